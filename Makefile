@@ -1,0 +1,38 @@
+# The two commands of the README: `make run` and `make test`. Both install what is missing first.
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 20
+
+.PHONY: all deps build test unit fuzz run bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS)
+
+# Everything: the sanitizer build with every unit and integration test, then each fuzz target for a
+# bounded time.
+test: build
+	ctest --preset dev
+	$(MAKE) --no-print-directory fuzz
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	bash scripts/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
+
+run: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target karuvel
+	bash scripts/run-app.sh build/release/src/karuvel $(ARGS)
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	bash scripts/run-benchmarks.sh build/release/bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,1 @@
+// Placeholder so the system library exists before any system source does.

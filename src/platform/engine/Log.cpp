@@ -1,0 +1,94 @@
+#include "platform/engine/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+std::mutex& SinkMutex() {
+    static std::mutex m;
+    return m;
+}
+
+LogSink& Sink() {
+    static LogSink sink;
+    return sink;
+}
+
+std::atomic<int>& MinLevel() {
+    static std::atomic<int> level{static_cast<int>(LogLevel::Debug)};
+    return level;
+}
+
+void RedactValue(nlohmann::ordered_json& value) {
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (IsSecretKey(it.key())) {
+                it.value() = "***";
+            } else {
+                RedactValue(it.value());
+            }
+        }
+    } else if (value.is_array()) {
+        for (auto& item : value) RedactValue(item);
+    }
+}
+
+}  // namespace
+
+std::string_view LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+LogSink SetLogSink(LogSink sink) {
+    std::lock_guard lock(SinkMutex());
+    LogSink previous = std::move(Sink());
+    Sink() = std::move(sink);
+    return previous;
+}
+
+void SetMinLogLevel(LogLevel level) { MinLevel() = static_cast<int>(level); }
+
+LogLevel MinLogLevel() { return static_cast<LogLevel>(MinLevel().load()); }
+
+void LogLine(LogLevel level, std::string_view text) {
+    if (level < MinLogLevel()) return;
+    std::lock_guard lock(SinkMutex());
+    if (Sink()) {
+        Sink()(level, text);
+        return;
+    }
+    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()), LogLevelName(level).data(),
+                 static_cast<int>(text.size()), text.data());
+}
+
+bool IsSecretKey(std::string_view key) {
+    std::string lower(key);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower == "token" || lower == "tokenandroid" || lower == "tokenfcm") return true;
+    for (std::string_view word : {"password", "pass", "contrasena", "contraseña", "clave"}) {
+        if (lower.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::string RedactSecrets(std::string_view jsonText) {
+    auto parsed = nlohmann::ordered_json::parse(jsonText, nullptr, false);
+    if (parsed.is_discarded()) return fmt::format("<not JSON, {} bytes>", jsonText.size());
+    RedactValue(parsed);
+    return parsed.dump();
+}
+
+}  // namespace engine
