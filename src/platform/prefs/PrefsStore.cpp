@@ -1,0 +1,204 @@
+#include "platform/prefs/PrefsStore.h"
+
+#include "platform/engine/Log.h"
+
+#include <sqlite3.h>
+
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+// The kind column keeps the type a value was set with, so a float set as 1 reads back as a float.
+enum Kind : int { kKindString = 0, kKindFloat = 1, kKindInt = 2 };
+
+struct Statement {
+    sqlite3_stmt* stmt{nullptr};
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) stmt = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    explicit operator bool() const { return stmt != nullptr; }
+};
+
+bool BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
+           SQLITE_OK;
+}
+
+}  // namespace
+
+PrefsStore::~PrefsStore() { Close(); }
+
+bool PrefsStore::Open(const std::filesystem::path& file) {
+    std::lock_guard lock(m_mutex);
+    CloseLocked();
+    m_values.clear();
+    m_path = file.string();
+
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) LogError("prefs: cannot create the folder of {}: {}", m_path, ec.message());
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        LogError("prefs: cannot open {}: {}; values are kept in memory only", m_path,
+                 db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+        return false;
+    }
+    m_db = db;
+    sqlite3_busy_timeout(m_db, 2000);
+    // WAL makes each commit one append; full sync makes it survive a power cut as well as a kill.
+    bool ok = Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") &&
+              Exec("CREATE TABLE IF NOT EXISTS prefs ("
+                   "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+    if (!ok) {
+        LogError("prefs: {} is not usable; values are kept in memory only", m_path);
+        CloseLocked();
+        return false;
+    }
+    LoadAll();
+    return true;
+}
+
+void PrefsStore::Close() {
+    std::lock_guard lock(m_mutex);
+    CloseLocked();
+}
+
+void PrefsStore::CloseLocked() {
+    if (m_db) sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+bool PrefsStore::IsPersistent() const {
+    std::lock_guard lock(m_mutex);
+    return m_db != nullptr;
+}
+
+bool PrefsStore::Exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
+    LogError("prefs: {} failed on {}: {}", sql, m_path, error ? error : "unknown error");
+    sqlite3_free(error);
+    return false;
+}
+
+void PrefsStore::LoadAll() {
+    Statement select(m_db, "SELECT key, kind, value FROM prefs");
+    if (!select) {
+        LogError("prefs: cannot read {}: {}", m_path, sqlite3_errmsg(m_db));
+        return;
+    }
+    int rc;
+    while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+        auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select.stmt, 0)));
+        switch (sqlite3_column_int(select.stmt, 1)) {
+            case kKindFloat:
+                m_values[key] = static_cast<float>(sqlite3_column_double(select.stmt, 2));
+                break;
+            case kKindInt:
+                m_values[key] = static_cast<int>(sqlite3_column_int64(select.stmt, 2));
+                break;
+            default: {
+                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 2));
+                m_values[key] =
+                    std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select.stmt, 2)));
+                break;
+            }
+        }
+    }
+    if (rc != SQLITE_DONE) LogError("prefs: reading {} stopped: {}", m_path, sqlite3_errmsg(m_db));
+}
+
+bool PrefsStore::WriteRow(std::string_view key, const Value& value) {
+    if (!m_db) return false;
+    Statement upsert(m_db,
+                     "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    if (!upsert) {
+        LogError("prefs: cannot write to {}: {}", m_path, sqlite3_errmsg(m_db));
+        return false;
+    }
+    bool bound = BindText(upsert.stmt, 1, key);
+    if (auto* text = std::get_if<std::string>(&value)) {
+        bound = bound && sqlite3_bind_int(upsert.stmt, 2, kKindString) == SQLITE_OK && BindText(upsert.stmt, 3, *text);
+    } else if (auto* real = std::get_if<float>(&value)) {
+        bound = bound && sqlite3_bind_int(upsert.stmt, 2, kKindFloat) == SQLITE_OK &&
+                sqlite3_bind_double(upsert.stmt, 3, *real) == SQLITE_OK;
+    } else {
+        bound = bound && sqlite3_bind_int(upsert.stmt, 2, kKindInt) == SQLITE_OK &&
+                sqlite3_bind_int64(upsert.stmt, 3, std::get<int>(value)) == SQLITE_OK;
+    }
+    if (!bound || sqlite3_step(upsert.stmt) != SQLITE_DONE) {
+        LogError("prefs: a value could not be written to {}: {}", m_path, sqlite3_errmsg(m_db));
+        return false;
+    }
+    return true;
+}
+
+bool PrefsStore::DeleteRow(std::string_view key) {
+    if (!m_db) return false;
+    Statement remove(m_db, "DELETE FROM prefs WHERE key = ?1");
+    if (!remove || !BindText(remove.stmt, 1, key) || sqlite3_step(remove.stmt) != SQLITE_DONE) {
+        LogError("prefs: a value could not be deleted from {}: {}", m_path, sqlite3_errmsg(m_db));
+        return false;
+    }
+    return true;
+}
+
+void PrefsStore::Put(std::string_view key, Value value) {
+    std::lock_guard lock(m_mutex);
+    WriteRow(key, value);
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        m_values.emplace(std::string(key), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
+}
+
+void PrefsStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+void PrefsStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void PrefsStore::SetInt(std::string_view key, int value) { Put(key, value); }
+
+template <typename T>
+T PrefsStore::Read(std::string_view key, T defaultValue) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return defaultValue;
+    auto* value = std::get_if<T>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    return Read<std::string>(key, std::string(defaultValue));
+}
+float PrefsStore::GetFloat(std::string_view key, float defaultValue) const { return Read(key, defaultValue); }
+int PrefsStore::GetInt(std::string_view key, int defaultValue) const { return Read(key, defaultValue); }
+
+bool PrefsStore::HasKey(std::string_view key) const {
+    std::lock_guard lock(m_mutex);
+    return m_values.find(key) != m_values.end();
+}
+
+void PrefsStore::DeleteKey(std::string_view key) {
+    std::lock_guard lock(m_mutex);
+    DeleteRow(key);
+    auto it = m_values.find(key);
+    if (it != m_values.end()) m_values.erase(it);
+}
+
+void PrefsStore::DeleteAll() {
+    std::lock_guard lock(m_mutex);
+    if (m_db) Exec("DELETE FROM prefs");
+    m_values.clear();
+}
+
+}  // namespace engine

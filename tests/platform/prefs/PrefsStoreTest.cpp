@@ -1,0 +1,164 @@
+#include "platform/engine/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PrefsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PrefsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "karuvel-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        m_file = m_dir / std::string(engine::PrefsStore::kFileName);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    fs::path m_dir;
+    fs::path m_file;
+};
+
+// Keys are data: quotes, SQL text, path separators, unicode and the empty key are all plain keys.
+const std::vector<std::string> kAwkwardKeys = {
+    "sesionIniciada",
+    "userPassword:",
+    "ultimasJugadas4.523.111-2",
+    "it's \"quoted\"",
+    "x'); DROP TABLE prefs; --",
+    "../../etc/passwd",
+    "ruletaJugadaProgreso Ñandutí 🎰",
+    "",
+};
+
+TEST_F(PrefsStoreTest, ValuesOfEveryKindSurviveReopenUnderAnyKey) {
+    {
+        engine::PrefsStore store;
+        ASSERT_TRUE(store.Open(m_file));
+        for (size_t i = 0; i < kAwkwardKeys.size(); ++i) store.SetString(kAwkwardKeys[i], "v" + std::to_string(i) + " ñ'\"");
+        store.SetFloat("volumen", -60.25f);
+        store.SetInt("contador", -7);
+        store.SetString("vacio", "");
+        store.SetString("sesionIniciada", "replaced");  // a later set replaces the value
+    }
+    engine::PrefsStore store;
+    ASSERT_TRUE(store.Open(m_file));
+    EXPECT_EQ(store.GetString("sesionIniciada"), "replaced");
+    for (size_t i = 1; i < kAwkwardKeys.size(); ++i)
+        EXPECT_EQ(store.GetString(kAwkwardKeys[i]), "v" + std::to_string(i) + " ñ'\"") << kAwkwardKeys[i];
+    EXPECT_EQ(store.GetFloat("volumen"), -60.25f);
+    EXPECT_EQ(store.GetInt("contador"), -7);
+    EXPECT_TRUE(store.HasKey("vacio"));
+    EXPECT_EQ(store.GetString("vacio", "default"), "");
+
+    // Absent keys and keys of another kind give the default.
+    EXPECT_FALSE(store.HasKey("nunca"));
+    EXPECT_EQ(store.GetString("nunca", "def"), "def");
+    EXPECT_EQ(store.GetFloat("nunca", 1.5f), 1.5f);
+    EXPECT_EQ(store.GetInt("nunca", 9), 9);
+    EXPECT_EQ(store.GetString("contador", "def"), "def");
+    EXPECT_EQ(store.GetInt("volumen", 3), 3);
+
+    // No key ever became a file: the folder holds the database and its WAL companions only.
+    for (auto& entry : fs::directory_iterator(m_dir))
+        EXPECT_EQ(entry.path().filename().string().rfind(std::string(engine::PrefsStore::kFileName), 0), 0u)
+            << entry.path();
+}
+
+TEST_F(PrefsStoreTest, ChildKilledRightAfterASetLosesNothing) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::PrefsStore store;
+        if (!store.Open(m_file)) _exit(2);
+        store.SetString("sesionIniciada", "4.523.111");
+        store.SetFloat("volumen", 0.5f);
+        store.SetInt("ultimasJugadas4.523.111", 12);
+        store.SetString("it's \"quoted\" 🎰", "último");
+        kill(getpid(), SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    engine::PrefsStore store;
+    ASSERT_TRUE(store.Open(m_file));
+    EXPECT_EQ(store.GetString("sesionIniciada"), "4.523.111");
+    EXPECT_EQ(store.GetFloat("volumen"), 0.5f);
+    EXPECT_EQ(store.GetInt("ultimasJugadas4.523.111"), 12);
+    EXPECT_EQ(store.GetString("it's \"quoted\" 🎰"), "último");
+}
+
+TEST_F(PrefsStoreTest, DeletesAreDurable) {
+    {
+        engine::PrefsStore store;
+        ASSERT_TRUE(store.Open(m_file));
+        store.SetString("a", "1");
+        store.SetString("b", "2");
+        store.SetInt("c", 3);
+        store.DeleteKey("a");
+        store.DeleteKey("nunca");  // deleting an absent key is harmless
+        EXPECT_FALSE(store.HasKey("a"));
+    }
+    {
+        engine::PrefsStore store;
+        ASSERT_TRUE(store.Open(m_file));
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_EQ(store.GetString("b"), "2");
+        store.DeleteAll();
+        EXPECT_FALSE(store.HasKey("b"));
+    }
+    engine::PrefsStore store;
+    ASSERT_TRUE(store.Open(m_file));
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_FALSE(store.HasKey("c"));
+}
+
+TEST_F(PrefsStoreTest, UnusableFileIsLoggedAndValuesStayInMemory) {
+    // The data folder's place is taken by a plain file, so nothing can be created there.
+    std::ofstream(m_dir / "blocked") << "x";
+    std::vector<std::string> errors;
+    auto previous = engine::SetLogSink([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    engine::PrefsStore store;
+    EXPECT_FALSE(store.Open(m_dir / "blocked" / "prefs.sqlite3"));
+    store.SetString("k", "v");
+    store.SetInt("n", 4);
+    engine::SetLogSink(previous);
+
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_FALSE(errors.empty());
+    EXPECT_EQ(store.GetString("k"), "v");
+    EXPECT_EQ(store.GetInt("n"), 4);
+}
+
+TEST_F(PrefsStoreTest, PlayerPrefsUsesTheDataFolder) {
+    engine::PlayerPrefs::UseFolder(m_dir);
+    engine::PlayerPrefs::SetString("tokenFCM", "abc");
+    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::UseFolder(m_dir);  // reopen reads back from the file
+    EXPECT_EQ(engine::PlayerPrefs::GetString("tokenFCM"), "abc");
+    EXPECT_TRUE(fs::exists(m_file));
+    engine::PlayerPrefs::Store().Close();
+}
+
+}  // namespace
