@@ -137,6 +137,7 @@ class StandIn {
       const hasAck = args.length > 0 && typeof args[args.length - 1] === 'function';
       this.realtimeEvents.push({ event, args: jsonSafe(args), socketId: socket.id, time: Date.now(), ack: hasAck });
       this.log('realtime event', event, JSON.stringify(jsonSafe(args)));
+      if (this.demoMode) this.demo.onRealtimeEvent(socket, event);
     });
     socket.on('disconnect', (reason) => {
       this.connectionLog.push({ kind: 'disconnect', socketId: socket.id, time: Date.now(), reason });

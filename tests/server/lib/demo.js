@@ -1,11 +1,447 @@
 'use strict';
-// Replies for local play; filled in below.
+// Demo replies: enough of a game server to play the app locally. It remembers registered machines and
+// players, keeps a wallet balance per player, draws every play at random and keeps the reply of each play
+// under its reference, so the lost-play check finds plays whose answer was lost. Values go as JSON
+// strings, as the real server sends them.
+
+const kDrawSettings = {
+  conf_sorteos: ['1000000', '0', '0', '0', '0', '0', '0', '0', '1', '1', '1', '1', '1', '1', '533', '141'],
+  sorteo_7: '141',
+  sorteo_doblar: '8000',
+};
+const kCoinValue = 1000;
+const kStartingBalance = 500000;
+const kAppUrls = [
+  'http://127.0.0.1/karuvel/actualizar',
+  'http://127.0.0.1/karuvel/terminos',
+  'http://127.0.0.1/karuvel/privacidad',
+  'http://127.0.0.1/karuvel/manual',
+];
+const kClubUrls = ['http://127.0.0.1/club/juego-responsable', 'http://127.0.0.1/club/test'];
+const kMonthNames = ['ENERO', 'FEBRERO', 'MARZO', 'ABRIL', 'MAYO', 'JUNIO', 'JULIO', 'AGOSTO', 'SEPTIEMBRE',
+  'OCTUBRE', 'NOVIEMBRE', 'DICIEMBRE'];
+const kWheelDelayMs = 20000;
+
+function randomInt(n) {
+  return Math.floor(Math.random() * n);
+}
+
+function chance(p) {
+  return Math.random() < p;
+}
+
+function field(record, name) {
+  const found = record.fields.find(([n]) => n === name);
+  return found ? found[1] : '';
+}
+
+function ok(data) {
+  return { response: '1', data };
+}
+
+function refuse(error, msg, extra = {}) {
+  return { response: '0', error, data: { msg, ...extra } };
+}
+
+function pad(n, width = 2) {
+  return String(n).padStart(width, '0');
+}
+
+function dateText(d) {
+  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
+}
+
+function dateTimeText(d) {
+  return `${dateText(d)} ${pad(d.getHours())}:${pad(d.getMinutes())}:${pad(d.getSeconds())}`;
+}
+
+function money(n) {
+  return (Math.round(n * 100) / 100).toString();
+}
+
 class Demo {
   constructor(realtimeUrl) {
     this.realtimeUrl = realtimeUrl;
+    this.machines = new Map(); // device code -> { idMaquina, idLocal }
+    this.users = new Map(); // user id (ci or nickname) -> player
+    this.plays = new Map(); // refMaq -> data answered by addJugada
+    this.doubles = new Map(); // refMaq -> data answered by addJugadaDoblado
+    this.wheels = new Map(); // id_asignacion_ruleta -> wheel JSON
+    this.nextMachineId = 101;
+    this.nextClientId = 501;
+    this.nextPlayId = 9001;
+    this.nextWheelId = 71;
   }
+
+  machineData(code) {
+    const machine = this.machines.get(code);
+    return {
+      id_local: String(machine.idLocal),
+      id_sucursal: '1',
+      urls_veralto: kClubUrls,
+      urls_karuvel: kAppUrls,
+      moneda: String(kCoinValue),
+      id_mf: String(machine.idMaquina + 1000),
+      versionTerminosCondiciones: '1',
+      versionPoliticaPrivacidad: '1',
+      idMaquina: String(machine.idMaquina),
+    };
+  }
+
+  player(id) {
+    let player = this.users.get(id);
+    if (!player) {
+      player = {
+        idCliente: this.nextClientId++,
+        ci: id,
+        password: null, // unknown players may sign in with any password
+        nickname: id,
+        telefono: '595981000000',
+        email: `${id}@demo.invalid`,
+        saldo: kStartingBalance,
+        puntos: 0,
+        movimientos: [],
+      };
+      this.users.set(id, player);
+    }
+    return player;
+  }
+
+  playerById(idCliente) {
+    const id = Number(idCliente);
+    for (const p of this.users.values()) if (p.idCliente === id) return p;
+    return this.player(`cliente${idCliente}`);
+  }
+
+  addMovement(player, concepto, monto) {
+    player.movimientos.unshift({
+      fecha: dateTimeText(new Date()),
+      concepto,
+      monto: money(monto),
+      saldo: money(player.saldo),
+      anulado: '0',
+    });
+  }
+
+  // The reply for an endpoint, or null for an endpoint the demo does not know.
   reply(endpoint, record) {
-    return null;
+    const handler = this.handlers()[endpoint];
+    return handler ? handler(record) : null;
+  }
+
+  handlers() {
+    return {
+      loginApp: () =>
+        ok({
+          token: `demo-${Date.now().toString(36)}`,
+          tiposJuegos: [
+            { id_juego: '1', estado_juego: '0' },
+            { id_juego: '2', estado_juego: '0' },
+          ],
+          urlPoliticaAzar: 'http://127.0.0.1/karuvel/politica-azar',
+          validacionGeolocalizacion: '0',
+          autoAddMaquina: '1',
+          urlWebsocket: this.realtimeUrl(),
+        }),
+
+      loginMaquina: (r) => {
+        const code = field(r, 'codigo_maquina');
+        if (!this.machines.has(code)) return refuse('errorcodigo', 'Maquina no registrada');
+        return ok({
+          ...kDrawSettings,
+          ganancia_max: '',
+          credito_maquina: '0',
+          ...this.machineData(code),
+          url_compra_bonos: 'http://127.0.0.1/club/compra-bonos',
+          urlRecuperacionPass: 'http://127.0.0.1/karuvel/recuperar',
+        });
+      },
+
+      addMaquinas: (r) => {
+        const code = field(r, 'cod_maquina');
+        if (!code) return refuse('error', 'Codigo de maquina vacio');
+        if (!this.machines.has(code)) {
+          this.machines.set(code, { idMaquina: this.nextMachineId++, idLocal: Number(field(r, 'id_local')) || 1 });
+        }
+        return ok(this.machineData(code));
+      },
+
+      datosMaquina: () =>
+        ok({
+          bonus: '',
+          bono_cocos: '',
+          combinacion_cocos: '1,0,1,0,0',
+          bonus_ini_maquina: '5000',
+          bono_coco_maquina_inicial: '3000',
+          combi_coco_maquina_ini: '1,0,1,0,0',
+          valorIncrBonus: '10',
+          vecesIncrBonus: '100',
+          valor_incr_bono_coco: '5',
+          veces_incr_bono_coco: '100',
+        }),
+
+      loginUser: (r) => {
+        const id = field(r, 'ci_usu');
+        const known = this.users.get(id);
+        if (known && known.password !== null && known.password !== field(r, 'password')) {
+          return refuse('errorcontrasena', 'Contraseña incorrecta', {
+            urlRecuperacionPass: 'http://127.0.0.1/karuvel/recuperar',
+          });
+        }
+        const player = this.player(id);
+        return ok({
+          ...kDrawSettings,
+          ganancia_max: '',
+          id_usu: String(player.idCliente),
+          ruc_cliente: player.ci,
+          nickname: player.nickname,
+          telefono: player.telefono,
+          email: player.email,
+          formatoMonedaBilletera: 'N2',
+          urlPasarela: 'http://127.0.0.1/karuvel/pasarela',
+          notificacionCliente: [
+            {
+              id_nc: '1',
+              titulo_nc: 'Bienvenido',
+              mensaje_nc: 'Gracias por jugar en el servidor de demostración.',
+              fecha_nc: dateTimeText(new Date()),
+              link: '',
+            },
+          ],
+          urlWebsocket: this.realtimeUrl(),
+          listaRuletasJugadas: [],
+          listaRuletasTiempo: [],
+          idMoneda: '1',
+        });
+      },
+
+      addUsuario: (r) => {
+        const nickname = field(r, 'nickname');
+        if (!nickname) return refuse('error', 'Debe ingresar un nombre de usuario');
+        if (this.users.has(nickname)) return refuse('usuario_existente', 'El usuario ya existe');
+        const player = this.player(nickname);
+        player.password = field(r, 'password');
+        player.telefono = field(r, 'codPaisTelefono') + field(r, 'telefono_usu');
+        player.email = field(r, 'email');
+        return ok({ codigo_validacion: '0', idCliente: String(player.idCliente) });
+      },
+
+      verificarDatos: () => ok({ estado_usu: '1' }),
+      cambiarContrasena: (r) => {
+        const player = this.users.get(field(r, 'ci_usu'));
+        if (player && player.password !== null && player.password !== field(r, 'password_viejo')) {
+          return refuse('errorcontrasena', 'La contraseña actual no coincide');
+        }
+        if (player) player.password = field(r, 'password_nuevo');
+        return ok({});
+      },
+      cambiarDatosPersonales: () => ok({}),
+      validacionTelefono: () => ok({}),
+      restriccionAplicacionPorPais: () => ok({ estadoPais: '1', urlPoliticaAzar: '' }),
+
+      saldoCuentaUsuario: (r) => {
+        const player = this.playerById(field(r, 'id_cliente'));
+        return ok({
+          contactos: '<p><b>Soporte</b><br>Tel: 0981 000 000<br>soporte@demo.invalid</p>',
+          cuenta: { saldo: money(player.saldo) },
+          estado_cliente: '3',
+          id_cliente: String(player.idCliente),
+          urls_veralto: kClubUrls,
+          urls_karuvel: kAppUrls,
+          gananciaMaxima: '',
+          teloperadoras: {
+            consulta: '0981000001',
+            claro: '0991000002',
+            tigo: '0981000003',
+            aquipago: '0971000004',
+            pagoexpress: '0961000005',
+          },
+          url_carga_personal: 'http://127.0.0.1/karuvel/carga-personal?t={0}&tel={1}&monto={2}',
+          urlWebsocket: this.realtimeUrl(),
+          urlNuestraWeb: 'http://127.0.0.1/karuvel',
+        });
+      },
+
+      tranBilleteraMaquina: (r) => this.walletToMachine(r, Number(field(r, 'monto'))),
+      tranBilleteraMaquinaFree: (r) => {
+        const player = this.playerById(field(r, 'id_usu'));
+        this.addMovement(player, 'Carga gratuita', 0);
+        return ok({ creditoTotalNuevo: '100' });
+      },
+      tranMaquinaBilletera: (r) => {
+        const player = this.playerById(field(r, 'idCliente'));
+        const monto = Number(field(r, 'monto')) || 0;
+        const credits = Math.round(monto / kCoinValue);
+        player.saldo += credits * kCoinValue;
+        this.addMovement(player, 'Retiro de maquina', credits * kCoinValue);
+        return ok({ creditoTotalNuevo: String(credits) });
+      },
+
+      addJugada: (r) => {
+        const data = {
+          ...kDrawSettings,
+          ganancia_max: '',
+          promocion: chance(0.03) ? [{ mensaje: '¡Ganaste la promoción de demostración!', id_pp: String(randomInt(1000)) }] : [],
+          lastid: String(this.nextPlayId++),
+          urlWebsocket: this.realtimeUrl(),
+          sorteos: {
+            sorteos: {
+              valores_multiplicadores: [String(randomInt(3)), String(randomInt(3))],
+              duplicado_karuvel: chance(0.05) ? '1' : '0',
+              rebote_misterioso: chance(0.05) ? '1' : '0',
+              ayuda_doblar: String(randomInt(4)),
+              sorteo_final_sr: String(randomInt(24)),
+              sorteo_final_cr: [String(randomInt(24)), String(randomInt(24)), String(randomInt(24))],
+              random_tipo_rebote: String(randomInt(3)),
+            },
+          },
+        };
+        const ref = field(r, 'refMaq');
+        if (ref) this.plays.set(ref, data);
+        return ok(data);
+      },
+      confirmPremioPromo: () => ok({}),
+
+      addJugadaDoblado: (r) => {
+        const data = {
+          sorteos: {
+            sorteo_oportunidad: String(chance(0.1) ? 7 : [1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13][randomInt(12)]),
+            sorteo_doblado: String(randomInt(4)),
+          },
+        };
+        const ref = field(r, 'refMaq');
+        if (ref) this.doubles.set(ref, data);
+        return ok(data);
+      },
+      // A recovered main play also says what is left of the promotional credit.
+      verificacionJugadaPrincipal: (r) => this.verification(this.plays, field(r, 'refMaq'), { creditoBono: '0' }),
+      verificacionJugadaDoblado: (r) => this.verification(this.doubles, field(r, 'refMaq')),
+
+      movimientosUsuario: (r) => {
+        const player = this.playerById(field(r, 'id_usu'));
+        const now = new Date();
+        const lastMonth = new Date(now.getFullYear(), now.getMonth() - 1, 1);
+        const month = field(r, 'mes');
+        const rows = month
+          ? player.movimientos.filter((m) => m.fecha.slice(0, 7) === month.slice(0, 7))
+          : player.movimientos;
+        return ok({
+          filter: [{ fecha: dateText(now) }, { fecha: dateText(lastMonth) }],
+          content: rows,
+        });
+      },
+      obtenerCotizacion: (r) => {
+        const player = this.playerById(field(r, 'idCliente'));
+        return ok({
+          compra: '7250',
+          venta: '7400',
+          saldoActualClienteUsd: money(player.saldo / 7400),
+          saldoActualClientePry: money(player.saldo),
+        });
+      },
+      cambioBilletera: () => ok({}),
+      soporte: () => ok({}),
+      autoExclusion: () => ok({}),
+
+      cargaBotonPago: (r) =>
+        ok({
+          operadora: {
+            tigo: { url: 'http://127.0.0.1/karuvel/pago-tigo' },
+            personal: { idTrans: String(randomInt(100000)), monto: field(r, 'monto') || '0' },
+          },
+        }),
+      peticionTransferenciaCarga: () => ok({}),
+      pagarTigo: () => ok({}),
+      cargaTm: () => ok({}),
+
+      fidelidad: (r) => {
+        const player = this.playerById(field(r, 'id_usu'));
+        const now = new Date();
+        return ok({
+          puntos: String(player.puntos),
+          array: [
+            { puntos: '120.5', fecha: dateText(new Date(now.getFullYear(), now.getMonth() - 1, 15)) },
+            { puntos: '80', fecha: dateText(new Date(now.getFullYear(), now.getMonth() - 2, 10)) },
+          ],
+          fid: '1',
+          mes: '6',
+          url_compra_bonos: 'http://127.0.0.1/club/compra-bonos',
+          urls_veralto: kClubUrls,
+          urls_karuvel: kAppUrls,
+          bonus_ini_maquina: '5000',
+          valorIncrBonus: '10',
+          vecesIncrBonus: '100',
+          bono_coco_maquina_inicial: '3000',
+          valor_incr_bono_coco: '5',
+          veces_incr_bono_coco: '100',
+          mensajePublicitario: `Servidor de demostración · ${kMonthNames[now.getMonth()]} ${now.getFullYear()}`,
+          mensajesSorteo: [{ id_promo: '1', mensajesPublicitarios: 'Sorteo de demostración todos los viernes' }],
+        });
+      },
+      loginClubVeraltoApp: (r) => ok({ urlVeralto: `http://127.0.0.1/club/${field(r, 'target')}` }),
+
+      addJugadaRuleta: (r) => {
+        const wheel = this.wheels.get(field(r, 'idAsignacionRuleta'));
+        const segments = wheel ? wheel.ruleta : [{ id_ruleta_det: '1' }];
+        return ok({ resultadoFinal: segments[randomInt(segments.length)].id_ruleta_det });
+      },
+      confirmarRuleta: () => ok({}),
+    };
+  }
+
+  walletToMachine(r, monto) {
+    const player = this.playerById(field(r, 'id_usu'));
+    if (!(monto > 0)) return refuse('error', 'Monto invalido');
+    if (monto > player.saldo) return refuse('excedido', 'Saldo insuficiente en la billetera');
+    const credits = Math.floor(monto / kCoinValue);
+    player.saldo -= credits * kCoinValue;
+    this.addMovement(player, 'Carga a maquina', -credits * kCoinValue);
+    return ok({ creditoTotalNuevo: String(credits) });
+  }
+
+  verification(store, ref, extra = {}) {
+    const data = store.get(ref);
+    if (!data) return ok({ jugadaExistente: '0' });
+    return ok({ jugadaExistente: '1', datosPeticionJugadas: { ...data, ...extra } });
+  }
+
+  // A time wheel for a player who just announced themself, as the server grants them now and then.
+  makeWheel() {
+    const id = String(this.nextWheelId++);
+    const wheel = {
+      id_asignacion_ruleta: id,
+      por_jugada: '1',
+      tope: dateTimeText(new Date(Date.now() + 86400000)),
+      cantidad: '0',
+      titulo: 'Ruleta de demostración',
+      ruleta: [
+        ['100 creditos', '#E53935', '1'],
+        ['Sigue intentando', '#1E88E5', '3'],
+        ['50 creditos', '#43A047', '1'],
+        ['Sigue intentando', '#FDD835', '3'],
+        ['200 creditos', '#8E24AA', '1'],
+        ['Sigue intentando', '#FB8C00', '3'],
+      ].map(([nombre, color, tipo], i) => ({
+        id_ruleta_det: String(Number(id) * 100 + i),
+        tipo_premio: tipo,
+        color_fondo: color,
+        imagen_fondo: '',
+        nombre,
+      })),
+    };
+    this.wheels.set(id, wheel);
+    return wheel;
+  }
+
+  // Realtime side of the demo: an announced player gets a time wheel a little later.
+  onRealtimeEvent(socket, event) {
+    if (event !== 'addUser' || socket.data.demoWheelTimer) return;
+    socket.data.demoWheelTimer = setTimeout(() => {
+      if (!socket.connected) return;
+      socket.emit('captureCommand', JSON.stringify({ command: 'ruletaPorTiempo', data: this.makeWheel() }));
+    }, kWheelDelayMs);
+    socket.on('disconnect', () => clearTimeout(socket.data.demoWheelTimer));
   }
 }
+
 module.exports = { Demo };

@@ -1,0 +1,78 @@
+'use strict';
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const { startServer, rawExchange, postForm } = require('./helpers');
+
+async function call(server, endpoint, fields) {
+  const res = await postForm(server.base, endpoint, new URLSearchParams(fields).toString());
+  return res.json();
+}
+
+const isIntText = (v, lo, hi) => typeof v === 'string' && /^-?\d+$/.test(v) && Number(v) >= lo && Number(v) <= hi;
+
+test('demo: an unknown machine is refused until registered, then logs in', async (t) => {
+  const server = await startServer(['--demo']);
+  t.after(server.stop);
+  const app = await call(server, 'loginApp', { codMaquina: 'abc123' });
+  assert.equal(app.response, '1');
+  assert.equal(app.data.urlWebsocket, server.base);
+  assert.ok(app.data.tiposJuegos.length >= 1);
+
+  const login = [['codigo_maquina', 'abc123'], ['contrasena', 'x'], ['id_juego', '1'], ['tokenAndroid', '']];
+  assert.equal((await call(server, 'loginMaquina', login)).error, 'errorcodigo');
+  const added = await call(server, 'addMaquinas', [['cod_maquina', 'abc123'], ['id_local', '4'], ['tokenAndroid', ''], ['password', 'x']]);
+  assert.equal(added.response, '1');
+  const machine = await call(server, 'loginMaquina', login);
+  assert.equal(machine.response, '1');
+  assert.equal(machine.data.idMaquina, added.data.idMaquina);
+  assert.equal(machine.data.conf_sorteos.length, 16);
+  assert.ok(machine.data.urls_karuvel.length >= 4 && machine.data.urls_karuvel.every((u) => u.startsWith('http://')));
+});
+
+test('demo: plays have the draw shapes, and a play whose answer was lost is found by its reference', async (t) => {
+  const server = await startServer(['--demo']);
+  t.after(server.stop);
+  for (let i = 0; i < 20; i++) {
+    const { data } = await call(server, 'addJugada', { refMaq: `ref${i}` });
+    const d = data.sorteos.sorteos;
+    assert.ok(d.valores_multiplicadores.length === 2 && d.valores_multiplicadores.every((v) => isIntText(v, 0, 2)));
+    assert.ok(isIntText(d.sorteo_final_sr, 0, 23));
+    assert.ok(d.sorteo_final_cr.length === 3 && d.sorteo_final_cr.every((v) => isIntText(v, 0, 23)));
+    for (const key of ['duplicado_karuvel', 'rebote_misterioso']) assert.ok(isIntText(d[key], 0, 1));
+    assert.ok(isIntText(d.ayuda_doblar, 0, 3) && isIntText(d.random_tipo_rebote, 0, 2));
+    assert.ok(Array.isArray(data.promocion) && isIntText(data.lastid, 1, 1e9));
+  }
+  const doubled = await call(server, 'addJugadaDoblado', { refMaq: 'd1' });
+  assert.ok(isIntText(doubled.data.sorteos.sorteo_doblado, 0, 3));
+  assert.ok(isIntText(doubled.data.sorteos.sorteo_oportunidad, 1, 13));
+
+  await server.control('script', { endpoint: 'addJugada', replies: [{ kind: 'recordThenDrop' }, { kind: 'drop' }] });
+  const body = 'refMaq=lost1';
+  const post = (b) =>
+    `POST /server/public/api/addJugada HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n` +
+    `Content-Length: ${b.length}\r\nConnection: close\r\n\r\n${b}`;
+  assert.equal(await rawExchange(server.port, post(body)), '');
+  assert.equal(await rawExchange(server.port, post('refMaq=lost2')), '');
+
+  const found = await call(server, 'verificacionJugadaPrincipal', { idCliente: '1', idMaquina: '1', refMaq: 'lost1' });
+  assert.equal(found.data.jugadaExistente, '1');
+  assert.ok(isIntText(found.data.datosPeticionJugadas.sorteos.sorteos.sorteo_final_sr, 0, 23));
+  assert.equal(found.data.datosPeticionJugadas.creditoBono, '0');
+  const missing = await call(server, 'verificacionJugadaPrincipal', { idCliente: '1', idMaquina: '1', refMaq: 'lost2' });
+  assert.deepEqual(missing.data, { jugadaExistente: '0' });
+  assert.deepEqual((await call(server, 'verificacionJugadaDoblado', { refMaq: 'd1' })).data.datosPeticionJugadas, doubled.data);
+});
+
+test('demo: images are generated for missing names; names leaving the folder are refused', async (t) => {
+  const server = await startServer(['--demo']);
+  t.after(server.stop);
+  const png = await fetch(`${server.base}/server/public/api/getImage/premio%20uno.png`);
+  assert.equal(png.status, 200);
+  assert.equal(png.headers.get('content-type'), 'image/png');
+  const bytes = Buffer.from(await png.arrayBuffer());
+  assert.deepEqual([...bytes.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  for (const name of ['..%2Fserver.js', '%2e%2e%2fserver.js', 'a%5C..%5Cb', '%00x', '%E0%A4%A']) {
+    const res = await fetch(`${server.base}/server/public/api/getImage/${name}`);
+    assert.equal(res.status, 400, name);
+  }
+});
