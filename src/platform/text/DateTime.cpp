@@ -1,0 +1,457 @@
+#include "platform/text/DateTime.h"
+
+#include "platform/engine/Log.h"
+#include "platform/text/Unicode.h"
+
+#include <algorithm>
+#include <array>
+
+namespace engine::text {
+namespace {
+
+constexpr long long kSecondsPerDay = 86400;
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// Days since 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's algorithm).
+long long DaysFromCivil(long long y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+void CivilFromDays(long long z, int& y, int& m, int& d) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (m <= 2));
+}
+
+const long long kMinDays = DaysFromCivil(1, 1, 1);
+const long long kMaxDays = DaysFromCivil(9999, 12, 31);
+
+long long TotalSeconds(const DateTime& t) {
+    return DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) * kSecondsPerDay +
+           t.hour * 3600LL + t.minute * 60LL + t.second;
+}
+
+DateTime FromTotalSeconds(long long total, int millisecond) {
+    const long long minTotal = kMinDays * kSecondsPerDay;
+    const long long maxTotal = kMaxDays * kSecondsPerDay + kSecondsPerDay - 1;
+    if (total < minTotal) return DateTime::MinValue();
+    if (total > maxTotal) return {9999, 12, 31, 23, 59, 59, 999};
+    long long days = total / kSecondsPerDay;
+    long long rest = total % kSecondsPerDay;
+    if (rest < 0) {
+        rest += kSecondsPerDay;
+        --days;
+    }
+    DateTime t;
+    CivilFromDays(days, t.year, t.month, t.day);
+    t.hour = static_cast<int>(rest / 3600);
+    t.minute = static_cast<int>(rest / 60 % 60);
+    t.second = static_cast<int>(rest % 60);
+    t.millisecond = millisecond;
+    return t;
+}
+
+std::string Padded(long long value, int width) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+    return digits;
+}
+
+std::size_t RepeatCount(std::string_view p, std::size_t at) {
+    std::size_t n = 1;
+    while (at + n < p.size() && p[at + n] == p[at]) ++n;
+    return n;
+}
+
+// A single letter names a standard pattern; the rest of the table stands as .NET's.
+std::string ExpandStandard(std::string_view pattern, const Culture& c) {
+    if (pattern.size() != 1) return std::string(pattern);
+    const bool spanish = &c == &Culture::SpanishSpain();
+    switch (pattern[0]) {
+        case 'd': return spanish ? "dd/MM/yyyy" : "MM/dd/yyyy";
+        case 'D': return spanish ? "dddd, d 'de' MMMM 'de' yyyy" : "dddd, dd MMMM yyyy";
+        case 't': return spanish ? "H:mm" : "HH:mm";
+        case 'T': return spanish ? "H:mm:ss" : "HH:mm:ss";
+        case 'g': return spanish ? "dd/MM/yyyy H:mm" : "MM/dd/yyyy HH:mm";
+        case 'G': return spanish ? "dd/MM/yyyy H:mm:ss" : "MM/dd/yyyy HH:mm:ss";
+        case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+        case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+        case 'o':
+        case 'O': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffff";
+        default:
+            LogWarning("date pattern \"{}\" is not a standard pattern", pattern);
+            return {};
+    }
+}
+
+struct Reader {
+    std::string_view text;
+    std::size_t at{0};
+
+    bool Digits(int minCount, int maxCount, int& value) {
+        int n = 0;
+        long long v = 0;
+        while (n < maxCount && at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            v = v * 10 + (text[at] - '0');
+            ++at;
+            ++n;
+        }
+        if (n < minCount) return false;
+        value = static_cast<int>(v);
+        return true;
+    }
+
+    bool Literal(std::string_view s) {
+        if (text.substr(at, s.size()) != s) return false;
+        at += s.size();
+        return true;
+    }
+
+    // The longest month name of either culture that the text starts with, compared ignoring case.
+    bool Name(const std::array<const Culture*, 2>& cultures, bool abbreviated, int& month) {
+        std::size_t best = 0;
+        for (const Culture* c : cultures) {
+            for (int m = 1; m <= 12; ++m) {
+                const std::string& name = abbreviated ? c->AbbreviatedMonthName(m) : c->MonthName(m);
+                if (name.size() <= best) continue;
+                if (ToUpper(text.substr(at, name.size())) == ToUpper(name)) {
+                    best = name.size();
+                    month = m;
+                }
+            }
+        }
+        if (best == 0) return false;
+        at += best;
+        return true;
+    }
+};
+
+}  // namespace
+
+std::optional<DateTime> DateTime::Make(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+    DateTime t{year, month, day, hour, minute, second, millisecond};
+    if (!t.IsValid()) return std::nullopt;
+    return t;
+}
+
+DateTime DateTime::FromTm(const std::tm& tm) {
+    auto made = Make(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59));
+    return made ? *made : MinValue();
+}
+
+std::tm DateTime::ToTm() const {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_wday = DayOfWeek();
+    tm.tm_isdst = -1;
+    return tm;
+}
+
+int DateTime::DaysInMonth(int year, int month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
+}
+
+bool DateTime::IsValid() const {
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
+           hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 && millisecond >= 0 &&
+           millisecond <= 999;
+}
+
+int DateTime::DayOfWeek() const {
+    const long long days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    return static_cast<int>(((days % 7) + 7 + 4) % 7);  // 1970-01-01 was a Thursday
+}
+
+DateTime DateTime::AddSeconds(long long seconds) const {
+    const long long limit = 400000LL * 366 * kSecondsPerDay;
+    seconds = std::clamp(seconds, -limit, limit);
+    return FromTotalSeconds(TotalSeconds(*this) + seconds, millisecond);
+}
+
+DateTime DateTime::AddDays(long long days) const {
+    days = std::clamp(days, -4000000LL, 4000000LL);
+    return AddSeconds(days * kSecondsPerDay);
+}
+
+DateTime DateTime::AddMonths(int months) const {
+    const long long index = static_cast<long long>(year) * 12 + (month - 1) + months;
+    if (index < 12) return MinValue();
+    if (index > 9999LL * 12 + 11) return {9999, 12, 31, 23, 59, 59, 999};
+    DateTime t = *this;
+    t.year = static_cast<int>(index / 12);
+    t.month = static_cast<int>(index % 12) + 1;
+    t.day = std::min(day, DaysInMonth(t.year, t.month));
+    return t;
+}
+
+std::string DateTime::ToString(std::string_view patternIn, const Culture& c) const {
+    const std::string pattern = ExpandStandard(patternIn, c);
+    std::string out;
+    const std::string_view p = pattern;
+    for (std::size_t i = 0; i < p.size();) {
+        const char ch = p[i];
+        const std::size_t n = RepeatCount(p, i);
+        switch (ch) {
+            case 'd':
+                if (n <= 2)
+                    out += Padded(day, static_cast<int>(n));
+                else
+                    out += n == 3 ? c.AbbreviatedDayName(DayOfWeek()) : c.DayName(DayOfWeek());
+                i += n;
+                break;
+            case 'M':
+                if (n <= 2)
+                    out += Padded(month, static_cast<int>(n));
+                else
+                    out += n == 3 ? c.AbbreviatedMonthName(month) : c.MonthName(month);
+                i += n;
+                break;
+            case 'y':
+                out += n <= 2 ? Padded(year % 100, static_cast<int>(n)) : Padded(year, static_cast<int>(n));
+                i += n;
+                break;
+            case 'h':
+                out += Padded(hour % 12 == 0 ? 12 : hour % 12, std::min<int>(static_cast<int>(n), 2));
+                i += n;
+                break;
+            case 'H':
+                out += Padded(hour, std::min<int>(static_cast<int>(n), 2));
+                i += n;
+                break;
+            case 'm':
+                out += Padded(minute, std::min<int>(static_cast<int>(n), 2));
+                i += n;
+                break;
+            case 's':
+                out += Padded(second, std::min<int>(static_cast<int>(n), 2));
+                i += n;
+                break;
+            case 'f':
+            case 'F': {
+                const int width = std::min<int>(static_cast<int>(n), 7);
+                std::string digits = Padded(millisecond, 3) + "0000";
+                digits.resize(static_cast<std::size_t>(width));
+                if (ch == 'F') {
+                    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+                    if (digits.empty() && !out.empty() && out.back() == '.') out.pop_back();
+                }
+                out += digits;
+                i += n;
+                break;
+            }
+            case 't': {
+                const std::string& designator = hour < 12 ? c.AmDesignator() : c.PmDesignator();
+                out += n == 1 ? designator.substr(0, 1) : designator;
+                i += n;
+                break;
+            }
+            case 'g':
+                out += &c == &Culture::SpanishSpain() ? "d. C." : "A.D.";
+                i += n;
+                break;
+            case 'z':
+            case 'K':
+                // No time zone is kept: write nothing rather than a wrong offset.
+                i += n;
+                break;
+            case ':':
+                out += c.TimeSeparator();
+                ++i;
+                break;
+            case '/':
+                out += c.DateSeparator();
+                ++i;
+                break;
+            case '\'':
+            case '"': {
+                std::size_t j = i + 1;
+                while (j < p.size() && p[j] != ch) {
+                    if (p[j] == '\\' && j + 1 < p.size()) ++j;
+                    out += p[j++];
+                }
+                i = j < p.size() ? j + 1 : j;
+                break;
+            }
+            case '\\':
+                if (i + 1 < p.size()) out += p[i + 1];
+                i += 2;
+                break;
+            case '%':
+                ++i;  // "%d" is the custom letter d on its own
+                break;
+            default:
+                out += ch;
+                ++i;
+                break;
+        }
+    }
+    return out;
+}
+
+std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::string_view pattern) {
+    Reader r{text};
+    int y = 1, mo = 1, d = 1, h = 0, mi = 0, s = 0, ms = 0;
+    int hour12 = -1;
+    int pm = -1;
+    const std::array<const Culture*, 2> cultures{&Culture::Invariant(), &Culture::SpanishSpain()};
+    const std::string_view p = pattern;
+    for (std::size_t i = 0; i < p.size();) {
+        const char ch = p[i];
+        const std::size_t n = RepeatCount(p, i);
+        const int count = static_cast<int>(std::min<std::size_t>(n, 9));
+        auto twoOrOne = [&](int& value) { return n == 1 ? r.Digits(1, 2, value) : r.Digits(2, 2, value); };
+        bool ok = true;
+        switch (ch) {
+            case 'd':
+                if (n <= 2) {
+                    ok = twoOrOne(d);
+                } else {
+                    // A day name is read and ignored: the date decides the day of the week.
+                    bool found = false;
+                    for (const Culture* c : cultures)
+                        for (int w = 0; w < 7 && !found; ++w) {
+                            const std::string& name = n == 3 ? c->AbbreviatedDayName(w) : c->DayName(w);
+                            if (ToUpper(text.substr(r.at, name.size())) == ToUpper(name)) {
+                                r.at += name.size();
+                                found = true;
+                            }
+                        }
+                    ok = found;
+                }
+                break;
+            case 'M':
+                ok = n <= 2 ? twoOrOne(mo) : r.Name(cultures, n == 3, mo);
+                break;
+            case 'y':
+                if (n <= 2) {
+                    ok = twoOrOne(y);
+                    y += 2000;  // two-digit years read as this century
+                } else {
+                    ok = r.Digits(count, count, y);
+                }
+                break;
+            case 'h':
+                ok = twoOrOne(hour12);
+                break;
+            case 'H':
+                ok = twoOrOne(h);
+                break;
+            case 'm':
+                ok = twoOrOne(mi);
+                break;
+            case 's':
+                ok = twoOrOne(s);
+                break;
+            case 'f':
+            case 'F': {
+                int fraction = 0;
+                const std::size_t start = r.at;
+                ok = ch == 'f' ? r.Digits(count, count, fraction) : r.Digits(0, count, fraction);
+                const int read = static_cast<int>(r.at - start);
+                for (int k = read; k < 3; ++k) fraction *= 10;
+                for (int k = 3; k < read; ++k) fraction /= 10;
+                ms = fraction;
+                break;
+            }
+            case 't': {
+                const auto& inv = Culture::Invariant();
+                const std::string_view rest = text.substr(r.at);
+                const std::string am = n == 1 ? inv.AmDesignator().substr(0, 1) : inv.AmDesignator();
+                const std::string pmText = n == 1 ? inv.PmDesignator().substr(0, 1) : inv.PmDesignator();
+                if (ToUpper(rest.substr(0, am.size())) == am) {
+                    pm = 0;
+                    r.at += am.size();
+                } else if (ToUpper(rest.substr(0, pmText.size())) == pmText) {
+                    pm = 1;
+                    r.at += pmText.size();
+                } else {
+                    ok = false;
+                }
+                break;
+            }
+            case '\'':
+            case '"': {
+                std::size_t j = i + 1;
+                std::string literal;
+                while (j < p.size() && p[j] != ch) {
+                    if (p[j] == '\\' && j + 1 < p.size()) ++j;
+                    literal += p[j++];
+                }
+                ok = r.Literal(literal);
+                i = (j < p.size() ? j + 1 : j);
+                if (!ok) return std::nullopt;
+                continue;
+            }
+            case '\\':
+                ok = i + 1 < p.size() && r.Literal(p.substr(i + 1, 1));
+                i += 2;
+                if (!ok) return std::nullopt;
+                continue;
+            case '%':
+                ++i;
+                continue;
+            default:
+                ok = r.Literal(p.substr(i, 1));
+                ++i;
+                if (!ok) return std::nullopt;
+                continue;
+        }
+        if (!ok) return std::nullopt;
+        i += n;
+    }
+    if (r.at != text.size()) return std::nullopt;
+    if (hour12 >= 0) {
+        if (hour12 < 1 || hour12 > 12) return std::nullopt;
+        h = hour12 % 12 + (pm == 1 ? 12 : 0);
+    } else if (pm == 1 && h < 12) {
+        h += 12;
+    }
+    return Make(y, mo, d, h, mi, s, ms);
+}
+
+std::optional<DateTime> DateTime::Parse(std::string_view text) {
+    Reader r{text};
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    auto separator = [&r]() { return r.Literal("-") || r.Literal("/"); };
+    if (!r.Digits(4, 4, y) || !separator() || !r.Digits(1, 2, mo) || !separator() || !r.Digits(1, 2, d))
+        return std::nullopt;
+    if (r.at < text.size()) {
+        if (!r.Literal(" ") && !r.Literal("T")) return std::nullopt;
+        if (!r.Digits(1, 2, h) || !r.Literal(":") || !r.Digits(1, 2, mi)) return std::nullopt;
+        if (r.Literal(":")) {
+            if (!r.Digits(1, 2, s)) return std::nullopt;
+            if (r.Literal(".")) {
+                const std::size_t start = r.at;
+                int fraction = 0;
+                if (!r.Digits(1, 3, fraction)) return std::nullopt;
+                for (std::size_t k = r.at - start; k < 3; ++k) fraction *= 10;
+                ms = fraction;
+                while (r.at < text.size() && text[r.at] >= '0' && text[r.at] <= '9') ++r.at;
+            }
+        }
+        r.Literal("Z");
+    }
+    if (r.at != text.size()) return std::nullopt;
+    return Make(y, mo, d, h, mi, s, ms);
+}
+
+}  // namespace engine::text

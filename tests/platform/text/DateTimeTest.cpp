@@ -1,0 +1,86 @@
+#include "platform/text/DateTime.h"
+#include "platform/text/Unicode.h"
+
+#include <gtest/gtest.h>
+
+namespace engine::text {
+namespace {
+
+const DateTime kJune18{2024, 6, 18, 14, 5, 9, 0};
+
+TEST(DateTime, FormatsThePatternsTheScreensUse) {
+    struct Case {
+        const char* pattern;
+        const Culture* culture;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"HHmmssyyyyMMdd", &Culture::Invariant(), "14050920240618"},
+        {"dd/MM/yyyy HH:mm:ss", &Culture::Invariant(), "18/06/2024 14:05:09"},
+        {"yyyy-MM-dd HH:mm:ss", &Culture::Invariant(), "2024-06-18 14:05:09"},
+        {"yyyy-MM-dd HH-mm-ss", &Culture::Invariant(), "2024-06-18 14-05-09"},
+        {"dd-MM-yyyy", &Culture::Invariant(), "18-06-2024"},
+        {"HH:mm", &Culture::Invariant(), "14:05"},
+        {"MMMM yyyy", &Culture::SpanishSpain(), "junio 2024"},
+        {"dddd d 'de' MMMM", &Culture::SpanishSpain(), "martes 18 de junio"},
+        {"MMM", &Culture::Invariant(), "Jun"},
+        {"h:mm tt", &Culture::Invariant(), "2:05 PM"},
+        {"yy M d", &Culture::Invariant(), "24 6 18"},
+        {"'HH' \\y HH", &Culture::Invariant(), "HH y 14"},
+        {"d", &Culture::SpanishSpain(), "18/06/2024"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kJune18.ToString(c.pattern, *c.culture), c.expected) << c.pattern;
+}
+
+TEST(DateTime, SpanishMonthTable) {
+    const char* expected[] = {"ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO", "JULIO", "AGOSTO",
+                              "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(ToUpper(Culture::SpanishSpain().MonthName(m)), expected[m - 1]);
+    EXPECT_EQ(Culture::SpanishSpain().MonthName(13), "");
+    EXPECT_EQ(Culture::SpanishSpain().MonthName(0), "");
+}
+
+TEST(DateTime, ParseExactIsStrict) {
+    struct Case {
+        const char* text;
+        const char* pattern;
+        std::optional<DateTime> expected;
+    };
+    const Case cases[] = {
+        {"14050920240618", "HHmmssyyyyMMdd", kJune18},
+        {"18/06/2024 14:05:09", "dd/MM/yyyy HH:mm:ss", kJune18},
+        {"18/6/2024", "d/M/yyyy", DateTime{2024, 6, 18}},
+        {"18 JUNIO 2024", "dd MMMM yyyy", DateTime{2024, 6, 18}},
+        {"18 june 2024", "dd MMMM yyyy", DateTime{2024, 6, 18}},
+        {"2:05 PM", "h:mm tt", DateTime{1, 1, 1, 14, 5}},
+        {"18/6/2024", "dd/MM/yyyy", std::nullopt},
+        {"31/02/2024 00:00:00", "dd/MM/yyyy HH:mm:ss", std::nullopt},
+        {"18/06/2024 24:00:00", "dd/MM/yyyy HH:mm:ss", std::nullopt},
+        {"18/06/2024 14:05:09 ", "dd/MM/yyyy HH:mm:ss", std::nullopt},
+        {"", "dd/MM/yyyy", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DateTime::ParseExact(c.text, c.pattern), c.expected) << c.text;
+}
+
+TEST(DateTime, ParsesTheServersForms) {
+    EXPECT_EQ(DateTime::Parse("2024-06-18 14:05:09"), kJune18);
+    EXPECT_EQ(DateTime::Parse("2024-06-18T14:05:09.250Z"), (DateTime{2024, 6, 18, 14, 5, 9, 250}));
+    EXPECT_EQ(DateTime::Parse("2024-06-18"), (DateTime{2024, 6, 18}));
+    EXPECT_EQ(DateTime::Parse("2024/6/8 9:05"), (DateTime{2024, 6, 8, 9, 5}));
+    for (const char* bad : {"", "hoy", "2024-13-01", "2024-02-30", "2024-06-18 14", "2024-06-18 14:05:09x"})
+        EXPECT_FALSE(DateTime::Parse(bad)) << bad;
+}
+
+TEST(DateTime, CalendarArithmetic) {
+    EXPECT_EQ(kJune18.AddDays(7), (DateTime{2024, 6, 25, 14, 5, 9}));
+    EXPECT_EQ((DateTime{2024, 12, 31, 23, 0, 0}).AddDays(1), (DateTime{2025, 1, 1, 23, 0, 0}));
+    EXPECT_EQ((DateTime{2024, 1, 31}).AddMonths(1), (DateTime{2024, 2, 29}));
+    EXPECT_EQ((DateTime{2024, 3, 15}).AddMonths(-3), (DateTime{2023, 12, 15}));
+    EXPECT_EQ(DateTime::MinValue().AddMonths(-1), DateTime::MinValue());
+    EXPECT_EQ(DateTime::MinValue().AddDays(-1), DateTime::MinValue());
+    EXPECT_EQ(kJune18.DayOfWeek(), 2);  // a Tuesday
+    EXPECT_LT(kJune18, kJune18.AddSeconds(1));
+}
+
+}  // namespace
+}  // namespace engine::text

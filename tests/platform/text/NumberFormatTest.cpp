@@ -1,0 +1,193 @@
+#include "platform/text/NumberFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace engine::text {
+namespace {
+
+const Culture& inv = Culture::Invariant();
+const Culture& es = Culture::SpanishSpain();
+
+struct DoubleCase {
+    double value;
+    const char* format;
+    const Culture* culture;
+    const char* expected;
+};
+
+TEST(NumberFormat, DoublesInBothCultures) {
+    const DoubleCase cases[] = {
+        // Standard formats: midpoints away from zero, groups, negatives.
+        {0.125, "N2", &inv, "0.13"},
+        {-0.125, "N2", &inv, "-0.13"},
+        {0.125, "N2", &es, "0,13"},
+        {1234567.891, "N2", &inv, "1,234,567.89"},
+        {1234567.891, "N2", &es, "1.234.567,89"},
+        {-1234.5, "N2", &inv, "-1,234.50"},
+        {2.5, "N0", &inv, "3"},
+        {-2.5, "N0", &inv, "-3"},
+        {1.005, "N2", &inv, "1.00"},  // the double lies just below the midpoint
+        {999999.5, "N0", &es, "1.000.000"},
+        {1234.5678, "N3", &inv, "1,234.568"},
+        {0.0, "N2", &inv, "0.00"},
+        {1.25, "N2", &es, "1,25"},
+        {1234.5, "F1", &es, "1234,5"},
+        {0.5, "P0", &inv, "50 %"},
+        {0.1234, "P1", &es, "12,3\xC2\xA0%"},
+        {1234.5, "E2", &inv, "1.23E+003"},
+        {1234.5, "e3", &es, "1,235e+003"},
+        {1234.5, "G3", &inv, "1.23E+03"},
+        // Empty pattern: .NET's shortest round-trip general form.
+        {1234.5, "", &inv, "1234.5"},
+        {1234.5, "", &es, "1234,5"},
+        {0.1 + 0.2, "", &inv, "0.30000000000000004"},
+        {1e15, "", &inv, "1E+15"},
+        {123456789012345.0, "", &inv, "123456789012345"},
+        {1e-5, "", &inv, "1E-05"},
+        {0.0001, "", &inv, "0.0001"},
+        {-7.0, "", &inv, "-7"},
+        // Custom patterns.
+        {5, "0,0", &inv, "05"},
+        {5, "0,0", &es, "05"},
+        {1234567, "0,0", &inv, "1,234,567"},
+        {1234567, "0,0", &es, "1.234.567"},
+        {0, "0,0", &inv, "00"},
+        {1234.5, "#,##0.00", &inv, "1,234.50"},
+        {1234.5, "#,##0.00", &es, "1.234,50"},
+        {0.5, "#,##0.00", &inv, "0.50"},
+        {-1234.567, "#,##0.00", &inv, "-1,234.57"},
+        {3.14159, "0.00", &inv, "3.14"},
+        {1.005, "0.00", &inv, "1.01"},  // custom patterns see 15 significant digits
+        {0.5, "0", &inv, "1"},
+        {0, "#", &inv, ""},
+        {123, "#", &inv, "123"},
+        {12.3, "#.##", &inv, "12.3"},
+        {12, "#.##", &inv, "12"},
+        {1234, "0.00;(0.00);'zero'", &inv, "1234.00"},
+        {-1234, "0.00;(0.00);'zero'", &inv, "(1234.00)"},
+        {0, "0.00;(0.00);'zero'", &inv, "zero"},
+        {-0.001, "0.00;(0.00);'zero'", &inv, "zero"},  // rounds to zero: the zero section
+        {-5, "#;;'z'", &inv, "-5"},                    // empty negative section: the first one, with sign
+        {0, "#;;'z'", &inv, "z"},
+        {0.25, "0%", &inv, "25%"},
+        {1234567, "#,##0,,", &inv, "1"},
+        {1234567890, "#,##0,,", &es, "1.235"},
+        {42, "'Total: '0", &inv, "Total: 42"},
+        {42, "\"Gs \"#,##0", &inv, "Gs 42"},
+        {42, "\\#0", &inv, "#42"},
+        {1234.5, "0.0E+00", &inv, "1.2E+03"},
+        {0.00012, "0.0e0", &inv, "1.2e-4"},
+        {1234.5, "'Gs.' #,##0", &es, "Gs. 1.235"},
+        // Not finite.
+        {std::numeric_limits<double>::quiet_NaN(), "N2", &inv, "NaN"},
+        {-std::numeric_limits<double>::infinity(), "0,0", &inv, "-Infinity"},
+        {std::numeric_limits<double>::infinity(), "N2", &es, "\xE2\x88\x9E"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatNumber(c.value, c.format, *c.culture), c.expected)
+            << c.value << " with \"" << c.format << "\" in \"" << c.culture->Name() << "\"";
+    }
+}
+
+struct IntegerCase {
+    long long value;
+    const char* format;
+    const Culture* culture;
+    const char* expected;
+};
+
+TEST(NumberFormat, Integers) {
+    const IntegerCase cases[] = {
+        {5, "", &inv, "5"},
+        {-1234567, "N0", &es, "-1.234.567"},
+        {1234, "N2", &inv, "1,234.00"},
+        {-7, "D3", &inv, "-007"},
+        {255, "X", &inv, "FF"},
+        {255, "x4", &inv, "00ff"},
+        {-1, "X", &inv, "FFFFFFFF"},
+        {1234567, "0,0", &es, "1.234.567"},
+        {9223372036854775807LL, "#,##0", &inv, "9,223,372,036,854,775,807"},
+        {std::numeric_limits<long long>::min(), "", &inv, "-9223372036854775808"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatNumber(c.value, c.format, *c.culture), c.expected) << c.value << " with \"" << c.format << "\"";
+}
+
+TEST(NumberFormat, SingleKeepsSevenDigits) {
+    EXPECT_EQ(FormatNumber(-25.3f, "", inv), "-25.3");
+    EXPECT_EQ(FormatNumber(-57.5f, "", es), "-57,5");
+    EXPECT_EQ(FormatNumber(1e8f, "", inv), "1E+08");
+    EXPECT_EQ(FormatNumber(1.2345678f, "0.0000000", inv), "1.2345680");
+}
+
+TEST(NumberFormat, FormatsThatDoNotApplyAreReported) {
+    EXPECT_FALSE(TryFormatNumber(1.5, "D", inv));
+    EXPECT_FALSE(TryFormatNumber(1.5, "X2", inv));
+    EXPECT_FALSE(TryFormatNumber(1.5, "Q", inv));
+    EXPECT_FALSE(TryFormatNumber(1.5, "N1000", inv));
+    // The non-failing form falls back to the general text.
+    EXPECT_EQ(FormatNumber(1.5, "Q", inv), "1.5");
+    // A letter followed by something other than digits is a custom pattern of literals.
+    EXPECT_EQ(FormatNumber(7.0, "N2x", inv), "N2x");
+}
+
+TEST(NumberFormat, CurrentCultureSwitchesPlayerText) {
+    Culture::SetCurrent(Culture::Invariant());
+    EXPECT_EQ(FormatNumber(1234.5, "N2"), "1,234.50");
+    Culture::SetCurrent(Culture::SpanishSpain());
+    EXPECT_EQ(FormatNumber(1234.5, "N2"), "1.234,50");
+    EXPECT_EQ(*ParseDouble("1,5"), 1.5);
+    // Server-facing code passes the invariant culture and is not affected.
+    EXPECT_EQ(FormatNumber(1234.5, "0.00", Culture::Invariant()), "1234.50");
+    Culture::SetCurrent(Culture::Invariant());
+}
+
+TEST(NumberParse, Doubles) {
+    struct Case {
+        const char* text;
+        const Culture* culture;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"1234.5", &inv, 1234.5},
+        {"1,234.5", &inv, 1234.5},
+        {"1.234,5", &es, 1234.5},
+        {"1234.5", &es, 12345.0},  // "." groups thousands there
+        {" -12 ", &inv, -12.0},
+        {"+3", &inv, 3.0},
+        {"1e3", &inv, 1000.0},
+        {".5", &inv, 0.5},
+        {"5.", &inv, 5.0},
+        {"", &inv, std::nullopt},
+        {"-", &inv, std::nullopt},
+        {"abc", &inv, std::nullopt},
+        {"12abc", &inv, std::nullopt},
+        {"1.2.3", &inv, std::nullopt},
+        {",5", &inv, std::nullopt},
+        {"1e", &inv, std::nullopt},
+        {"NaN", &inv, std::nullopt},
+        {"Infinity", &inv, std::nullopt},
+        {"1e999", &inv, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseDouble(c.text, *c.culture), c.expected) << '"' << c.text << '"';
+    EXPECT_EQ(ParseFloat("3.5", inv), 3.5f);
+    EXPECT_FALSE(ParseFloat("1e39", inv));
+}
+
+TEST(NumberParse, Integers) {
+    EXPECT_EQ(ParseInt64("123", inv), 123);
+    EXPECT_EQ(ParseInt64(" +5 ", inv), 5);
+    EXPECT_EQ(ParseInt64("-9223372036854775808", inv), std::numeric_limits<long long>::min());
+    EXPECT_FALSE(ParseInt64("9223372036854775808", inv));
+    EXPECT_FALSE(ParseInt64("1,000", inv));
+    EXPECT_FALSE(ParseInt64("1.0", inv));
+    EXPECT_FALSE(ParseInt64("", inv));
+    EXPECT_EQ(ParseInt32("2147483647", inv), 2147483647);
+    EXPECT_FALSE(ParseInt32("2147483648", inv));
+}
+
+}  // namespace
+}  // namespace engine::text
