@@ -1,14 +1,19 @@
 #!/usr/bin/env node
 'use strict';
 // Stand-in game server for karuvel's tests and local play.
-//   node server.js [--port N] [--demo] [--images DIR] [--ping-interval MS] [--ping-timeout MS]
-//                  [--exit-on-stdin-close] [--verbose]
+//   node server.js [--port N] [--demo] [--demo-wheel-delay MS] [--images DIR] [--ping-interval MS]
+//                  [--ping-timeout MS] [--exit-on-stdin-close] [--verbose]
 // Prints "LISTENING <port>" on stdout once it accepts connections; nothing else goes to stdout.
 const { StandIn } = require('./lib/StandIn');
 
 function parseArgs(argv) {
   const options = {};
-  const numeric = { '--port': 'port', '--ping-interval': 'pingIntervalMs', '--ping-timeout': 'pingTimeoutMs' };
+  const numeric = {
+    '--port': 'port',
+    '--ping-interval': 'pingIntervalMs',
+    '--ping-timeout': 'pingTimeoutMs',
+    '--demo-wheel-delay': 'demoWheelDelayMs',
+  };
   for (let i = 0; i < argv.length; i++) {
     const arg = argv[i];
     if (numeric[arg]) {

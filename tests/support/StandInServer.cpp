@@ -24,9 +24,11 @@
 #error "KARUVEL_STANDIN_SERVER_DIR must name tests/server"
 #endif
 
-namespace karuvel::test {
+namespace engine::test {
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 using Clock = std::chrono::steady_clock;
 
@@ -232,8 +234,10 @@ bool StandInServer::Start(const Options& options) {
     if (options.demo) args.push_back("--demo");
     if (options.verbose) args.push_back("--verbose");
     if (!options.imagesDir.empty()) args.insert(args.end(), {"--images", options.imagesDir});
-    if (options.pingIntervalMs > 0) args.insert(args.end(), {"--ping-interval", std::to_string(options.pingIntervalMs)});
-    if (options.pingTimeoutMs > 0) args.insert(args.end(), {"--ping-timeout", std::to_string(options.pingTimeoutMs)});
+    if (options.pingIntervalMs > 0)
+        args.insert(args.end(), {"--ping-interval", std::to_string(options.pingIntervalMs)});
+    if (options.pingTimeoutMs > 0)
+        args.insert(args.end(), {"--ping-timeout", std::to_string(options.pingTimeoutMs)});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -524,4 +528,4 @@ void StandInServer::RestartRealtime() { Control("realtime/restart", Json::object
 
 void StandInServer::MuteRealtime(bool muted) { Control("realtime/mute", Json{{"muted", muted}}); }
 
-}  // namespace karuvel::test
+}  // namespace engine::test

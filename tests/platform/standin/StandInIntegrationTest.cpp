@@ -13,8 +13,10 @@
 #include <fstream>
 #include <thread>
 
-namespace karuvel::test {
+namespace engine::test {
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 using namespace std::chrono_literals;
 
@@ -255,4 +257,4 @@ TEST_F(StandInTest, PauseFreezesTheProcessAndStopLeavesNoProcess) {
 }
 
 }  // namespace
-}  // namespace karuvel::test
+}  // namespace engine::test

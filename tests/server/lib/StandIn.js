@@ -46,7 +46,7 @@ class StandIn {
     this.mutedSockets = new Set();
     this.allSockets = new Set();
     this.seq = 0;
-    this.demo = new Demo(() => this.realtimeUrl());
+    this.demo = new Demo(() => this.realtimeUrl(), { wheelDelayMs: options.demoWheelDelayMs });
 
     this.httpServer = http.createServer((req, res) => this.onRequest(req, res));
     this.httpServer.on('upgrade', (req, socket, head) => this.onUpgrade(req, socket, head));

@@ -20,7 +20,6 @@ const kAppUrls = [
 const kClubUrls = ['http://127.0.0.1/club/juego-responsable', 'http://127.0.0.1/club/test'];
 const kMonthNames = ['ENERO', 'FEBRERO', 'MARZO', 'ABRIL', 'MAYO', 'JUNIO', 'JULIO', 'AGOSTO', 'SEPTIEMBRE',
   'OCTUBRE', 'NOVIEMBRE', 'DICIEMBRE'];
-const kWheelDelayMs = 20000;
 
 function randomInt(n) {
   return Math.floor(Math.random() * n);
@@ -60,8 +59,9 @@ function money(n) {
 }
 
 class Demo {
-  constructor(realtimeUrl) {
+  constructor(realtimeUrl, { wheelDelayMs = 20000 } = {}) {
     this.realtimeUrl = realtimeUrl;
+    this.wheelDelayMs = wheelDelayMs;
     this.machines = new Map(); // device code -> { idMaquina, idLocal }
     this.users = new Map(); // user id (ci or nickname) -> player
     this.plays = new Map(); // refMaq -> data answered by addJugada
@@ -439,7 +439,7 @@ class Demo {
     socket.data.demoWheelTimer = setTimeout(() => {
       if (!socket.connected) return;
       socket.emit('captureCommand', JSON.stringify({ command: 'ruletaPorTiempo', data: this.makeWheel() }));
-    }, kWheelDelayMs);
+    }, this.wheelDelayMs);
     socket.on('disconnect', () => clearTimeout(socket.data.demoWheelTimer));
   }
 }

@@ -76,3 +76,23 @@ test('demo: images are generated for missing names; names leaving the folder are
     assert.equal(res.status, 400, name);
   }
 });
+
+test('demo: an announced player is granted a time wheel, and its draw names one of its segments', async (t) => {
+  const { io } = require('socket.io-client');
+  const server = await startServer(['--demo', '--demo-wheel-delay', '50']);
+  t.after(server.stop);
+  const client = io(server.base, { transports: ['websocket'] });
+  t.after(() => client.close());
+  const command = new Promise((resolve) => client.on('captureCommand', resolve));
+  client.emit('addUser', JSON.stringify({ id_client: '5', username: 'ana', id_machine: '101', id_juego: '1' }));
+  const text = await command;
+  assert.equal(typeof text, 'string', 'the command arrives as a JSON text');
+  const { command: name, data: wheel } = JSON.parse(text);
+  assert.equal(name, 'ruletaPorTiempo');
+  assert.notEqual(wheel.por_jugada, '0');
+  for (const s of wheel.ruleta) {
+    for (const key of ['id_ruleta_det', 'tipo_premio', 'color_fondo', 'imagen_fondo', 'nombre']) assert.ok(key in s, key);
+  }
+  const draw = await call(server, 'addJugadaRuleta', { idAsignacionRuleta: wheel.id_asignacion_ruleta });
+  assert.ok(wheel.ruleta.some((s) => s.id_ruleta_det === draw.data.resultadoFinal));
+});
