@@ -6,9 +6,9 @@
 
 #include "core/User.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/LocalTime.h"
 #include "platform/engine/Ref.h"
 #include "platform/json/JsonText.h"
+#include "platform/text/DateTime.h"
 
 #include <cstdint>
 #include <string>
@@ -81,8 +81,8 @@ public:
 
     // --- other --------------------------------------------------------------------------------------
     std::string tokenFcm;  // push token; never logged
-    // Nothing writes it, so it keeps the smallest date (0001-01-01 00:00:00, a Monday).
-    engine::DateTime fechaFinalAutoExlu{1, 1, 1, 0, 0, 0, 0, 1};
+    // Nothing writes it, so it keeps the smallest date (0001-01-01 00:00:00).
+    engine::text::DateTime fechaFinalAutoExlu{engine::text::DateTime::MinValue()};
     bool estadoSonido{true};
 
 protected:
