@@ -1,4 +1,4 @@
-#include "platform/text/DateTime.h"
+#include "platform/text/DateFormat.h"
 
 #include "platform/engine/Log.h"
 #include "platform/text/Unicode.h"
@@ -38,6 +38,11 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
 const long long kMinDays = DaysFromCivil(1, 1, 1);
 const long long kMaxDays = DaysFromCivil(9999, 12, 31);
 
+DateTime WithDayOfWeek(DateTime t) {
+    t.dayOfWeek = DayOfWeek(t);
+    return t;
+}
+
 long long TotalSeconds(const DateTime& t) {
     return DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) * kSecondsPerDay +
            t.hour * 3600LL + t.minute * 60LL + t.second;
@@ -46,8 +51,8 @@ long long TotalSeconds(const DateTime& t) {
 DateTime FromTotalSeconds(long long total, int millisecond) {
     const long long minTotal = kMinDays * kSecondsPerDay;
     const long long maxTotal = kMaxDays * kSecondsPerDay + kSecondsPerDay - 1;
-    if (total < minTotal) return DateTime::MinValue();
-    if (total > maxTotal) return {9999, 12, 31, 23, 59, 59, 999};
+    if (total < minTotal) return MinDate();
+    if (total > maxTotal) return MaxDate();
     long long days = total / kSecondsPerDay;
     long long rest = total % kSecondsPerDay;
     if (rest < 0) {
@@ -60,7 +65,7 @@ DateTime FromTotalSeconds(long long total, int millisecond) {
     t.minute = static_cast<int>(rest / 60 % 60);
     t.second = static_cast<int>(rest % 60);
     t.millisecond = millisecond;
-    return t;
+    return WithDayOfWeek(t);
 }
 
 std::string Padded(long long value, int width) {
@@ -140,70 +145,67 @@ struct Reader {
 
 }  // namespace
 
-std::optional<DateTime> DateTime::Make(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+DateTime MinDate() { return WithDayOfWeek({1, 1, 1, 0, 0, 0, 0}); }
+
+DateTime MaxDate() { return WithDayOfWeek({9999, 12, 31, 23, 59, 59, 999}); }
+
+std::optional<DateTime> MakeDate(int year, int month, int day, int hour, int minute, int second, int millisecond) {
     DateTime t{year, month, day, hour, minute, second, millisecond};
-    if (!t.IsValid()) return std::nullopt;
-    return t;
+    if (!IsValidDate(t)) return std::nullopt;
+    return WithDayOfWeek(t);
 }
 
-DateTime DateTime::FromTm(const std::tm& tm) {
-    auto made = Make(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59));
-    return made ? *made : MinValue();
-}
-
-std::tm DateTime::ToTm() const {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_wday = DayOfWeek();
-    tm.tm_isdst = -1;
-    return tm;
-}
-
-int DateTime::DaysInMonth(int year, int month) {
+int DaysInMonth(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return 0;
     return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
 }
 
-bool DateTime::IsValid() const {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
-           hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 && millisecond >= 0 &&
-           millisecond <= 999;
+bool IsValidDate(const DateTime& t) {
+    return t.year >= 1 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
+           t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
+           t.second >= 0 && t.second <= 59 && t.millisecond >= 0 && t.millisecond <= 999;
 }
 
-int DateTime::DayOfWeek() const {
-    const long long days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+int DayOfWeek(const DateTime& t) {
+    const long long days = DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day));
     return static_cast<int>(((days % 7) + 7 + 4) % 7);  // 1970-01-01 was a Thursday
 }
 
-DateTime DateTime::AddSeconds(long long seconds) const {
+int CompareDates(const DateTime& a, const DateTime& b) {
+    const int fields[2][7] = {{a.year, a.month, a.day, a.hour, a.minute, a.second, a.millisecond},
+                              {b.year, b.month, b.day, b.hour, b.minute, b.second, b.millisecond}};
+    for (int i = 0; i < 7; ++i)
+        if (fields[0][i] != fields[1][i]) return fields[0][i] < fields[1][i] ? -1 : 1;
+    return 0;
+}
+
+DateTime DatePart(const DateTime& t) { return WithDayOfWeek({t.year, t.month, t.day, 0, 0, 0, 0}); }
+
+DateTime AddWholeSeconds(const DateTime& t, long long seconds) {
+    if (!IsValidDate(t)) return t;
     const long long limit = 400000LL * 366 * kSecondsPerDay;
     seconds = std::clamp(seconds, -limit, limit);
-    return FromTotalSeconds(TotalSeconds(*this) + seconds, millisecond);
+    return FromTotalSeconds(TotalSeconds(t) + seconds, t.millisecond);
 }
 
-DateTime DateTime::AddDays(long long days) const {
+DateTime AddDays(const DateTime& t, long long days) {
     days = std::clamp(days, -4000000LL, 4000000LL);
-    return AddSeconds(days * kSecondsPerDay);
+    return AddWholeSeconds(t, days * kSecondsPerDay);
 }
 
-DateTime DateTime::AddMonths(int months) const {
-    const long long index = static_cast<long long>(year) * 12 + (month - 1) + months;
-    if (index < 12) return MinValue();
-    if (index > 9999LL * 12 + 11) return {9999, 12, 31, 23, 59, 59, 999};
-    DateTime t = *this;
-    t.year = static_cast<int>(index / 12);
-    t.month = static_cast<int>(index % 12) + 1;
-    t.day = std::min(day, DaysInMonth(t.year, t.month));
-    return t;
+DateTime AddMonths(const DateTime& t, int months) {
+    const long long index = static_cast<long long>(t.year) * 12 + (t.month - 1) + months;
+    if (index < 12) return MinDate();
+    if (index > 9999LL * 12 + 11) return MaxDate();
+    DateTime r = t;
+    r.year = static_cast<int>(index / 12);
+    r.month = static_cast<int>(index % 12) + 1;
+    r.day = std::min(t.day, DaysInMonth(r.year, r.month));
+    return WithDayOfWeek(r);
 }
 
-std::string DateTime::ToString(std::string_view patternIn, const Culture& c) const {
+std::string FormatDate(const DateTime& t, std::string_view patternIn, const Culture& c) {
     const std::string pattern = ExpandStandard(patternIn, c);
     std::string out;
     const std::string_view p = pattern;
@@ -213,42 +215,42 @@ std::string DateTime::ToString(std::string_view patternIn, const Culture& c) con
         switch (ch) {
             case 'd':
                 if (n <= 2)
-                    out += Padded(day, static_cast<int>(n));
+                    out += Padded(t.day, static_cast<int>(n));
                 else
-                    out += n == 3 ? c.AbbreviatedDayName(DayOfWeek()) : c.DayName(DayOfWeek());
+                    out += n == 3 ? c.AbbreviatedDayName(DayOfWeek(t)) : c.DayName(DayOfWeek(t));
                 i += n;
                 break;
             case 'M':
                 if (n <= 2)
-                    out += Padded(month, static_cast<int>(n));
+                    out += Padded(t.month, static_cast<int>(n));
                 else
-                    out += n == 3 ? c.AbbreviatedMonthName(month) : c.MonthName(month);
+                    out += n == 3 ? c.AbbreviatedMonthName(t.month) : c.MonthName(t.month);
                 i += n;
                 break;
             case 'y':
-                out += n <= 2 ? Padded(year % 100, static_cast<int>(n)) : Padded(year, static_cast<int>(n));
+                out += n <= 2 ? Padded(t.year % 100, static_cast<int>(n)) : Padded(t.year, static_cast<int>(n));
                 i += n;
                 break;
             case 'h':
-                out += Padded(hour % 12 == 0 ? 12 : hour % 12, std::min<int>(static_cast<int>(n), 2));
+                out += Padded(t.hour % 12 == 0 ? 12 : t.hour % 12, std::min<int>(static_cast<int>(n), 2));
                 i += n;
                 break;
             case 'H':
-                out += Padded(hour, std::min<int>(static_cast<int>(n), 2));
+                out += Padded(t.hour, std::min<int>(static_cast<int>(n), 2));
                 i += n;
                 break;
             case 'm':
-                out += Padded(minute, std::min<int>(static_cast<int>(n), 2));
+                out += Padded(t.minute, std::min<int>(static_cast<int>(n), 2));
                 i += n;
                 break;
             case 's':
-                out += Padded(second, std::min<int>(static_cast<int>(n), 2));
+                out += Padded(t.second, std::min<int>(static_cast<int>(n), 2));
                 i += n;
                 break;
             case 'f':
             case 'F': {
                 const int width = std::min<int>(static_cast<int>(n), 7);
-                std::string digits = Padded(millisecond, 3) + "0000";
+                std::string digits = Padded(t.millisecond, 3) + "0000";
                 digits.resize(static_cast<std::size_t>(width));
                 if (ch == 'F') {
                     while (!digits.empty() && digits.back() == '0') digits.pop_back();
@@ -259,7 +261,7 @@ std::string DateTime::ToString(std::string_view patternIn, const Culture& c) con
                 break;
             }
             case 't': {
-                const std::string& designator = hour < 12 ? c.AmDesignator() : c.PmDesignator();
+                const std::string& designator = t.hour < 12 ? c.AmDesignator() : c.PmDesignator();
                 out += n == 1 ? designator.substr(0, 1) : designator;
                 i += n;
                 break;
@@ -307,7 +309,7 @@ std::string DateTime::ToString(std::string_view patternIn, const Culture& c) con
     return out;
 }
 
-std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::string_view pattern) {
+std::optional<DateTime> ParseDateExact(std::string_view text, std::string_view pattern) {
     Reader r{text};
     int y = 1, mo = 1, d = 1, h = 0, mi = 0, s = 0, ms = 0;
     int hour12 = -1;
@@ -425,10 +427,10 @@ std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::string_
     } else if (pm == 1 && h < 12) {
         h += 12;
     }
-    return Make(y, mo, d, h, mi, s, ms);
+    return MakeDate(y, mo, d, h, mi, s, ms);
 }
 
-std::optional<DateTime> DateTime::Parse(std::string_view text) {
+std::optional<DateTime> ParseDate(std::string_view text) {
     Reader r{text};
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
     auto separator = [&r]() { return r.Literal("-") || r.Literal("/"); };
@@ -451,7 +453,7 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
         r.Literal("Z");
     }
     if (r.at != text.size()) return std::nullopt;
-    return Make(y, mo, d, h, mi, s, ms);
+    return MakeDate(y, mo, d, h, mi, s, ms);
 }
 
 }  // namespace engine::text

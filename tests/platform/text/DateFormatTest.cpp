@@ -1,4 +1,4 @@
-#include "platform/text/DateTime.h"
+#include "platform/text/DateFormat.h"
 #include "platform/text/Unicode.h"
 
 #include <gtest/gtest.h>
@@ -6,9 +6,11 @@
 namespace engine::text {
 namespace {
 
-const DateTime kJune18{2024, 6, 18, 14, 5, 9, 0};
+const DateTime kJune18 = *MakeDate(2024, 6, 18, 14, 5, 9);
 
-TEST(DateTime, FormatsThePatternsTheScreensUse) {
+DateTime D(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) { return *MakeDate(y, mo, d, h, mi, s, ms); }
+
+TEST(DateFormat, FormatsThePatternsTheScreensUse) {
     struct Case {
         const char* pattern;
         const Culture* culture;
@@ -29,10 +31,10 @@ TEST(DateTime, FormatsThePatternsTheScreensUse) {
         {"'HH' \\y HH", &Culture::Invariant(), "HH y 14"},
         {"d", &Culture::SpanishSpain(), "18/06/2024"},
     };
-    for (const auto& c : cases) EXPECT_EQ(kJune18.ToString(c.pattern, *c.culture), c.expected) << c.pattern;
+    for (const auto& c : cases) EXPECT_EQ(FormatDate(kJune18, c.pattern, *c.culture), c.expected) << c.pattern;
 }
 
-TEST(DateTime, SpanishMonthTable) {
+TEST(DateFormat, SpanishMonthTable) {
     const char* expected[] = {"ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO", "JULIO", "AGOSTO",
                               "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
     for (int m = 1; m <= 12; ++m) EXPECT_EQ(ToUpper(Culture::SpanishSpain().MonthName(m)), expected[m - 1]);
@@ -40,7 +42,7 @@ TEST(DateTime, SpanishMonthTable) {
     EXPECT_EQ(Culture::SpanishSpain().MonthName(0), "");
 }
 
-TEST(DateTime, ParseExactIsStrict) {
+TEST(DateFormat, ParseExactIsStrict) {
     struct Case {
         const char* text;
         const char* pattern;
@@ -49,37 +51,40 @@ TEST(DateTime, ParseExactIsStrict) {
     const Case cases[] = {
         {"14050920240618", "HHmmssyyyyMMdd", kJune18},
         {"18/06/2024 14:05:09", "dd/MM/yyyy HH:mm:ss", kJune18},
-        {"18/6/2024", "d/M/yyyy", DateTime{2024, 6, 18}},
-        {"18 JUNIO 2024", "dd MMMM yyyy", DateTime{2024, 6, 18}},
-        {"18 june 2024", "dd MMMM yyyy", DateTime{2024, 6, 18}},
-        {"2:05 PM", "h:mm tt", DateTime{1, 1, 1, 14, 5}},
+        {"18/6/2024", "d/M/yyyy", D(2024, 6, 18)},
+        {"18 JUNIO 2024", "dd MMMM yyyy", D(2024, 6, 18)},
+        {"18 june 2024", "dd MMMM yyyy", D(2024, 6, 18)},
+        {"2:05 PM", "h:mm tt", D(1, 1, 1, 14, 5)},
         {"18/6/2024", "dd/MM/yyyy", std::nullopt},
         {"31/02/2024 00:00:00", "dd/MM/yyyy HH:mm:ss", std::nullopt},
         {"18/06/2024 24:00:00", "dd/MM/yyyy HH:mm:ss", std::nullopt},
         {"18/06/2024 14:05:09 ", "dd/MM/yyyy HH:mm:ss", std::nullopt},
         {"", "dd/MM/yyyy", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(DateTime::ParseExact(c.text, c.pattern), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(ParseDateExact(c.text, c.pattern), c.expected) << c.text;
 }
 
-TEST(DateTime, ParsesTheServersForms) {
-    EXPECT_EQ(DateTime::Parse("2024-06-18 14:05:09"), kJune18);
-    EXPECT_EQ(DateTime::Parse("2024-06-18T14:05:09.250Z"), (DateTime{2024, 6, 18, 14, 5, 9, 250}));
-    EXPECT_EQ(DateTime::Parse("2024-06-18"), (DateTime{2024, 6, 18}));
-    EXPECT_EQ(DateTime::Parse("2024/6/8 9:05"), (DateTime{2024, 6, 8, 9, 5}));
+TEST(DateFormat, ParsesTheServersForms) {
+    EXPECT_EQ(ParseDate("2024-06-18 14:05:09"), kJune18);
+    EXPECT_EQ(ParseDate("2024-06-18T14:05:09.250Z"), D(2024, 6, 18, 14, 5, 9, 250));
+    EXPECT_EQ(ParseDate("2024-06-18"), D(2024, 6, 18));
+    EXPECT_EQ(ParseDate("2024/6/8 9:05"), D(2024, 6, 8, 9, 5));
     for (const char* bad : {"", "hoy", "2024-13-01", "2024-02-30", "2024-06-18 14", "2024-06-18 14:05:09x"})
-        EXPECT_FALSE(DateTime::Parse(bad)) << bad;
+        EXPECT_FALSE(ParseDate(bad)) << bad;
 }
 
-TEST(DateTime, CalendarArithmetic) {
-    EXPECT_EQ(kJune18.AddDays(7), (DateTime{2024, 6, 25, 14, 5, 9}));
-    EXPECT_EQ((DateTime{2024, 12, 31, 23, 0, 0}).AddDays(1), (DateTime{2025, 1, 1, 23, 0, 0}));
-    EXPECT_EQ((DateTime{2024, 1, 31}).AddMonths(1), (DateTime{2024, 2, 29}));
-    EXPECT_EQ((DateTime{2024, 3, 15}).AddMonths(-3), (DateTime{2023, 12, 15}));
-    EXPECT_EQ(DateTime::MinValue().AddMonths(-1), DateTime::MinValue());
-    EXPECT_EQ(DateTime::MinValue().AddDays(-1), DateTime::MinValue());
-    EXPECT_EQ(kJune18.DayOfWeek(), 2);  // a Tuesday
-    EXPECT_LT(kJune18, kJune18.AddSeconds(1));
+TEST(DateFormat, CalendarArithmetic) {
+    EXPECT_EQ(AddDays(kJune18, 7), D(2024, 6, 25, 14, 5, 9));
+    EXPECT_EQ(AddDays(D(2024, 12, 31, 23, 0, 0), 1), D(2025, 1, 1, 23, 0, 0));
+    EXPECT_EQ(AddMonths(D(2024, 1, 31), 1), D(2024, 2, 29));
+    EXPECT_EQ(AddMonths(D(2024, 3, 15), -3), D(2023, 12, 15));
+    EXPECT_EQ(AddMonths(MinDate(), -1), MinDate());
+    EXPECT_EQ(AddDays(MinDate(), -1), MinDate());
+    EXPECT_EQ(AddDays(MaxDate(), 1), MaxDate());
+    EXPECT_EQ(kJune18.dayOfWeek, 2);  // a Tuesday
+    EXPECT_EQ(DatePart(kJune18), D(2024, 6, 18));
+    EXPECT_LT(CompareDates(kJune18, AddWholeSeconds(kJune18, 1)), 0);
+    EXPECT_EQ(CompareDates(kJune18, kJune18), 0);
 }
 
 }  // namespace
