@@ -15,10 +15,12 @@
 // needs is public here.
 
 #include "platform/engine/Clock.h"
+#include "platform/engine/FrameHook.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
 
 #include <functional>
 #include <memory>

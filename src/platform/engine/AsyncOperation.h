@@ -20,6 +20,7 @@ public:
 
 private:
     friend class Runtime;
+    friend class SceneManager;
     float m_progress{0};
     bool m_done{false};
     bool m_allowActivation{true};

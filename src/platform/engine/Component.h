@@ -142,6 +142,7 @@ private:
     std::vector<Binding> m_bindings;
     std::vector<std::shared_ptr<detail::RoutineState>> m_routines;  // started by this component
     std::uint32_t m_pendingCalls{0};
+    std::uint32_t m_callEntries{0};  // entries in the runtime's call heap, cancelled ones included
     unsigned m_hooks{0};
     std::int32_t m_updateSlot{-1};
     std::int32_t m_lateSlot{-1};

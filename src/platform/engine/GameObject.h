@@ -89,6 +89,7 @@ private:
     Component* Attach(std::unique_ptr<Component> component, unsigned hookMask);
     void AddAllComponentsInChildren(std::vector<Component*>& out, bool includeInactive) const;
     void UpdateActiveInHierarchy(bool parentActive);
+    void SetSceneRecursive(Scene* s);
 
     std::string m_name;
     Transform m_transform{this};

@@ -29,6 +29,7 @@ public:
 private:
     friend class Runtime;
     friend class GameObject;
+    friend class SceneManager;
     Scene(int buildIndex, std::string name) : m_buildIndex(buildIndex), m_name(std::move(name)) {}
 
     int m_buildIndex{-1};

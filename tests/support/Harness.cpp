@@ -1,0 +1,112 @@
+#include "support/Harness.h"
+
+#include "platform/engine/LocalTime.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/RuntimeImpl.h"
+#include "platform/threads/MainThreadDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine::test {
+
+Harness::Harness(double frameStepSeconds) : m_frameStep(frameStepSeconds) {
+    const char* echo = std::getenv("KARUVEL_TEST_LOG");
+    m_echo = echo && *echo && *echo != '0';
+    m_previousLevel = MinLogLevel();
+    SetMinLogLevel(LogLevel::Debug);
+    m_previousSink = SetLogSink([this](LogLevel level, std::string_view text) {
+        m_logs.push_back({level, std::string(text)});
+        if (m_echo)
+            std::fprintf(stderr, "[%s] %.*s\n", std::string(LogLevelName(level)).c_str(), static_cast<int>(text.size()),
+                         text.data());
+    });
+    MainThreadDispatcher::Instance().Clear();
+    Random::SetIntSource({});
+    Random::InitState(12345);
+    LocalTime::UseSystemTime();
+    auto clock = std::make_unique<ManualClock>();
+    m_clock = clock.get();
+    m_runtime = std::make_unique<Runtime>(std::move(clock));
+}
+
+Harness::~Harness() {
+    m_runtime.reset();
+    MainThreadDispatcher::Instance().Clear();
+    Random::SetIntSource({});
+    LocalTime::UseSystemTime();
+    SetLogSink(std::move(m_previousSink));
+    SetMinLogLevel(m_previousLevel);
+}
+
+void Harness::RegisterScene(int buildIndex, std::string name, SceneComposer compose) {
+    SceneManager::Register(buildIndex, std::move(name), std::move(compose));
+}
+
+void Harness::LoadScene(int buildIndex) { m_runtime->LoadSceneNow(buildIndex); }
+
+void Harness::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        m_clock->AdvanceSeconds(m_frameStep);
+        m_runtime->RunFrame();
+    }
+}
+
+void Harness::AdvanceSeconds(double seconds, double frameStep) {
+    double step = frameStep > 0 ? frameStep : m_frameStep;
+    std::int64_t end = m_clock->NowUs() + SecondsToUs(seconds);
+    std::int64_t stepUs = std::max<std::int64_t>(1, SecondsToUs(step));
+    while (m_clock->NowUs() < end) {
+        m_clock->AdvanceUs(std::min(stepUs, end - m_clock->NowUs()));
+        m_runtime->RunFrame();
+    }
+}
+
+bool Harness::RunUntil(const std::function<bool()>& pred, double limitSeconds, std::string_view what,
+                       double frameStep) {
+    double step = frameStep > 0 ? frameStep : m_frameStep;
+    std::int64_t end = m_clock->NowUs() + SecondsToUs(limitSeconds);
+    std::int64_t stepUs = std::max<std::int64_t>(1, SecondsToUs(step));
+    if (pred()) return true;
+    while (m_clock->NowUs() < end) {
+        m_clock->AdvanceUs(stepUs);
+        m_runtime->RunFrame();
+        if (pred()) return true;
+    }
+    ADD_FAILURE() << "RunUntil: " << what << " not reached within " << limitSeconds << " s";
+    return false;
+}
+
+GameObject* Harness::Find(std::string_view path) const {
+    Runtime::Impl* m = CurrentImpl();
+    return m ? m->FindAny(path) : nullptr;
+}
+
+GameObject* Harness::Get(std::string_view path) const {
+    GameObject* o = Find(path);
+    if (!o) ADD_FAILURE() << "no object at \"" << path << "\"";
+    return o;
+}
+
+bool Harness::IsActive(std::string_view path) const {
+    GameObject* o = Get(path);
+    return o && o->activeInHierarchy();
+}
+
+bool Harness::IsActiveSelf(std::string_view path) const {
+    GameObject* o = Get(path);
+    return o && o->activeSelf();
+}
+
+bool Harness::LogContains(std::string_view text) const { return LogCount(text) > 0; }
+
+int Harness::LogCount(std::string_view text) const {
+    int n = 0;
+    for (const auto& r : m_logs)
+        if (r.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace engine::test
