@@ -134,12 +134,14 @@ StandInRequest ParseRequest(const Json& j) {
 }
 
 // Real-time polling for tests whose other side runs on its own threads or process.
+// Stops early once a control call has failed: that failure is already reported, and repeating it until
+// the limit would only bury it.
 template <typename Fetch>
-auto PollForCount(Fetch fetch, std::size_t count, std::chrono::milliseconds limit) {
+auto PollForCount(Fetch fetch, std::size_t count, std::chrono::milliseconds limit, const bool& controlOk) {
     const auto deadline = Clock::now() + limit;
     for (;;) {
         auto got = fetch();
-        if (got.size() >= count || Clock::now() >= deadline) return got;
+        if (got.size() >= count || !controlOk || Clock::now() >= deadline) return got;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -419,6 +421,7 @@ HttpReply StandInServer::Fetch(std::string_view method, std::string_view path, s
 
 std::optional<Json> StandInServer::Control(std::string_view command, const Json& body) {
     const std::string what = "control call \"" + std::string(command) + "\"";
+    m_controlOk = false;
     if (!Running()) {
         Fail(what + " while the server is not running");
         return std::nullopt;
@@ -430,7 +433,14 @@ std::optional<Json> StandInServer::Control(std::string_view command, const Json&
     const std::string path = "/__control/" + std::string(command);
     const HttpReply reply = body.is_null() ? Fetch("GET", path) : Fetch("POST", path, body.dump(), "application/json");
     if (!reply.answered) {
-        Fail(what + " failed: " + reply.error);
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            Stop();
+            Fail(what + ": the server has exited (status " + std::to_string(status) + "); see its stderr above");
+        } else {
+            Fail(what + " failed: " + reply.error);
+        }
         return std::nullopt;
     }
     Json json = Json::parse(reply.body, nullptr, false);
@@ -438,6 +448,7 @@ std::optional<Json> StandInServer::Control(std::string_view command, const Json&
         Fail(what + " answered " + std::to_string(reply.status) + ": " + reply.body);
         return std::nullopt;
     }
+    m_controlOk = true;
     return json;
 }
 
@@ -466,8 +477,8 @@ void StandInServer::ClearRequests() { Control("requests/clear", Json::object());
 
 std::vector<StandInRequest> StandInServer::WaitForRequests(std::string_view endpoint, std::size_t count,
                                                            std::chrono::milliseconds limit) {
-    auto got = PollForCount([&] { return Requests(endpoint); }, count, limit);
-    if (got.size() < count)
+    auto got = PollForCount([&] { return Requests(endpoint); }, count, limit, m_controlOk);
+    if (got.size() < count && m_controlOk)
         Fail("expected " + std::to_string(count) + " requests to \"" + std::string(endpoint) + "\", got " +
              std::to_string(got.size()));
     return got;
@@ -487,8 +498,8 @@ void StandInServer::ClearRealtimeEvents() { Control("realtime/events/clear", Jso
 
 std::vector<RealtimeEvent> StandInServer::WaitForRealtimeEvents(std::string_view event, std::size_t count,
                                                                 std::chrono::milliseconds limit) {
-    auto got = PollForCount([&] { return RealtimeEvents(event); }, count, limit);
-    if (got.size() < count)
+    auto got = PollForCount([&] { return RealtimeEvents(event); }, count, limit, m_controlOk);
+    if (got.size() < count && m_controlOk)
         Fail("expected " + std::to_string(count) + " realtime events \"" + std::string(event) + "\", got " +
              std::to_string(got.size()));
     return got;
@@ -510,8 +521,9 @@ std::vector<RealtimeConnection> StandInServer::RealtimeConnections() {
 }
 
 bool StandInServer::WaitForRealtimeClients(std::size_t count, std::chrono::milliseconds limit) {
-    const auto got = PollForCount([&] { return RealtimeClients(); }, count, limit).size();
+    const auto got = PollForCount([&] { return RealtimeClients(); }, count, limit, m_controlOk).size();
     if (got >= count) return true;
+    if (!m_controlOk) return false;
     return Fail("expected " + std::to_string(count) + " realtime clients, got " + std::to_string(got));
 }
 

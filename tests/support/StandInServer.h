@@ -192,6 +192,7 @@ private:
     int m_stdoutFd{-1};
     int m_port{0};
     bool m_paused{false};
+    bool m_controlOk{true};
 };
 
 }  // namespace engine::test

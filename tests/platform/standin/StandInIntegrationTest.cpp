@@ -4,6 +4,7 @@
 
 #include "support/StandInServer.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -254,6 +255,43 @@ TEST_F(StandInTest, PauseFreezesTheProcessAndStopLeavesNoProcess) {
     server.Stop();
     EXPECT_FALSE(server.Running());
     EXPECT_NE(kill(pid, 0), 0) << "the node process outlived Stop()";
+}
+
+// A server that never says it is listening must fail the test at the limit, not hang it, and leave no
+// process behind.
+TEST(StandInStart, GivesUpAtTheLimitAndLeavesNoProcess) {
+    const auto dir = std::filesystem::temp_directory_path() / ("standin-silent-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto script = dir / "silent-node";
+    const auto pidFile = dir / "pid";
+    std::ofstream(script) << "#!/bin/sh\necho $$ > '" << pidFile.string() << "'\nexec sleep 60\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    setenv("KARUVEL_NODE", script.c_str(), 1);
+
+    StandInServer server;
+    StandInServer::Options options;
+    options.startLimit = 500ms;
+    bool started = true;
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_NONFATAL_FAILURE(started = server.Start(options), "not listening after 500 ms");
+    unsetenv("KARUVEL_NODE");
+    EXPECT_FALSE(started);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
+    EXPECT_FALSE(server.Running());
+    pid_t pid = 0;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(kill(pid, 0), 0) << "the silent server outlived the failed start";
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(StandInTest, ControlCallsReportAServerThatDied) {
+    kill(server.Pid(), SIGKILL);
+    std::this_thread::sleep_for(100ms);
+    std::vector<StandInRequest> got;
+    EXPECT_NONFATAL_FAILURE(got = server.WaitForRequests("loginApp", 1), "the server has exited");
+    EXPECT_TRUE(got.empty());
+    EXPECT_FALSE(server.Running());
 }
 
 }  // namespace
