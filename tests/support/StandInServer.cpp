@@ -28,8 +28,6 @@ namespace engine::test {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 using Clock = std::chrono::steady_clock;
 
 // The node binary, looked up before fork so the child only has to exec.

@@ -27,19 +27,20 @@
 
 namespace engine::test {
 
+using Json = nlohmann::ordered_json;
 using NameValues = std::vector<std::pair<std::string, std::string>>;
 
 // One scripted step for an endpoint. A request plays any delays in front of it, then one reply.
 struct StandInReply {
-    nlohmann::ordered_json step;
+    Json step;
 
     // {"response":"1","data":data}
-    static StandInReply Ok(nlohmann::ordered_json data = nlohmann::ordered_json::object());
+    static StandInReply Ok(Json data = Json::object());
     // {"response":"0","error":code,"data":data}
     static StandInReply Refuse(std::string_view code,
-                               nlohmann::ordered_json data = nlohmann::ordered_json::object());
+                               Json data = Json::object());
     // Any JSON value as the whole body (for envelopes with unusual shapes).
-    static StandInReply Envelope(nlohmann::ordered_json body);
+    static StandInReply Envelope(Json body);
     // A raw body: empty, blank or not JSON.
     static StandInReply Body(std::string_view body, int status = 200);
     static StandInReply Empty() { return Body(""); }
@@ -89,7 +90,7 @@ struct StandInRequest {
 
 struct RealtimeEvent {
     std::string event;
-    nlohmann::ordered_json args;  // array of the received arguments
+    Json args;  // array of the received arguments
     std::string socketId;
     int64_t timeMs = 0;
 };
@@ -164,7 +165,7 @@ public:
 
     // Emits to every client, or to one socket id; args is a JSON array of the arguments. Returns how
     // many clients it went to.
-    int EmitRealtime(std::string_view event, const nlohmann::ordered_json& args, std::string_view socketId = {});
+    int EmitRealtime(std::string_view event, const Json& args, std::string_view socketId = {});
     // Cuts every realtime connection without a goodbye and refuses new ones; HTTP keeps answering.
     void StopRealtime();
     void RestartRealtime();
@@ -181,8 +182,8 @@ public:
                     std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
 
     // A raw control call: GET when body is null, else POST with the JSON body. Fails the test on error.
-    std::optional<nlohmann::ordered_json> Control(std::string_view command,
-                                                  const nlohmann::ordered_json& body = nullptr);
+    std::optional<Json> Control(std::string_view command,
+                                                  const Json& body = nullptr);
 
 private:
     bool Fail(const std::string& message);

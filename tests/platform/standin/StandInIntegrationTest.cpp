@@ -17,8 +17,6 @@
 namespace engine::test {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 using namespace std::chrono_literals;
 
 HttpReply PostForm(const StandInServer& server, const std::string& endpoint, const std::string& body,
