@@ -1,0 +1,105 @@
+#include "platform/json/JsonText.h"
+
+#include "platform/engine/Log.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace engine::json {
+namespace {
+
+std::optional<std::string> Fail(std::string* error, std::string reason) {
+    if (error) *error = std::move(reason);
+    return std::nullopt;
+}
+
+std::string_view TypeName(const Json& value) {
+    return value.is_discarded() ? "discarded" : value.type_name();
+}
+
+// Only the forms the server writes: "-"? digits, and for floats a fraction and exponent.
+bool IsPlainNumberText(std::string_view text, bool allowFloat) {
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    if (!allowFloat) return digits > 0 && i == text.size();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        std::size_t expDigits = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    return i == text.size();
+}
+
+template <typename Int>
+std::optional<Int> ParseInteger(std::string_view text) {
+    if (!IsPlainNumberText(text, false)) return std::nullopt;
+    Int value{};
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::string> ValueAsText(const Json& value, std::string* error) {
+    if (value.is_string()) return value.get_ref<const std::string&>();
+    if (value.is_number_integer() && !value.is_number_unsigned()) return std::to_string(value.get<std::int64_t>());
+    if (value.is_number_unsigned()) return std::to_string(value.get<std::uint64_t>());
+    if (value.is_number_float()) return NumberForServer(value.get<double>());
+    return Fail(error, fmt::format("expected a text or a number, found {}", TypeName(value)));
+}
+
+std::optional<std::string> MemberAsText(const Json& object, std::string_view key, std::string* error) {
+    if (!object.is_object()) return Fail(error, fmt::format("expected an object holding \"{}\", found {}", key, TypeName(object)));
+    auto it = object.find(key);
+    if (it == object.end()) return Fail(error, fmt::format("missing key \"{}\"", key));
+    std::string reason;
+    auto text = ValueAsText(*it, &reason);
+    if (!text) return Fail(error, fmt::format("key \"{}\": {}", key, reason));
+    return text;
+}
+
+std::optional<Json> Parse(std::string_view text, std::string* error) {
+    Json value = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (value.is_discarded()) return Fail(error, "not valid JSON");
+    return value;
+}
+
+std::optional<std::int32_t> ParseInt32(std::string_view text) { return ParseInteger<std::int32_t>(text); }
+
+std::optional<std::int64_t> ParseInt64(std::string_view text) { return ParseInteger<std::int64_t>(text); }
+
+std::optional<double> ParseDouble(std::string_view text) {
+    if (!IsPlainNumberText(text, true)) return std::nullopt;
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string NumberForServer(double value) {
+    if (!std::isfinite(value)) {
+        LogError("json: {} cannot be written for the server, writing 0", value);
+        return "0";
+    }
+    if (value == 0) return "0";
+    // Shortest round-trip digits in fixed notation: at most 309 integer digits plus sign and fraction.
+    char buffer[400];
+    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (ec != std::errc()) return "0";
+    return std::string(buffer, ptr);
+}
+
+std::string NumberForServer(std::int64_t value) { return std::to_string(value); }
+
+}  // namespace engine::json

@@ -1,0 +1,44 @@
+#pragma once
+// Reading JSON values as text and numbers as the server writes them, and writing numbers back for it.
+// Everything here is culture-invariant ("." decimals, no grouping) and never throws: a value that
+// cannot be read gives std::nullopt, and the reason goes to *error when the caller passes one.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::json {
+
+// Key order matters to the server's replies (some tables are read by position).
+using Json = nlohmann::ordered_json;
+
+// A string as it is; an integer as its decimal digits ("-12"); a float as the shortest text that reads
+// back to the same double, in plain notation (2.5 -> "2.5", 10.0 -> "10", 1e22 -> "10000000000000000000000").
+// Null, booleans, objects, arrays and a discarded (unparsed) value are errors.
+std::optional<std::string> ValueAsText(const Json& value, std::string* error = nullptr);
+
+// object[key] read as ValueAsText. A value that is not an object, or a missing key, is an error.
+std::optional<std::string> MemberAsText(const Json& object, std::string_view key, std::string* error = nullptr);
+
+// Parses JSON text without throwing. Text that is not exactly one JSON value is an error.
+std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+
+// Numbers from text. The whole text must be the number: an optional "-", then digits (for floats also
+// an optional fraction and exponent: "1.5", ".5", "5.", "2e3"). Rejected: a leading "+", white space,
+// thousands separators, "," as decimal mark, hexadecimal, NaN and infinity, and values out of range
+// (for floats also those that underflow to zero from a non-zero text).
+std::optional<std::int32_t> ParseInt32(std::string_view text);
+std::optional<std::int64_t> ParseInt64(std::string_view text);
+std::optional<double> ParseDouble(std::string_view text);
+
+// Numbers for the server: plain fixed notation, never an exponent (10000000 -> "10000000", 0.5 ->
+// "0.5", 1e-7 -> "0.0000001"), the shortest digits that read back to the same double, "-0" as "0".
+// NaN and infinity cannot be sent: they are logged as an error and written as "0".
+std::string NumberForServer(double value);
+std::string NumberForServer(std::int64_t value);
+inline std::string NumberForServer(int value) { return NumberForServer(static_cast<std::int64_t>(value)); }
+
+}  // namespace engine::json

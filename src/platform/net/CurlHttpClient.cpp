@@ -1,0 +1,234 @@
+#include "platform/net/CurlHttpClient.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
+#include "platform/media/ImageCodec.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <vector>
+
+namespace engine::net {
+namespace {
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool IsSafeHeaderText(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+
+bool IsSafeHeader(const HttpHeader& header) {
+    return !header.name.empty() && header.name.find(':') == std::string::npos && IsSafeHeaderText(header.name) &&
+           IsSafeHeaderText(header.value);
+}
+
+std::string_view TrimLineEnd(std::string_view text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+struct CurlHttpClient::Transfer {
+    HttpRequestId id{0};
+    CURL* easy{nullptr};
+    curl_slist* headers{nullptr};
+    std::string url;
+    std::string requestBody;  // curl reads it during the transfer
+    std::string received;
+    std::string statusLine;
+    char errorText[CURL_ERROR_SIZE]{};
+    bool decodeImage{false};
+    bool hasOwner{false};
+    std::weak_ptr<const void> owner;
+    HttpCallback onDone;
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headers) curl_slist_free_all(headers);
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+        static_cast<Transfer*>(self)->received.append(data, size * count);
+        return size * count;
+    }
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+        std::string_view line(data, size * count);
+        // The last status line wins: a redirect or interim response is followed by the real one.
+        if (line.substr(0, 5) == "HTTP/") static_cast<Transfer*>(self)->statusLine = TrimLineEnd(line);
+        return size * count;
+    }
+};
+
+CurlHttpClient::CurlHttpClient() {
+    InitCurlOnce();
+    m_multi = curl_multi_init();
+    if (!m_multi) LogError("http: libcurl multi handle unavailable; every request will fail");
+}
+
+CurlHttpClient::~CurlHttpClient() {
+    for (auto& [id, transfer] : m_transfers)
+        if (m_multi) curl_multi_remove_handle(m_multi, transfer->easy);
+    m_transfers.clear();
+    if (m_multi) curl_multi_cleanup(m_multi);
+}
+
+HttpRequestId CurlHttpClient::Begin(HttpRequest request, HttpCallback onDone, bool hasOwner,
+                                    std::weak_ptr<const void> owner) {
+    HttpRequestId id = m_nextId++;
+    auto refuse = [&](std::string error) {
+        LogWarning("http: {} refused: {}", request.url, error);
+        m_ready[id] = Finished{std::move(onDone), HttpResponse::Network(std::move(error)), hasOwner, std::move(owner)};
+        return id;
+    };
+    for (const auto& header : request.headers)
+        if (!IsSafeHeader(header)) return refuse("invalid header " + std::string(IsSafeHeaderText(header.name) ? header.name : "name"));
+
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = id;
+    transfer->url = request.url;
+    transfer->decodeImage = request.decodeImage && !request.form;
+    transfer->hasOwner = hasOwner;
+    transfer->owner = std::move(owner);
+    transfer->onDone = std::move(onDone);
+    transfer->easy = curl_easy_init();
+    if (!m_multi || !transfer->easy) return refuse("HTTP client unavailable");
+
+    for (const auto& header : request.headers) {
+        // "Name;" is curl's way to send a header with an empty value.
+        std::string line = header.value.empty() ? header.name + ";" : header.name + ": " + header.value;
+        transfer->headers = curl_slist_append(transfer->headers, line.c_str());
+    }
+    transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+
+    CURL* easy = transfer->easy;
+    Transfer* self = transfer.get();
+    if (request.form) {
+        HttpForm::Encoded encoded = request.form->Encode();
+        transfer->requestBody = std::move(encoded.body);
+        std::string contentType = "Content-Type: " + encoded.contentType;
+        transfer->headers = curl_slist_append(transfer->headers, contentType.c_str());
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->requestBody.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->requestBody.size()));
+    }
+    curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, self);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, self);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, self);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    const auto& settings = Settings::Get();
+    // With CAINFO set, libcurl still trusts the system's CA folder (CAPATH), so the file adds trust.
+    if (std::string caFile = settings.GetString("ca-file"); !caFile.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+    if (long connect = static_cast<long>(settings.GetInt("connect-timeout")); connect > 0)
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, connect);
+    if (long stall = static_cast<long>(settings.GetInt("stall-limit")); stall > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stall);
+    }
+
+    if (CURLMcode rc = curl_multi_add_handle(m_multi, easy); rc != CURLM_OK) return refuse(curl_multi_strerror(rc));
+    m_transfers.emplace(id, std::move(transfer));
+    return id;
+}
+
+void CurlHttpClient::Cancel(HttpRequestId id) {
+    if (auto it = m_transfers.find(id); it != m_transfers.end()) {
+        curl_multi_remove_handle(m_multi, it->second->easy);
+        m_transfers.erase(it);
+    }
+    m_ready.erase(id);
+}
+
+void CurlHttpClient::Poll() {
+    if (m_polling) return;  // a callback polling again would deliver out of order
+    struct PollingScope {
+        bool& flag;
+        explicit PollingScope(bool& f) : flag(f) { flag = true; }
+        ~PollingScope() { flag = false; }  // also when a callback throws
+    } scope(m_polling);
+    CancelOrphans();
+    if (m_multi && !m_transfers.empty()) {
+        int running = 0;
+        curl_multi_perform(m_multi, &running);
+        CollectFinished();
+    }
+    Deliver();
+}
+
+void CurlHttpClient::Wait(int maxMs) {
+    if (m_multi && !m_transfers.empty()) curl_multi_poll(m_multi, nullptr, 0, maxMs, nullptr);
+}
+
+void CurlHttpClient::CancelOrphans() {
+    for (auto it = m_transfers.begin(); it != m_transfers.end();) {
+        if (it->second->hasOwner && it->second->owner.expired()) {
+            curl_multi_remove_handle(m_multi, it->second->easy);
+            it = m_transfers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CurlHttpClient::CollectFinished() {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        Transfer* transfer = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        if (!transfer) continue;
+        HttpResponse response;
+        if (message->data.result != CURLE_OK) {
+            response.outcome = HttpOutcome::NetworkError;
+            response.error = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(message->data.result);
+            LogDebug("http: {} failed: {}", transfer->url, response.error);
+        } else {
+            curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
+            response.body = std::move(transfer->received);
+            if (response.status >= 400) {
+                response.outcome = HttpOutcome::HttpError;
+                response.error = transfer->statusLine.empty() ? "HTTP " + std::to_string(response.status) : transfer->statusLine;
+            } else if (transfer->decodeImage) {
+                std::string reason;
+                auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(response.body.data()), response.body.size());
+                response.image = media::DecodeImage(bytes, &reason);
+                response.outcome = response.image ? HttpOutcome::Done : HttpOutcome::DecodeError;
+                response.error = response.image ? std::string() : reason;
+            } else {
+                response.outcome = HttpOutcome::Done;
+            }
+        }
+        HttpRequestId id = transfer->id;
+        curl_multi_remove_handle(m_multi, transfer->easy);
+        auto node = m_transfers.extract(id);
+        m_ready[id] = Finished{std::move(transfer->onDone), std::move(response), transfer->hasOwner, std::move(transfer->owner)};
+    }
+}
+
+void CurlHttpClient::Deliver() {
+    // Only what had ended before the first callback: requests a callback starts end in a later poll.
+    // Looked up one at a time: a callback may cancel a request that ended in the same poll.
+    std::vector<HttpRequestId> ids;
+    ids.reserve(m_ready.size());
+    for (const auto& entry : m_ready) ids.push_back(entry.first);
+    for (HttpRequestId id : ids) {
+        auto node = m_ready.extract(id);
+        if (node.empty()) continue;
+        Finished& finished = node.mapped();
+        if (finished.hasOwner && finished.owner.expired()) continue;
+        if (finished.onDone) finished.onDone(std::move(finished.response));
+    }
+}
+
+}  // namespace engine::net

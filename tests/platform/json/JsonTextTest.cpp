@@ -1,0 +1,134 @@
+#include "platform/json/JsonText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using engine::json::Json;
+
+TEST(JsonText, ValueAsTextOfNumbersAndStrings) {
+    struct Case {
+        const char* json;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"("1")", "1"},
+        {R"(" spaced ")", " spaced "},
+        {R"("ñandú")", "ñandú"},
+        {"0", "0"},
+        {"-12", "-12"},
+        {"9223372036854775807", "9223372036854775807"},
+        {"18446744073709551615", "18446744073709551615"},
+        {"2.5", "2.5"},
+        {"10.0", "10"},
+        {"-0.0", "0"},
+        {"0.1", "0.1"},
+        {"1e7", "10000000"},
+        {"1.5e-7", "0.00000015"},
+        {"1e22", "10000000000000000000000"},
+        {"0.30000000000000004", "0.30000000000000004"},
+    };
+    for (const auto& c : cases) {
+        auto text = engine::json::ValueAsText(Json::parse(c.json));
+        ASSERT_TRUE(text) << c.json;
+        EXPECT_EQ(*text, c.text) << c.json;
+    }
+}
+
+TEST(JsonText, ValueAsTextRefusesWhatIsNotTextOrNumber) {
+    for (const char* json : {"null", "true", "{}", "[1]"}) {
+        std::string error;
+        EXPECT_FALSE(engine::json::ValueAsText(Json::parse(json), &error)) << json;
+        EXPECT_FALSE(error.empty()) << json;
+    }
+}
+
+TEST(JsonText, MemberAsTextReportsMissingKeyAndNull) {
+    Json reply = Json::parse(R"({"response":"1","code":7,"data":null})");
+    EXPECT_EQ(engine::json::MemberAsText(reply, "response"), "1");
+    EXPECT_EQ(engine::json::MemberAsText(reply, "code"), "7");
+    std::string error;
+    EXPECT_FALSE(engine::json::MemberAsText(reply, "error", &error));
+    EXPECT_NE(error.find("error"), std::string::npos);
+    EXPECT_FALSE(engine::json::MemberAsText(reply, "data"));
+    EXPECT_FALSE(engine::json::MemberAsText(Json::parse("[1]"), "response"));
+}
+
+TEST(JsonText, ParseKeepsKeyOrderAndReportsBadText) {
+    auto value = engine::json::Parse(R"({"z":1,"a":2,"m":3})");
+    ASSERT_TRUE(value);
+    std::string keys;
+    for (const auto& [key, v] : value->items()) keys += key;
+    EXPECT_EQ(keys, "zam");
+    for (const char* bad : {"", "{", "{\"a\":1} x", "nope", "{'a':1}"}) EXPECT_FALSE(engine::json::Parse(bad)) << bad;
+}
+
+TEST(JsonText, IntegersFromText) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> int64;
+        std::optional<std::int32_t> int32;
+    };
+    const Case cases[] = {
+        {"0", 0, 0},
+        {"-5", -5, -5},
+        {"007", 7, 7},
+        {"2147483647", 2147483647, 2147483647},
+        {"2147483648", 2147483648LL, std::nullopt},
+        {"-2147483648", -2147483648LL, -2147483647 - 1},
+        {"9223372036854775807", 9223372036854775807LL, std::nullopt},
+        {"9223372036854775808", std::nullopt, std::nullopt},
+        {"+5", std::nullopt, std::nullopt},
+        {" 5", std::nullopt, std::nullopt},
+        {"5 ", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {"-", std::nullopt, std::nullopt},
+        {"1.0", std::nullopt, std::nullopt},
+        {"1,000", std::nullopt, std::nullopt},
+        {"0x10", std::nullopt, std::nullopt},
+        {"1e3", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::json::ParseInt64(c.text), c.int64) << '"' << c.text << '"';
+        EXPECT_EQ(engine::json::ParseInt32(c.text), c.int32) << '"' << c.text << '"';
+    }
+}
+
+TEST(JsonText, FloatsFromText) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"0.5", 0.5},   {"-2.25", -2.25}, {"10", 10.0},   {".5", 0.5},         {"5.", 5.0},
+        {"2e3", 2000},  {"1E-2", 0.01},   {"7.389056", 7.389056},
+        {"0,5", std::nullopt},  {"+1", std::nullopt},   {" 1", std::nullopt},  {"1 ", std::nullopt},
+        {"nan", std::nullopt},  {"NaN", std::nullopt},  {"inf", std::nullopt}, {"-Infinity", std::nullopt},
+        {"1e400", std::nullopt}, {"0x1p3", std::nullopt}, {".", std::nullopt}, {"1e", std::nullopt},
+        {"", std::nullopt},     {"1.2.3", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::json::ParseDouble(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(JsonText, NumbersForTheServerAreFixedAndRoundTrip) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {10000000, "10000000"}, {0.5, "0.5"},     {-0.0, "0"},          {1e-7, "0.0000001"},
+        {123456789.25, "123456789.25"}, {-3, "-3"}, {0.1 + 0.2, "0.30000000000000004"},
+        {1e21, "1000000000000000000000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::json::NumberForServer(c.value), c.text) << c.text;
+    EXPECT_EQ(engine::json::NumberForServer(std::int64_t{-9223372036854775807LL - 1}), "-9223372036854775808");
+    EXPECT_EQ(engine::json::NumberForServer(25), "25");
+    EXPECT_EQ(engine::json::NumberForServer(std::numeric_limits<double>::quiet_NaN()), "0");
+    for (double v : {0.1, 1.0 / 3, 5e-324, 1.7976931348623157e308, 7.389056})
+        EXPECT_EQ(engine::json::ParseDouble(engine::json::NumberForServer(v)), v);
+}
+
+}  // namespace

@@ -1,0 +1,367 @@
+// The real client against real servers on loopback: cpp-httplib for HTTP and HTTPS, and a raw socket
+// server where the exact bytes on the wire matter (header order) or the server must misbehave (stall).
+#include <httplib.h>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
+#include "platform/media/ImageCodec.h"
+#include "platform/net/CurlHttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace engine::net;
+namespace fs = std::filesystem;
+
+// Drives the client as the frame loop would, without frame waits; fails the test at the limit.
+bool RunUntil(CurlHttpClient& client, const std::function<bool()>& done, double seconds = 10) {
+    auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        client.Wait(20);
+        client.Poll();
+    }
+    return true;
+}
+
+HttpResponse Fetch(CurlHttpClient& client, HttpRequest request) {
+    std::optional<HttpResponse> result;
+    client.Start(std::move(request), [&](HttpResponse r) { result = std::move(r); });
+    EXPECT_TRUE(RunUntil(client, [&] { return result.has_value(); })) << "no answer in time";
+    return result.value_or(HttpResponse::Network("test: no answer"));
+}
+
+// One connection: records the request's bytes, then answers "ok" or, stalling, never answers.
+class RawServer {
+public:
+    enum class Mode { Answer, Stall };
+    explicit RawServer(Mode mode) : m_mode(mode) {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(m_listen, 4) != 0 ||
+            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            ADD_FAILURE() << "raw server cannot listen";
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~RawServer() {
+        m_stop = true;
+        ::shutdown(m_listen, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listen);
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    std::string Received() {
+        std::lock_guard lock(m_mutex);
+        return m_received;
+    }
+
+private:
+    void Serve() {
+        int connection = ::accept(m_listen, nullptr, nullptr);
+        if (connection < 0) return;
+        std::string data;
+        char buffer[4096];
+        std::size_t expected = std::string::npos;
+        while (data.size() < expected) {
+            ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            data.append(buffer, static_cast<std::size_t>(n));
+            if (auto end = data.find("\r\n\r\n"); end != std::string::npos && expected == std::string::npos) {
+                std::size_t length = 0;
+                if (auto at = data.find("Content-Length: "); at != std::string::npos && at < end)
+                    length = std::stoul(data.substr(at + 16));
+                expected = end + 4 + length;
+            }
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            m_received = data;
+        }
+        if (m_mode == Mode::Answer) {
+            std::string_view reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+            ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+        } else {
+            while (!m_stop) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::close(connection);
+    }
+
+    Mode m_mode;
+    int m_listen{-1};
+    int m_port{0};
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::string m_received;
+    std::thread m_thread;
+};
+
+template <typename Server>
+class ServerThread {
+public:
+    template <typename... Args>
+    explicit ServerThread(Args&&... args) : server(std::forward<Args>(args)...) {}
+    void Start() {
+        port = server.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port, 0);
+        thread = std::thread([this] { server.listen_after_bind(); });
+        // stop() before the loop runs would be lost and the join would hang.
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~ServerThread() {
+        server.stop();
+        if (thread.joinable()) thread.join();
+    }
+    Server server;
+    int port{0};
+    std::thread thread;
+};
+
+engine::media::Image SmallPicture() {
+    engine::media::Image image;
+    image.width = 3;
+    image.height = 2;
+    image.pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    return image;
+}
+
+class CurlHttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& server = m_http.server;
+        server.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(m_mutex);
+            m_last = req;
+            res.set_content("{\"response\":\"1\"}", "application/json");
+        });
+        server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("broken", "text/plain");
+        });
+        m_png = *engine::media::EncodePng(SmallPicture());
+        server.Get("/picture.png", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(m_png.begin(), m_png.end()), "image/png");
+        });
+        server.Get("/not-a-picture", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html>", "text/html");
+        });
+        m_http.Start();
+    }
+    void TearDown() override { engine::Settings::Get().Reset(); }
+
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_http.port) + path; }
+    httplib::Request LastRequest() {
+        std::lock_guard lock(m_mutex);
+        return m_last;
+    }
+
+    ServerThread<httplib::Server> m_http;
+    std::mutex m_mutex;
+    httplib::Request m_last;
+    engine::media::ImageBytes m_png;
+    CurlHttpClient m_client;
+};
+
+// Splits an urlencoded body into its pairs, in order, decoding percent escapes only.
+std::vector<std::pair<std::string, std::string>> FormPairs(const std::string& body) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::size_t start = 0;
+    while (start <= body.size()) {
+        std::size_t end = body.find('&', start);
+        if (end == std::string::npos) end = body.size();
+        std::string pair = body.substr(start, end - start);
+        std::size_t eq = pair.find('=');
+        pairs.emplace_back(httplib::detail::decode_url(pair.substr(0, eq), false),
+                           httplib::detail::decode_url(pair.substr(eq + 1), false));
+        start = end + 1;
+    }
+    return pairs;
+}
+
+TEST_F(CurlHttpClientTest, HeadersArriveInOrderWithoutExpectAndSecretsStayOutOfTheLog) {
+    RawServer raw(RawServer::Mode::Answer);
+    std::vector<std::string> logged;
+    auto previousSink = engine::SetLogSink([&](engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
+    engine::SetMinLogLevel(engine::LogLevel::Debug);
+
+    HttpForm form;
+    form.AddField("password", "field-secret");
+    form.AddField("padding", std::string(4000, 'x'));  // large enough that libcurl would ask for 100-continue
+    auto request = HttpRequest::Post(raw.Url("/api/x"), form)
+                       .AddHeader("connection", "close")
+                       .AddHeader("token", "Bearer header-secret")
+                       .AddHeader("Version", "1.2.3")
+                       .AddHeader("Game", "-1")
+                       .AddHeader("Platform", "Android");
+    HttpResponse response = Fetch(m_client, request);
+    engine::SetLogSink(previousSink);
+    engine::SetMinLogLevel(engine::LogLevel::Info);
+
+    EXPECT_EQ(response.outcome, HttpOutcome::Done);
+    EXPECT_EQ(response.body, "ok");
+    std::string wire = raw.Received();
+    std::string head = wire.substr(0, wire.find("\r\n\r\n"));
+    EXPECT_NE(head.find("\r\nconnection: close\r\ntoken: Bearer header-secret\r\nVersion: 1.2.3\r\nGame: -1\r\n"
+                        "Platform: Android\r\n"),
+              std::string::npos)
+        << head;
+    EXPECT_EQ(head.find("Expect"), std::string::npos) << head;
+    for (const auto& line : logged) {
+        EXPECT_EQ(line.find("header-secret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("field-secret"), std::string::npos) << line;
+    }
+}
+
+TEST_F(CurlHttpClientTest, FormFieldsArriveInOrderWithRepeatsUtf8AndReservedCharacters) {
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"user", "ñandú@example.com"}, {"amount", "10000000"}, {"user", "x&y=z+%20;/?#"},
+        {"blank", ""},                 {"key with space", "line\r\nbreak \"quoted\" €"},
+    };
+    HttpForm form;
+    for (const auto& [name, value] : fields) form.AddField(name, value);
+    HttpResponse response = Fetch(m_client, HttpRequest::Post(Url("/form"), form));
+
+    ASSERT_EQ(response.outcome, HttpOutcome::Done) << response.error;
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "{\"response\":\"1\"}");
+    httplib::Request received = LastRequest();
+    EXPECT_EQ(received.get_header_value("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(FormPairs(received.body), fields);
+    // And a standard form decoder reads the same values.
+    EXPECT_EQ(received.get_param_value("user", 1), "x&y=z+%20;/?#");
+    EXPECT_EQ(received.get_param_value("key with space"), "line\r\nbreak \"quoted\" €");
+}
+
+TEST_F(CurlHttpClientTest, MultipartCarriesFieldsAndAFile) {
+    std::vector<std::uint8_t> photo = {0xff, 0xd8, 0xff, 0, 1, '\r', '\n', '-', '-', 0xfe};
+    HttpForm form;
+    form.AddField("idUsuario", std::int64_t{77});
+    form.AddFile("imagen", "dni ñ.jpg", "image/jpeg", photo);
+    form.AddField("lado", "frente");
+    HttpResponse response = Fetch(m_client, HttpRequest::Post(Url("/form"), form));
+
+    ASSERT_EQ(response.outcome, HttpOutcome::Done) << response.error;
+    httplib::Request received = LastRequest();
+    EXPECT_EQ(received.get_header_value("Content-Type").rfind("multipart/form-data; boundary=", 0), 0u);
+    ASSERT_TRUE(received.has_file("imagen"));
+    auto file = received.get_file_value("imagen");
+    EXPECT_EQ(file.filename, "dni ñ.jpg");
+    EXPECT_EQ(file.content_type, "image/jpeg");
+    EXPECT_EQ(file.content, std::string(photo.begin(), photo.end()));
+    EXPECT_EQ(received.get_file_value("idUsuario").content, "77");
+    EXPECT_EQ(received.get_file_value("lado").content, "frente");
+}
+
+TEST_F(CurlHttpClientTest, ErrorStatusCarriesStatusLineAndBody) {
+    HttpResponse response = Fetch(m_client, HttpRequest::Get(Url("/broken")));
+    EXPECT_EQ(response.outcome, HttpOutcome::HttpError);
+    EXPECT_EQ(response.status, 500);
+    EXPECT_EQ(response.error, "HTTP/1.1 500 Internal Server Error");
+    EXPECT_EQ(response.body, "broken");
+}
+
+TEST_F(CurlHttpClientTest, RefusedConnectionAndBadAddressesAreNetworkErrors) {
+    int port = 0;
+    {
+        RawServer closedSoon(RawServer::Mode::Answer);  // a port that was free a moment ago
+        port = std::stoi(closedSoon.Url("").substr(17));
+        Fetch(m_client, HttpRequest::Get(closedSoon.Url("/")));
+    }
+    for (std::string url : {"http://127.0.0.1:" + std::to_string(port) + "/", std::string(""),
+                            std::string("file:///etc/passwd")}) {
+        HttpResponse response = Fetch(m_client, HttpRequest::Get(url));
+        EXPECT_EQ(response.outcome, HttpOutcome::NetworkError) << url;
+        EXPECT_EQ(response.status, 0) << url;
+        EXPECT_FALSE(response.error.empty()) << url;
+    }
+}
+
+TEST_F(CurlHttpClientTest, HeaderWithLineBreakIsRefusedNotSent) {
+    HttpResponse response =
+        Fetch(m_client, HttpRequest::Get(Url("/broken")).AddHeader("token", "Bearer x\r\nInjected: yes"));
+    EXPECT_EQ(response.outcome, HttpOutcome::NetworkError);
+    EXPECT_EQ(response.error, "invalid header token");
+}
+
+TEST_F(CurlHttpClientTest, StalledServerEndsAsNetworkErrorAfterTheStallLimit) {
+    engine::Settings::Get().Set("stall-limit", "1");
+    RawServer stalling(RawServer::Mode::Stall);
+    HttpResponse response = Fetch(m_client, HttpRequest::Get(stalling.Url("/slow")));
+    EXPECT_EQ(response.outcome, HttpOutcome::NetworkError);
+    EXPECT_NE(response.error.find("too slow"), std::string::npos) << response.error;
+}
+
+TEST_F(CurlHttpClientTest, SelfSignedCertificateIsRefusedUnlessTrustedByCaFile) {
+    fs::path folder = fs::temp_directory_path() / ("karuvel-tls-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+                          "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                          (folder / "key.pem").string() + "' -out '" + (folder / "cert.pem").string() +
+                          "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    {
+        ServerThread<httplib::SSLServer> tls((folder / "cert.pem").c_str(), (folder / "key.pem").c_str());
+        ASSERT_TRUE(tls.server.is_valid());
+        tls.server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+        tls.Start();
+        std::string url = "https://127.0.0.1:" + std::to_string(tls.port) + "/hello";
+
+        HttpResponse refused = Fetch(m_client, HttpRequest::Get(url));
+        EXPECT_EQ(refused.outcome, HttpOutcome::NetworkError);
+        EXPECT_NE(refused.error.find("certificate"), std::string::npos) << refused.error;
+
+        engine::Settings::Get().Set("ca-file", (folder / "cert.pem").string());
+        HttpResponse trusted = Fetch(m_client, HttpRequest::Get(url).AddHeader("connection", "close"));
+        EXPECT_EQ(trusted.outcome, HttpOutcome::Done) << trusted.error;
+        EXPECT_EQ(trusted.body, "hi");
+    }
+    fs::remove_all(folder);
+}
+
+TEST_F(CurlHttpClientTest, CancelledAndOrphanedRequestsRunNoCallback) {
+    int stray = 0;
+    auto owner = std::make_shared<int>(0);
+    HttpRequestId cancelled = m_client.Start(HttpRequest::Get(Url("/broken")), [&](HttpResponse) { ++stray; });
+    m_client.StartFor(owner, HttpRequest::Get(Url("/broken")), [&](HttpResponse) { ++stray; });
+    m_client.Poll();
+    m_client.Cancel(cancelled);
+    owner.reset();
+    // A later request on the same client still completes, and the two above never call back.
+    HttpResponse last = Fetch(m_client, HttpRequest::Get(Url("/broken")));
+    EXPECT_EQ(last.status, 500);
+    for (int i = 0; i < 5; ++i) m_client.Poll();
+    EXPECT_EQ(stray, 0);
+    EXPECT_EQ(m_client.ActiveCount(), 0u);
+}
+
+TEST_F(CurlHttpClientTest, ImageGetDecodesPicturesAndReportsOtherBodies) {
+    HttpResponse picture = Fetch(m_client, HttpRequest::ImageGet(Url("/picture.png")));
+    ASSERT_EQ(picture.outcome, HttpOutcome::Done) << picture.error;
+    ASSERT_TRUE(picture.image);
+    EXPECT_EQ(picture.image->width, 3);
+    EXPECT_EQ(picture.image->height, 2);
+    EXPECT_EQ(picture.image->pixels, SmallPicture().pixels);
+
+    HttpResponse notPicture = Fetch(m_client, HttpRequest::ImageGet(Url("/not-a-picture")));
+    EXPECT_EQ(notPicture.outcome, HttpOutcome::DecodeError);
+    EXPECT_FALSE(notPicture.image);
+    EXPECT_FALSE(notPicture.error.empty());
+}
+
+}  // namespace
