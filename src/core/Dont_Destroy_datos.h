@@ -8,7 +8,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/json/JsonText.h"
-#include "platform/text/DateTime.h"
+#include "platform/engine/LocalTime.h"
+#include "platform/text/DateFormat.h"
 
 #include <cstdint>
 #include <string>
@@ -82,7 +83,7 @@ public:
     // --- other --------------------------------------------------------------------------------------
     std::string tokenFcm;  // push token; never logged
     // Nothing writes it, so it keeps the smallest date (0001-01-01 00:00:00).
-    engine::text::DateTime fechaFinalAutoExlu{engine::text::DateTime::MinValue()};
+    engine::DateTime fechaFinalAutoExlu{engine::text::MinDate()};
     bool estadoSonido{true};
 
 protected:

@@ -1,0 +1,16 @@
+#include "scenes/DontDestroyPrefab.h"
+
+#include "core/Config.h"
+#include "core/Dont_Destroy_datos.h"
+#include "platform/engine/GameObject.h"
+
+namespace karuvel {
+
+engine::GameObject* CreateDontDestroy(engine::GameObject* parent) {
+    auto* dontDestroy = engine::GameObject::Create("dontDestroy", parent);
+    dontDestroy->AddComponent<Config>();
+    dontDestroy->AddComponent<Dont_Destroy_datos>();
+    return dontDestroy;
+}
+
+}  // namespace karuvel
