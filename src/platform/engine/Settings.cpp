@@ -50,6 +50,7 @@ Settings::Settings() {
         {"camera", "", "camera frames: a V4L2 device, an image file, or empty for a synthetic source"},
         {"push-token", "", "push-message token handed to the app (empty: one is generated)"},
         {"advert-seconds", "3", "how long an interstitial advert overlay stays up"},
+        {"browser", "xdg-open", "command that opens web addresses (run without a shell, the address its one argument)"},
         // Running.
         {"headless", "false", "run without a window"},
         {"screenshot", "", "write a PNG of the screen to this file and exit"},
