@@ -19,6 +19,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include <openssl/ssl.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -54,6 +55,14 @@ std::string EmitFrame(const std::string& nsp, std::string_view event, std::strin
     // The payload itself stays out of the log: it may be a user's data.
     if (!wasJson) LogWarning("socketio: emit \"{}\": the payload is not JSON; sent as a string", event);
     return EncodeEnginePacket(EnginePacketType::Message, EncodeSocketPacket(packet));
+}
+
+// Named as Socket.IO names them: a peer that went away is a "transport close", anything else an error.
+std::string ReadFailure(const ErrorCode& ec) {
+    if (ec == websocket::error::closed || ec == asio::error::eof || ec == asio::error::connection_reset ||
+        ec == asio::error::broken_pipe)
+        return "transport close";
+    return "transport error: " + ec.message();
 }
 
 bool IsIpLiteral(const std::string& host) {
@@ -120,6 +129,8 @@ public:
     void Start() {
         asio::post(m_io, [this] { StartAttempt(); });
         m_thread = std::thread([this] { Run(); });
+        // Named so that a debugger or a profiler can tell it apart.
+        pthread_setname_np(m_thread.native_handle(), "socketio");
     }
 
     // Main thread: the frame goes out in order with every earlier one.
@@ -282,7 +293,7 @@ private:
     void Read(const std::shared_ptr<Connection>& conn, Ws& ws) {
         ws.async_read_some(conn->message, kReadChunk, [this, conn, &ws](ErrorCode ec, std::size_t bytes) {
             if (Stale(conn)) return;
-            if (ec) return Lost(conn, ec == websocket::error::closed ? "transport close" : "transport error: " + ec.message());
+            if (ec) return Lost(conn, ReadFailure(ec));
             conn->messageSize += bytes;
             if (!conn->dropping && (conn->messageSize > m_maxMessage || ws.got_binary())) conn->dropping = true;
             if (conn->dropping) conn->message.consume(conn->message.size());
