@@ -19,6 +19,7 @@
 // copy constructor copies the bindings and the enabled flag only, never the identity or the routines.
 
 #include "platform/engine/Object.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 
 #include <cstdint>
