@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Settings.h"
 #include "platform/fx/Animator.h"
 #include "platform/fx/CameraShake.h"
 #include "platform/fx/ParticleSystem.h"
@@ -10,9 +11,15 @@
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Pointer.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
 
 namespace engine::test {
 
@@ -28,9 +35,24 @@ const fx::EffectLog& EmptyLog() {
 UiDriver::UiDriver(double frameStepSeconds) : Harness(frameStepSeconds) {
     ui::Pointer::Reset();
     audio::AudioMixer::Main().Reset();
+    std::string pattern = (std::filesystem::temp_directory_path() / "karuvel-test-XXXXXX").string();
+    if (mkdtemp(pattern.data())) {
+        m_dataFolder = pattern;
+        m_previousDataFolder = Settings::Get().GetString("data-dir");
+        Settings::Get().Set("data-dir", m_dataFolder);
+    } else {
+        ADD_FAILURE() << "cannot make a data folder for the test";
+    }
 }
 
-UiDriver::~UiDriver() { ui::Pointer::Reset(); }
+UiDriver::~UiDriver() {
+    ui::Pointer::Reset();
+    if (m_dataFolder.empty()) return;
+    PlayerPrefs::Store().Close();
+    Settings::Get().Set("data-dir", m_previousDataFolder);
+    std::error_code ec;
+    std::filesystem::remove_all(m_dataFolder, ec);
+}
 
 template <typename T>
 T* UiDriver::Require(std::string_view path, const char* what) const {

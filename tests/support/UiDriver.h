@@ -11,6 +11,9 @@
 // Press/Release/Click deliver to the object's pointer receiver directly (no hit test; see
 // engine::ui::Pointer::DownOn). TapAt goes through the hit test like a real pointer. Every reader
 // records a test failure when the path or the component is missing.
+//
+// Each driver gives the test a fresh, empty data folder (setting "data-dir", so the preference store
+// and saved files start empty) and removes it afterwards; dataFolder() names it.
 
 #include "support/Harness.h"
 
@@ -26,6 +29,8 @@ class UiDriver : public Harness {
 public:
     explicit UiDriver(double frameStepSeconds = 1.0 / 60.0);
     ~UiDriver() override;
+
+    const std::string& dataFolder() const { return m_dataFolder; }
 
     // --- pointer --------------------------------------------------------------------------------------
     bool Press(std::string_view path);
@@ -56,6 +61,9 @@ public:
 private:
     template <typename T>
     T* Require(std::string_view path, const char* what) const;
+
+    std::string m_dataFolder;
+    std::string m_previousDataFolder;
 };
 
 }  // namespace engine::test

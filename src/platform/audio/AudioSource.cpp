@@ -8,6 +8,15 @@
 
 namespace engine::audio {
 
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other),
+      clip(other.clip),
+      volume(other.volume),
+      loop(other.loop),
+      playOnAwake(other.playOnAwake),
+      outputGroup(other.outputGroup),
+      m_mute(other.m_mute) {}
+
 std::int64_t AudioSource::NowUs() { return Time::unscaledTimeUs(); }
 
 bool AudioSource::IsSounding(const Voice& v, std::int64_t nowUs) {

@@ -29,6 +29,10 @@ public:
     bool playOnAwake{false};
     std::string outputGroup{"sfx"};  // the mixer parameter that governs it
 
+    AudioSource() = default;
+    // A copy (Instantiate) takes the settings and the mute flag; it plays nothing and its log is empty.
+    AudioSource(const AudioSource& other);
+
     void Play();
     void PlayDelayed(float delaySeconds);
     void PlayOneShot(const AudioClip& oneShot, float volumeScale = 1);

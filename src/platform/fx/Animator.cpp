@@ -9,6 +9,9 @@
 
 namespace engine::fx {
 
+Animator::Animator(const Animator& other)
+    : Component(other), m_clips(other.m_clips), m_transitions(other.m_transitions) {}
+
 void Animator::AddClip(AnimationClip clip) {
     std::erase_if(m_clips, [&](const AnimationClip& c) { return c.name == clip.name; });
     std::stable_sort(clip.events.begin(), clip.events.end(),

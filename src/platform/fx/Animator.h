@@ -28,6 +28,11 @@ namespace engine::fx {
 
 class Animator : public Component {
 public:
+    Animator() = default;
+    // A copy (Instantiate) takes the clips and transitions and starts afresh: no parameters, no clip
+    // playing, an empty log.
+    Animator(const Animator& other);
+
     // --- scene setup --------------------------------------------------------------------------------
     void AddClip(AnimationClip clip);
     void AddTriggerTransition(std::string trigger, std::string clip);

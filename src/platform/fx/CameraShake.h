@@ -20,6 +20,10 @@ public:
 
     Vector3 positionInfluence{0.15f, 0.15f, 0.15f};
 
+    CameraShake() = default;
+    // A copy (Instantiate) takes the influence only.
+    CameraShake(const CameraShake& other) : Component(other), positionInfluence(other.positionInfluence) {}
+
     void ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime);
     bool IsShaking() const { return !m_shakes.empty(); }
     // The offset from rest as of now.

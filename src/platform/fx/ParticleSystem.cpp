@@ -16,6 +16,13 @@ void ParticleSystem::ForEach(bool withChildren, F&& f) {
     for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) f(*p);
 }
 
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : Component(other),
+      duration(other.duration),
+      startLifetime(other.startLifetime),
+      loop(other.loop),
+      playOnAwake(other.playOnAwake) {}
+
 std::int64_t ParticleSystem::ElapsedUs() const { return Time::timeUs() - m_startUs; }
 
 bool ParticleSystem::isEmitting() const {

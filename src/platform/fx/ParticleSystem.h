@@ -21,6 +21,10 @@ public:
     bool loop{false};
     bool playOnAwake{false};
 
+    ParticleSystem() = default;
+    // A copy (Instantiate) takes the settings; it is not playing and its log is empty.
+    ParticleSystem(const ParticleSystem& other);
+
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true);
     void Clear(bool withChildren = true);

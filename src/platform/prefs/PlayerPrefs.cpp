@@ -3,7 +3,9 @@
 #include "platform/engine/Settings.h"
 #include "platform/prefs/PrefsStore.h"
 
+#include <filesystem>
 #include <mutex>
+#include <string>
 
 namespace engine {
 
@@ -14,21 +16,20 @@ PrefsStore& SharedStore() {
     return store;
 }
 
-std::once_flag g_opened;
-
 }  // namespace
 
 PrefsStore& PlayerPrefs::Store() {
-    std::call_once(g_opened, [] {
-        SharedStore().Open(std::filesystem::path(Settings::Get().GetString("data-dir")) /
-                           std::string(PrefsStore::kFileName));
-    });
+    static std::mutex mutex;
+    static std::string openFolder;
+    static bool opened = false;
+    std::lock_guard lock(mutex);
+    std::string folder = Settings::Get().GetString("data-dir");
+    if (!opened || folder != openFolder) {
+        SharedStore().Open(std::filesystem::path(folder) / std::string(PrefsStore::kFileName));
+        openFolder = folder;
+        opened = true;
+    }
     return SharedStore();
-}
-
-void PlayerPrefs::UseFolder(const std::filesystem::path& dataFolder) {
-    std::call_once(g_opened, [] {});
-    SharedStore().Open(dataFolder / std::string(PrefsStore::kFileName));
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }

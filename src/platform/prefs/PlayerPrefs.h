@@ -2,10 +2,10 @@
 // The program's preference store, called as the game calls its engine's: PlayerPrefs::SetString(key, v).
 //
 // A process-wide PrefsStore (see PrefsStore.h for the durability and error rules) on the file
-// PrefsStore::kFileName in the data folder (setting "data-dir"), opened at first use. A key holds one
+// PrefsStore::kFileName in the data folder (setting "data-dir"), opened at first use. When the setting
+// changes (a test giving itself a fresh folder), the next call reopens the store there. A key holds one
 // kind of value; reading it as another kind gives the default. Keys are data: any text is a valid key.
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -29,9 +29,7 @@ public:
     // Every set is already durable; kept because callers save after their sets.
     static void Save();
 
-    // Reopens the store on the file of this data folder (tests and the app after changing "data-dir").
-    static void UseFolder(const std::filesystem::path& dataFolder);
-    // The process-wide store, opened on the "data-dir" folder at first use.
+    // The process-wide store, open on the current "data-dir" folder.
     static PrefsStore& Store();
 };
 

@@ -24,6 +24,10 @@ void Toggle::SetGroup(ToggleGroup* newGroup) {
     }
 }
 
+void Toggle::OnEnable() {
+    if (ToggleGroup* g = m_group.Get()) g->Register(this);
+}
+
 void Toggle::OnPointerClick(const PointerEventData&) {
     if (!IsInteractable()) return;
     ToggleGroup* g = m_group.Get();

@@ -25,6 +25,10 @@ public:
 
     void OnPointerClick(const PointerEventData& data) override;
 
+protected:
+    // A copy made from a template joins the template's group here.
+    void OnEnable() override;
+
 private:
     void Set(bool on, bool notify);
 

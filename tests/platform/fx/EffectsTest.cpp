@@ -1,3 +1,4 @@
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Time.h"
 #include "platform/fx/Animator.h"
 #include "platform/fx/CameraShake.h"
@@ -163,6 +164,38 @@ TEST(CameraShake, ShakesForFadeInPlusFadeOutThenRests) {
     EXPECT_FALSE(shake->IsShaking());
     EXPECT_EQ(ui.Get("Camera")->transform().localPosition, (engine::Vector3{0, 0, -10}));
     EXPECT_EQ(ui.ShakeLog("Camera").Events(), (std::vector<std::string>{"shake 2 4 0.1 1", "shake end"}));
+}
+
+TEST(Effects, CopiesOfATemplateStartAfresh) {
+    engine::test::UiDriver ui{kFrame};
+    ui.RegisterScene(0, "s", [](engine::Scene&) {
+        auto* burst = engine::GameObject::Create("Burst");
+        burst->AddComponent<ParticleSystem>()->duration = 3;
+        burst->AddComponent<engine::audio::AudioSource>()->clip = {"explota", 2};
+        auto* animator = burst->AddComponent<Animator>();
+        animator->AddClip(AnimationClip("brillo", 1));
+        animator->AddTriggerTransition("brillar", "brillo");
+    });
+    ui.LoadScene(0);
+    ui.Step();
+    auto* original = ui.Get("Burst");
+    original->GetComponent<ParticleSystem>()->Play();
+    original->GetComponent<engine::audio::AudioSource>()->Play();
+    original->GetComponent<Animator>()->SetTrigger("nunca");
+
+    auto* copy = engine::Instantiate(original);
+    auto* ps = copy->GetComponent<ParticleSystem>();
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_EQ(ps->duration, 3);
+    EXPECT_TRUE(ps->Log().Entries().empty());
+    auto* source = copy->GetComponent<engine::audio::AudioSource>();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(source->clip.name, "explota");
+    auto* animator = copy->GetComponent<Animator>();
+    EXPECT_FALSE(animator->IsTriggerSet("nunca"));
+    animator->SetTrigger("brillar");  // the scene's clips and transitions came along
+    ui.Step();
+    EXPECT_EQ(animator->currentState(), "brillo");
 }
 
 }  // namespace

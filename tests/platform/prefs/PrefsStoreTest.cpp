@@ -1,4 +1,5 @@
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -151,14 +152,24 @@ TEST_F(PrefsStoreTest, UnusableFileIsLoggedAndValuesStayInMemory) {
     EXPECT_EQ(store.GetInt("n"), 4);
 }
 
-TEST_F(PrefsStoreTest, PlayerPrefsUsesTheDataFolder) {
-    engine::PlayerPrefs::UseFolder(m_dir);
+TEST_F(PrefsStoreTest, PlayerPrefsFollowsTheDataFolderSetting) {
+    auto& settings = engine::Settings::Get();
+    const std::string previous = settings.GetString("data-dir");
+    fs::path other = m_dir / "other";
+    settings.Set("data-dir", m_dir.string());
     engine::PlayerPrefs::SetString("tokenFCM", "abc");
     engine::PlayerPrefs::Save();
-    engine::PlayerPrefs::UseFolder(m_dir);  // reopen reads back from the file
-    EXPECT_EQ(engine::PlayerPrefs::GetString("tokenFCM"), "abc");
     EXPECT_TRUE(fs::exists(m_file));
+
+    settings.Set("data-dir", other.string());  // a fresh folder holds nothing yet
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("tokenFCM"));
+    engine::PlayerPrefs::SetInt("n", 1);
+
+    settings.Set("data-dir", m_dir.string());  // back: read again from the file
+    EXPECT_EQ(engine::PlayerPrefs::GetString("tokenFCM"), "abc");
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("n"));
     engine::PlayerPrefs::Store().Close();
+    settings.Set("data-dir", previous);
 }
 
 }  // namespace
