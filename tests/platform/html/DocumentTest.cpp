@@ -1,3 +1,4 @@
+#include "platform/html/CharacterReferences.h"
 #include "platform/html/Document.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,23 @@ TEST(HtmlDocument, RefusesHostileSizes) {
     for (std::size_t i = 0; i <= Document::kMaxTags; ++i) many += "<i>";
     EXPECT_FALSE(Document::Parse(many));
     EXPECT_FALSE(Document::Parse(std::string(Document::kMaxInputBytes + 1, 'a')));
+}
+
+TEST(HtmlCharacterReferences, DecodedAsTheParserDoes) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a &amp; b", "a & b"},
+        {"&nbsp;&#233;&#x41;&eacute", "\xC2\xA0\xC3\xA9" "A\xC3\xA9"},
+        {"x &lt;b&gt; y", "x <b> y"},
+        {"a < b </textarea> c", "a < b </textarea> c"},
+        {"\n  dos  espacios", "\n  dos  espacios"},
+        {"&unknown; &", "&unknown; &"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodeCharacterReferences(c.text), c.expected) << c.text;
 }
 
 }  // namespace
