@@ -62,6 +62,20 @@ public:
         m_persistent.push_back(std::move(entry));
     }
 
+    // Scene wiring of a component's method: `target->*method` with the event's arguments or none,
+    // skipped once the target is removed.
+    template <typename T, typename R, typename... MethodArgs>
+    void AddPersistentListener(std::string name, T* target, R (T::*method)(MethodArgs...),
+                               int state = kListenerRuntimeOnly) {
+        static_assert(std::is_base_of_v<Object, T>, "the target is a component or a game object");
+        if constexpr (sizeof...(MethodArgs) == 0) {
+            AddPersistentListener(std::move(name), [target, method] { (target->*method)(); }, state, target);
+        } else {
+            AddPersistentListener(
+                std::move(name), [target, method](Args... args) { (target->*method)(args...); }, state, target);
+        }
+    }
+
     int GetPersistentEventCount() const { return static_cast<int>(m_persistent.size()); }
     std::string GetPersistentMethodName(int index) const {
         return Valid(index) ? m_persistent[static_cast<size_t>(index)].name : std::string();

@@ -109,7 +109,8 @@ GameObject* DirectReceiver(GameObject* object, const char* what) {
 
 GameObject* Pointer::Raycast(Vector2 point) {
     GameObject* top = nullptr;
-    for (Canvas* canvas : Canvas::RootCanvases()) Search(canvas->gameObject(), point, top);
+    for (Canvas* canvas : Canvas::RootCanvases())
+        if (canvas->renderMode != Canvas::RenderMode::WorldSpace) Search(canvas->gameObject(), point, top);
     return top;
 }
 

@@ -3,7 +3,8 @@
 // pointer (in canvas units, see Canvas.h) and tests use it directly.
 //
 // A point hits the top-most graphic under it that is active, enabled and a raycast target, searching
-// the root canvases in drawing order (later canvases, later siblings and children are on top). The
+// the screen's root canvases (not world-space ones) in drawing order (later canvases, later siblings
+// and children are on top). The
 // hit object's receiver is the nearest object, itself first, with a PointerHandler; a hit graphic
 // with no receiver swallows the event (a blocker panel). A press goes to the receiver under the
 // point; the release goes to the receiver that got the press, and a click follows when the release

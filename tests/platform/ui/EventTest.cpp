@@ -88,21 +88,37 @@ TEST(Event, CopiesKeepSceneBoundListenersOnly) {
     EXPECT_EQ(ev.GetPersistentListenerState(0), 0);
 }
 
+// A scene component whose methods are wired to events.
+class Counter : public engine::Component {
+public:
+    static inline int hits = 0;
+    static inline int taken = 0;
+    void Hit() { ++hits; }
+    void Take(int v) { taken += v; }
+};
+
 TEST(Event, ListenerOfARemovedTargetIsSkipped) {
     engine::test::UiDriver ui;
-    int calls = 0;
-    Event<> ev;
+    Event<> hit;
+    Event<int> take;
+    Counter::hits = Counter::taken = 0;
     ui.RegisterScene(0, "s", [&](engine::Scene&) {
-        auto* target = engine::GameObject::Create("Target");
-        ev.AddPersistentListener("Hit", [&] { ++calls; }, 2, target);
+        auto* counter = engine::GameObject::Create("Target")->AddComponent<Counter>();
+        hit.AddPersistentListener("Hit", counter, &Counter::Hit);
+        take.AddPersistentListener("Take", counter, &Counter::Take);
     });
     ui.LoadScene(0);
-    ev.Invoke();
-    EXPECT_EQ(calls, 1);
+    hit.Invoke();
+    take.Invoke(5);
+    EXPECT_EQ(Counter::hits, 1);
+    EXPECT_EQ(Counter::taken, 5);
     engine::Destroy(ui.Get("Target"));
     ui.Step();
-    ev.Invoke();
-    EXPECT_EQ(calls, 1);
+    hit.Invoke();  // the component is gone: nothing runs (and nothing touches freed memory)
+    take.Invoke(5);
+    EXPECT_EQ(Counter::hits, 1);
+    EXPECT_EQ(Counter::taken, 5);
+    EXPECT_EQ(hit.GetPersistentMethodName(0), "Hit");
 }
 
 TEST(Button, CodePressRunsEverythingButPointerNeedsInteractable) {
