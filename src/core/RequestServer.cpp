@@ -1,0 +1,187 @@
+#include "core/RequestServer.h"
+
+#include "core/Dont_Destroy_datos.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/net/HttpClient.h"
+
+#include <stdexcept>
+#include <string_view>
+
+namespace karuvel {
+namespace {
+
+using engine::json::Json;
+
+std::string Trim(std::string_view text) {
+    constexpr std::string_view kSpace = " \t\n\r\f\v";
+    auto first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return {};
+    auto last = text.find_last_not_of(kSpace);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string Required(const Json& object, std::string_view key) {
+    std::string error;
+    auto text = engine::json::MemberAsText(object, key, &error);
+    if (!text) throw std::runtime_error(fmt::format("reply key \"{}\": {}", key, error));
+    return *text;
+}
+
+const Json& RequiredValue(const Json& object, const char* key) {
+    if (!object.is_object() || !object.contains(key))
+        throw std::runtime_error(fmt::format("reply key \"{}\" is missing", key));
+    return object[key];
+}
+
+std::string ImageName(const std::string& uri) {
+    auto slash = uri.find_last_of('/');
+    return slash == std::string::npos ? uri : uri.substr(slash + 1);
+}
+
+}  // namespace
+
+// The transfer of one running routine. Its end is written by the HTTP callback and read once a frame
+// by the routine; when the routine's frame goes (its owner was removed) the transfer is cancelled.
+struct RequestServer::Transfer {
+    struct State {
+        bool done{false};
+        engine::net::HttpResponse response;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+    engine::net::HttpRequestId id{0};
+
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        if (id != 0 && !state->done) engine::net::Http().Cancel(id);
+    }
+
+    void Start(engine::net::HttpRequest request) {
+        id = engine::net::Http().Start(std::move(request), [s = state](engine::net::HttpResponse r) {
+            s->response = std::move(r);
+            s->done = true;
+        });
+    }
+    bool Done() const { return state->done; }
+};
+
+RequestServer::RequestServer(std::string uri_, engine::net::HttpForm form_)
+    : uri(std::move(uri_)), form(std::move(form_)), versionApp(engine::Application::version()) {}
+
+RequestServer::RequestServer(std::string uri_) : uri(std::move(uri_)), versionApp(engine::Application::version()) {}
+
+Json RequestServer::MessageObject(TypeMessage type) {
+    Json object = Json::object();
+    object["msg"] = MessagesDisplay::StaticMessage(type);
+    return object;
+}
+
+engine::Routine RequestServer::InitPost() {
+    auto self = weak_from_this().lock();
+    if (!self || !form) {
+        engine::LogError("RequestServer: a form POST needs a form and a request held by shared_ptr ({})", uri);
+        return {};
+    }
+    return RunPost(std::move(self));
+}
+
+engine::Routine RequestServer::GetTexture() {
+    auto self = weak_from_this().lock();
+    if (!self) {
+        engine::LogError("RequestServer: an image download needs a request held by shared_ptr ({})", uri);
+        return {};
+    }
+    return RunTexture(std::move(self));
+}
+
+engine::net::HttpRequest RequestServer::BuildRequest(bool image, const char* tokenHeader) {
+    Dont_Destroy_datos* store = Dont_Destroy_datos::instance.Get();
+    if (store) idJuego = store->idJuego;
+    else engine::LogWarning("RequestServer: no session store; the request goes without a session");
+
+    auto request = image ? engine::net::HttpRequest::ImageGet(uri) : engine::net::HttpRequest::Post(uri, *form);
+    request.AddHeader("connection", "close");
+    if (activeValidationTrans) request.AddHeader(tokenHeader, "Bearer " + (store ? store->Key : std::string()));
+    if (checkVersionApp) request.AddHeader("Version", versionApp);
+    request.AddHeader("Game", std::to_string(idJuego));
+    request.AddHeader("Platform", engine::Application::platform());
+    return request;
+}
+
+engine::Routine RequestServer::RunPost(std::shared_ptr<RequestServer> self) {
+    Transfer transfer;
+    transfer.Start(self->BuildRequest(false, "token"));
+    co_await engine::WaitUntil([&transfer] { return transfer.Done(); });
+    self->HandleReply(transfer.state->response);
+}
+
+engine::Routine RequestServer::RunTexture(std::shared_ptr<RequestServer> self) {
+    Transfer transfer;
+    transfer.Start(self->BuildRequest(true, "Token"));
+    co_await engine::WaitUntil([&transfer] { return transfer.Done(); });
+    self->HandleImage(std::move(transfer.state->response));
+}
+
+void RequestServer::HandleReply(const engine::net::HttpResponse& response) {
+    engine::LogDebug("RequestServer: {}", uri);
+    if (!response.Ok()) {
+        engine::LogWarning("RequestServer: {} failed: {}", uri, response.error);
+        if (onErrorServer) onErrorServer(response.error, MessageObject(TypeMessage::NoServer));
+        return;
+    }
+    const std::string body = Trim(response.body);
+    if (logReplyBodies) engine::LogDebug("RequestServer: reply {}", engine::RedactSecrets(body));
+    if (body.empty()) {
+        if (onErrorServer) onErrorServer(body, MessageObject(TypeMessage::ResponseErrorData));
+        return;
+    }
+    try {
+        // The parser's own reason quotes the body, which may hold secrets: say only that it is not JSON.
+        auto reply = engine::json::Parse(body);
+        if (!reply) throw std::runtime_error(fmt::format("the reply is not JSON ({} bytes)", body.size()));
+        const std::string code = Required(*reply, "response");
+        if (code == "1") {
+            const Json& data = RequiredValue(*reply, "data");
+            if (!isSuccessful) throw std::logic_error("no success callback set");
+            isSuccessful(data);
+        } else if (code == "0") {
+            const std::string errorCode = Required(*reply, "error");
+            const Json& data = RequiredValue(*reply, "data");
+            if (errorCode == "actualizar") {
+                // The update prompt opens entry 0: the new addresses must be in place before it shows.
+                const Json& urls = RequiredValue(data, "urls");
+                if (Dont_Destroy_datos* store = Dont_Destroy_datos::instance.Get()) store->urls_karuvel = urls;
+            }
+            if (!onErrorServer) throw std::logic_error("no refusal callback set");
+            onErrorServer(errorCode, data);
+        } else {
+            // Kept as designed: any other answer leaves the caller's popup as it is.
+            engine::LogWarning("RequestServer: {} answered \"response\" {}: no callback", uri, code);
+        }
+    } catch (const std::exception& e) {
+        engine::LogError("RequestServer: {}: {}", uri, e.what());
+        if (onInternalClassError) onInternalClassError(e.what(), MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch));
+    }
+}
+
+void RequestServer::HandleImage(engine::net::HttpResponse response) {
+    engine::LogDebug("RequestServer: {}", uri);
+    if (!response.Ok() || !response.image) {
+        std::string error = response.Ok() ? std::string("no picture in the answer") : response.error;
+        if (onErrorServer) onErrorServer(error, MessageObject(TypeMessage::NoServer));
+        engine::LogWarning("RequestServer: {} failed: {}", uri, error);
+        return;
+    }
+    engine::LogDebug("Descargado");
+    auto texture = std::make_shared<engine::ui::Texture>();
+    texture->width = response.image->width;
+    texture->height = response.image->height;
+    texture->rgba = std::move(response.image->pixels);
+    texture->name = ImageName(uri);
+    if (isSuccessfulTexture) isSuccessfulTexture(std::move(texture));
+    else engine::LogWarning("RequestServer: {} downloaded, but no image callback is set", uri);
+}
+
+}  // namespace karuvel

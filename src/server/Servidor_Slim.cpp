@@ -1,0 +1,163 @@
+#include "server/Servidor_Slim.h"
+
+#include "core/Config.h"
+#include "core/Dont_Destroy_datos.h"
+#include "core/HtmlToText.h"
+#include "core/WriteConsole.h"
+#include "platform/engine/Application.h"
+#include "platform/html/Document.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Settings.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RawImage.h"
+#include "wallet/Club_veralto.h"
+#include "wallet/Monedero_class.h"
+
+#include <stdexcept>
+
+namespace karuvel {
+namespace {
+
+// Ids of the client's own message list; nothing shows their texts.
+constexpr const char* kIdsMensajes[] = {"errorPassword", "actualizar",         "errorCi",       "maqBloqueada",
+                                        "userBloqueado", "errorQr",            "errorArchivo",  "userDuplicated",
+                                        "operacionEnProceso", "montoExcedido", "saldoInsuficiente"};
+
+std::string ListaMensajes() {
+    engine::json::Json list = engine::json::Json::array();
+    for (const char* id : kIdsMensajes) list.push_back({{"id", id}, {"content", ""}, {"code", 0}});
+    return list.dump();
+}
+
+}  // namespace
+
+void Servidor_Slim::PopupPeticion::Mostrar(const PopupRestriction& popup) const {
+    if (!popup) {
+        engine::LogWarning("Servidor_Slim: no popup to show \"{}\"", msg);
+        return;
+    }
+    popup(show_panel, msg, t_btn, btn_event, show_button, gif);
+}
+
+std::string Servidor_Slim::urlServidor() {
+    return engine::Settings::Get().GetString("server-url") + "/server/public/api";
+}
+
+void Servidor_Slim::Awake() {
+    if (engine::GameObject* persistente = engine::Find("dontDestroy")) config = persistente->GetComponent<Config>();
+    if (!config) engine::LogWarning("Servidor_Slim: no Config on \"dontDestroy\"");
+    if (EnEscenaMaquina() && panel_test_internet) {
+        if (engine::GameObject* segundo = panel_test_internet->GetChild(1))
+            reintentar_boton = segundo->GetComponentInChildren<engine::ui::Button>(true);
+    }
+}
+
+void Servidor_Slim::Start() {
+    debugLogState = false;
+    messages.emplace(ListaMensajes());
+    if (!EnEscenaMaquina()) return;
+
+    if (Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get()) {
+        datos->refMaqJuegoDoblado = engine::PlayerPrefs::GetString("refMaqJuegoDoblado", "");
+        datos->refMaqJuegoPrincipal = engine::PlayerPrefs::GetString("refMaqJuegoPrincipal", "");
+    } else {
+        engine::LogWarning("Servidor_Slim: no session store for the play references");
+    }
+    isFullInitiate = false;
+    if (clubVeralto && clubVeralto->moneda_club_veralto) clubVeralto->moneda_club_veralto->SetActive(false);
+    if (monedero) monedero->Panel_actualizar_val_credi("actualizar_valores", "iniciar_juego");
+    else engine::LogWarning("Servidor_Slim: no wallet to ask the first balance");
+}
+
+bool Servidor_Slim::EnEscenaMaquina() const {
+    const engine::Scene* escena = gameObject() ? gameObject()->scene() : nullptr;
+    return escena && escena->buildIndex() == kEscenaMaquina;
+}
+
+void Servidor_Slim::Panel_Actualizar(const std::string& evento) {
+    if (evento == "actualizar") {
+        Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
+        std::optional<std::string> url;
+        if (datos && datos->urls_karuvel.is_array() && !datos->urls_karuvel.empty())
+            url = engine::json::ValueAsText(datos->urls_karuvel[0]);
+        if (!url) {
+            engine::LogWarning("Servidor_Slim: no update page to open");
+            return;
+        }
+        engine::LogInfo("{}", *url);
+        engine::Application::OpenURL(*url);
+    } else if (evento == "denegar") {
+        engine::Application::Quit();
+    }
+}
+
+void Servidor_Slim::Salir_Juego() { engine::Application::Quit(); }
+
+bool Servidor_Slim::JsonDataContainsKey(const Json& value, std::string_view key) {
+    return value.is_object() && value.contains(key);
+}
+
+std::string Servidor_Slim::FromHtmlString(const std::string& html) {
+    const std::string espacios(12, ' ');
+    const std::string documento = "<!DOCTYPE html>\r\n" + espacios + "<html>\r\n" + espacios + "<body>" + html +
+                                  "</body>\r\n" + espacios + "</html>";
+    auto parsed = engine::html::Document::Parse(documento);
+    if (!parsed) {
+        engine::LogWarning("Servidor_Slim: an HTML text could not be read");
+        return {};
+    }
+    return HtmlToText::ConvertDoc(*parsed);
+}
+
+std::shared_ptr<RequestServer> Servidor_Slim::CrearPeticion(std::string_view endpoint, engine::net::HttpForm form) const {
+    return std::make_shared<RequestServer>(urlServidor() + "/" + std::string(endpoint), std::move(form));
+}
+
+void Servidor_Slim::PopupActualizar(PopupPeticion& popup) {
+    engine::Ref<Servidor_Slim> self(this);
+    popup.t_btn = {"Cancelar", "Descargar"};
+    popup.btn_event = {[self] {
+                           if (self) self->Panel_Actualizar("denegar");
+                       },
+                       [self] {
+                           if (self) self->Panel_Actualizar("actualizar");
+                       }};
+}
+
+void Servidor_Slim::AsignarFallos(RequestServer& peticion, std::shared_ptr<PopupPeticion> popup,
+                                  PopupRestriction mostrar, Accion antesDeRechazo) {
+    engine::Ref<Servidor_Slim> self(this);
+    peticion.onErrorServer = [self, popup, mostrar, antesDeRechazo](const std::string& error, const Json& data) {
+        std::string falla;
+        auto msg = engine::json::MemberAsText(data, "msg", &falla);
+        if (!msg) throw std::runtime_error("refusal \"" + error + "\" without \"msg\": " + falla);
+        popup->msg = *msg;
+        if (error == "actualizar" && self) self->PopupActualizar(*popup);
+        if (antesDeRechazo) antesDeRechazo();
+        popup->Mostrar(mostrar);
+    };
+    peticion.onInternalClassError = [popup, mostrar](const std::string& error, const std::string& texto) {
+        popup->msg = texto;
+        popup->Mostrar(mostrar);
+        WriteConsole::Write_Console(debugLogState, error);
+    };
+}
+
+engine::Routine Servidor_Slim::AnimacionCarga(engine::Ref<Servidor_Slim> servidor, engine::Ref<engine::ui::RawImage> imagen) {
+    std::size_t contador = 0;
+    co_await engine::WaitForSecondsRealtime(0.01f);
+    while (servidor && imagen) {
+        const auto& frames = servidor->list_gift;
+        if (!frames.empty()) {
+            if (contador >= frames.size()) contador = 0;
+            imagen->texture = frames[contador];
+            ++contador;
+        }
+        co_await engine::WaitForSecondsRealtime(0.01f);
+    }
+}
+
+}  // namespace karuvel

@@ -1,0 +1,169 @@
+#pragma once
+// The game-server client of a scene: one component in the onboarding scene and one in the machine
+// scene. Screens ask it for every server operation; each operation runs a step routine that fills a
+// form, runs a RequestServer and applies the reply to the session store, the settings and the
+// screens, or reports a failure through the popup of the screen it serves.
+//
+// The request pattern every operation follows:
+//
+//     engine::Routine Servidor_Slim::PostGetSaldo(std::string accion) {
+//         auto popup = std::make_shared<PopupPeticion>();
+//         popup->t_btn = {"Atras", "Reintentar"};
+//         popup->btn_event = {[] { /* close */ }, [this] { /* again */ }};
+//         engine::net::HttpForm form;
+//         form.AddField("...", ...);
+//         auto peticion = CrearPeticion("saldoCuentaUsuario", std::move(form));
+//         peticion->isSuccessful = [this](const Json& data) { /* apply */ };
+//         AsignarFallos(*peticion, popup, PopupMonedero());
+//         co_await peticion->InitPost();
+//     }
+
+#include "core/MessagesDisplay.h"
+#include "core/RequestServer.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "platform/json/JsonText.h"
+#include "platform/net/HttpForm.h"
+#include "platform/ui/Texture.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class GameObject;
+namespace ui {
+class Button;
+class RawImage;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
+namespace karuvel {
+
+class Alta_maquina;
+class Bono_Cocos;
+class Camera_Device;
+class Club_veralto;
+class Codigo_qr;
+class Config;
+class Geolocation;
+class Jackpot;
+class Login;
+class ManageLuckyWheel;
+class Management_game;
+class MayorMenor;
+class Monedero_class;
+class PanelLuckyWheel;
+class Pre_registro;
+class Table_Group;
+class creditoPremio;
+class db;
+class multiplicador;
+
+class Servidor_Slim : public engine::Component {
+public:
+    using Json = engine::json::Json;
+    using Accion = std::function<void()>;
+    // The popup call shape shared by every message popup: show flag, message, the two captions, the two
+    // button actions, the two button-shown flags, loading flag. A hidden popup (show false) reads
+    // nothing else; a loading popup reads only the message.
+    using PopupRestriction =
+        std::function<void(bool show_panel, const std::string& msg, const std::vector<std::string>& t_btn,
+                           const std::vector<Accion>& btn_event, const std::vector<bool>& show_button, bool gif)>;
+
+    // The popup state of one request, kept from its start to its last callback.
+    struct PopupPeticion {
+        std::string msg;
+        std::vector<std::string> t_btn{"", ""};
+        std::vector<Accion> btn_event{Accion(), Accion()};
+        std::vector<bool> show_button{true, true};
+        bool show_panel{true};
+        bool gif{false};
+
+        void Mostrar(const PopupRestriction& popup) const;
+    };
+
+    // --- scene references (a reference of the other scene stays empty) -------------------------------
+    engine::Ref<Alta_maquina> altaMaquina;
+    engine::Ref<Codigo_qr> codigoQr;
+    engine::Ref<Login> login;
+    engine::Ref<Pre_registro> preRegistro;
+    engine::Ref<Geolocation> geolocation;
+    engine::Ref<Management_game> managementGame;
+    engine::Ref<karuvel::multiplicador> multiplicador;
+    engine::Ref<karuvel::creditoPremio> creditoPremio;
+    engine::Ref<karuvel::db> db;
+    engine::Ref<MayorMenor> mayorMenor;
+    engine::Ref<Bono_Cocos> bonoCoco;
+    engine::Ref<Jackpot> jackPot;
+    engine::Ref<Monedero_class> monedero;
+    engine::Ref<Camera_Device> cameraDevice;
+    engine::Ref<Club_veralto> clubVeralto;
+    engine::Ref<Table_Group> tablaGrupo;
+    engine::Ref<ManageLuckyWheel> manageLuckyWheel;
+    engine::Ref<PanelLuckyWheel> panelLuckyWheel;
+    std::vector<engine::ui::TextureHandle> list_gift;  // the frames of the loading animation
+    engine::Ref<engine::GameObject> panel_test_internet;
+    engine::Ref<engine::ui::Text> texto_error_juego_principal;
+    engine::Ref<engine::ui::RawImage> rawImage;
+
+    // --- own fields -----------------------------------------------------------------------------------
+    engine::Ref<Config> config;
+    std::optional<MessagesDisplay> messages;
+    engine::Routine IeaddJugada;
+    engine::Routine IeaddJugadaDoblado;
+    engine::Ref<engine::ui::Button> reintentar_boton;
+
+    // --- class-wide -----------------------------------------------------------------------------------
+    // False while a play or double-up awaits its answer; the board run and the double-up lamps come to
+    // rest only once it is true again.
+    static inline bool stateConnection{false};
+    // True once the machine scene's first balance (or the club status) has arrived.
+    static inline bool isFullInitiate{false};
+    // Diagnostic output of the reply handlers and the reply bodies of the request layer: one switch.
+    static inline bool& debugLogState = RequestServer::logReplyBodies;
+    static inline bool isOffline{false};
+    static inline bool isSynchronizing{false};
+
+    // The server's base address followed by "/server/public/api".
+    static std::string urlServidor();
+
+    // --- operations that are not requests ------------------------------------------------------------
+    // "actualizar" opens the update page (entry 0 of urls_karuvel) in the browser, "denegar" quits.
+    void Panel_Actualizar(const std::string& evento);
+    void Salir_Juego();
+    static bool JsonDataContainsKey(const Json& value, std::string_view key);
+    std::string FromHtmlString(const std::string& html);
+
+    // --- the request pattern --------------------------------------------------------------------------
+    // A form POST to the endpoint ("loginApp" for "api/loginApp").
+    std::shared_ptr<RequestServer> CrearPeticion(std::string_view endpoint, engine::net::HttpForm form) const;
+    // Sets the refusal and client-fault callbacks: a refusal shows its "msg" (the code "actualizar"
+    // turns the popup into the update prompt), a client fault shows the client text and goes to the
+    // diagnostic output. `antesDeRechazo`, when set, runs first on a refusal (an error sound).
+    void AsignarFallos(RequestServer& peticion, std::shared_ptr<PopupPeticion> popup, PopupRestriction mostrar,
+                       Accion antesDeRechazo = {});
+    // The update prompt's captions and actions.
+    void PopupActualizar(PopupPeticion& popup);
+
+    // The loading animation of a popup: the frames of the client's list_gift shown on `imagen` in
+    // turn, one every 0.01 s of real time, from the first frame after the first wait. Started by the
+    // screen that shows the popup, on its own component; it ends when either side is gone.
+    static engine::Routine AnimacionCarga(engine::Ref<Servidor_Slim> servidor, engine::Ref<engine::ui::RawImage> imagen);
+
+    static constexpr int kEscenaMaquina = 2;
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    bool EnEscenaMaquina() const;
+};
+
+}  // namespace karuvel

@@ -1,0 +1,1 @@
+#include "wallet/Club_veralto.h"

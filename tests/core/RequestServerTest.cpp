@@ -1,0 +1,108 @@
+// The request layer without a server: client texts, the image download, and a request whose owner goes
+// away before its answer.
+
+#include "core/MessagesDisplay.h"
+#include "core/RequestServer.h"
+#include "RequestTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace karuvel::test {
+namespace {
+
+using Json = engine::json::Json;
+
+TEST(MessagesDisplayTest, StaticMessageGivesTheFixedTextOfEachKind) {
+    const std::string server = "¡Ups! Ha ocurrido un problema con el servidor.\n ¡Intente nuevamente!";
+    const std::vector<std::pair<int, std::string>> table = {
+        {0, "Error Desconocido"},
+        {1, server},
+        {2, "Conexion Perdida, Conectese a internet"},
+        {3, "No se pudo establecer conexión con el servidor"},
+        {4, "¡Ups! Ha ocurrido un problema con el juego.\n ¡Intente nuevamente!"},
+        {5, "Acceso Denegado"},
+        {6, ""},
+        {7, ""},
+        {8, ""},
+        {9, server},
+        {10, ""},
+        {-1, ""},
+    };
+    for (const auto& [value, text] : table)
+        EXPECT_EQ(MessagesDisplay::StaticMessage(static_cast<TypeMessage>(value)), text) << value;
+}
+
+TEST(MessagesDisplayTest, GetMessageFindsTheFirstRecordById) {
+    MessagesDisplay list(R"([{"id":"a","content":"uno","code":1},{"id":"a","content":"dos","code":2}])");
+    EXPECT_EQ(list.GetMessage("a"), "uno");
+    EXPECT_EQ(list.GetMessage("b"), "");
+    EXPECT_TRUE(MessagesDisplay("no es json").msgList.empty());
+}
+
+TEST(RequestServerTest, ARequestWhoseOwnerIsRemovedIsCancelledAndCallsNothing) {
+    FakeHttp http;
+    RequestWorld world;
+    auto request = std::make_shared<RequestServer>("https://server/api/addJugada", engine::net::HttpForm{});
+    int calls = 0;
+    request->isSuccessful = [&](const Json&) { ++calls; };
+    request->onErrorServer = [&](const std::string&, const Json&) { ++calls; };
+    request->onInternalClassError = [&](const std::string&, const std::string&) { ++calls; };
+    world.dueno->StartRoutine(request->InitPost());
+    ASSERT_EQ(http.client->Pending().size(), 1u);
+    const auto id = http.client->Pending()[0];
+
+    engine::Destroy(world.dueno->gameObject());
+    world.h.Step();
+    http.client->Answer(id, engine::net::HttpResponse::Body(R"({"response":"1","data":{}})"));
+    world.h.Step(3);
+
+    EXPECT_EQ(calls, 0);
+    ASSERT_EQ(http.client->Requests().size(), 1u);
+    EXPECT_TRUE(http.client->Requests()[0].cancelled);
+}
+
+TEST(RequestServerTest, ImageDownloadSendsTheCapitalTokenHeaderAndHandsOverTheImage) {
+    FakeHttp http;
+    RequestWorld world;
+    world.datos->Key = "k";
+    engine::media::Image image;
+    image.width = 2;
+    image.height = 1;
+    image.pixels = {1, 2, 3, 4, 5, 6, 7, 8};
+    http.client->Reply("getImage/rueda.png", engine::net::HttpResponse::WithImage(image));
+    http.client->Reply("getImage/rota.png", engine::net::HttpResponse::Network("Couldn't connect to server"));
+
+    auto good = std::make_shared<RequestServer>("https://server/api/getImage/rueda.png");
+    engine::ui::TextureHandle texture;
+    good->isSuccessfulTexture = [&](engine::ui::TextureHandle t) { texture = std::move(t); };
+    auto bad = std::make_shared<RequestServer>("https://server/api/getImage/rota.png");
+    std::string badCode;
+    Json badData;
+    bad->onErrorServer = [&](const std::string& code, const Json& data) {
+        badCode = code;
+        badData = data;
+    };
+    bad->isSuccessfulTexture = [&](engine::ui::TextureHandle) { ADD_FAILURE() << "a failed download gave an image"; };
+    world.dueno->StartRoutine(good->GetTexture());
+    world.dueno->StartRoutine(bad->GetTexture());
+    world.h.Step(2);
+
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width, 2);
+    EXPECT_EQ(texture->rgba, image.pixels);
+    EXPECT_EQ(badCode, "Couldn't connect to server");
+    EXPECT_EQ(badData, Json({{"msg", "No se pudo establecer conexión con el servidor"}}));
+
+    const auto& headers = http.client->Requests()[0].request.headers;
+    ASSERT_EQ(headers.size(), 5u);
+    EXPECT_EQ(headers[0].name, "connection");
+    EXPECT_EQ(headers[1].name, "Token");
+    EXPECT_EQ(headers[1].value, "Bearer k");
+    EXPECT_EQ(headers[2].name, "Version");
+    EXPECT_EQ(headers[3].name, "Game");
+    EXPECT_EQ(headers[4].name, "Platform");
+    EXPECT_FALSE(http.client->Requests()[0].request.form.has_value());
+}
+
+}  // namespace
+}  // namespace karuvel::test
