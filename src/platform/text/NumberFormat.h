@@ -14,6 +14,7 @@
 
 #include "platform/text/Culture.h"
 
+#include <concepts>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +31,16 @@ std::optional<std::string> TryFormatNumber(long long value, std::string_view for
 std::string FormatNumber(double value, std::string_view format, const Culture& culture = Culture::Current());
 std::string FormatNumber(float value, std::string_view format, const Culture& culture = Culture::Current());
 std::string FormatNumber(long long value, std::string_view format, const Culture& culture = Culture::Current());
-inline std::string FormatNumber(int value, std::string_view format, const Culture& culture = Culture::Current()) {
+// Every other integer type (int, long, std::int64_t, unsigned...) goes through long long.
+template <std::integral T>
+    requires(!std::same_as<T, long long> && !std::same_as<T, bool>)
+std::string FormatNumber(T value, std::string_view format, const Culture& culture = Culture::Current()) {
     return FormatNumber(static_cast<long long>(value), format, culture);
+}
+template <std::integral T>
+    requires(!std::same_as<T, long long> && !std::same_as<T, bool>)
+std::optional<std::string> TryFormatNumber(T value, std::string_view format, const Culture& culture) {
+    return TryFormatNumber(static_cast<long long>(value), format, culture);
 }
 
 // The whole text must be the number; surrounding white space is allowed. Doubles and floats take a sign,

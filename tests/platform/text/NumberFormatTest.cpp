@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace engine::text {
@@ -114,6 +115,10 @@ TEST(NumberFormat, Integers) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatNumber(c.value, c.format, *c.culture), c.expected) << c.value << " with \"" << c.format << "\"";
+    // Other integer types pick the integer rules too.
+    EXPECT_EQ(FormatNumber(std::int64_t{1234567}, "N0", inv), "1,234,567");
+    EXPECT_EQ(FormatNumber(5, "0,0", es), "05");
+    EXPECT_EQ(FormatNumber(255u, "X", inv), "FF");
 }
 
 TEST(NumberFormat, SingleKeepsSevenDigits) {
