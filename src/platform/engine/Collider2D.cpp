@@ -71,10 +71,10 @@ struct Motion {
         return {{pivot.x + moved.x, pivot.y + moved.y}, from.rotation + turn * f};
     }
 
-    float Distance() const {
+    // How far a point that ends at `p` travelled during the motion.
+    float TravelOf(Vector2 p) const {
         if (!rotates) return std::sqrt(shift.x * shift.x + shift.y * shift.y);
-        Vector2 rel{from.position.x - pivot.x, from.position.y - pivot.y};
-        return std::sqrt(rel.x * rel.x + rel.y * rel.y) * std::fabs(turn) * kDegToRad;
+        return std::hypot(p.x - pivot.x, p.y - pivot.y) * std::fabs(turn) * kDegToRad;
     }
 };
 
@@ -99,6 +99,15 @@ Shape ShapeAt(const Collider2D& c, const Pose& pose) {
 }
 
 float Extent(const Shape& s) { return s.circle ? s.radius : std::min(s.half.x, s.half.y); }
+float Reach(const Shape& s) { return s.circle ? s.radius : std::sqrt(s.half.x * s.half.x + s.half.y * s.half.y); }
+
+// Parts that move together (segments of one wheel) keep their overlap for the whole tick.
+bool SameMotion(const Motion& a, const Motion& b) {
+    auto near = [](float x, float y) { return std::fabs(x - y) < 1e-3f; };
+    if (a.rotates != b.rotates || !near(a.turn, b.turn)) return false;
+    if (a.rotates) return near(a.pivot.x, b.pivot.x) && near(a.pivot.y, b.pivot.y);
+    return near(a.shift.x, b.shift.x) && near(a.shift.y, b.shift.y);
+}
 
 bool CircleBox(const Shape& circle, const Shape& box) {
     Vector2 d{circle.centre.x - box.centre.x, circle.centre.y - box.centre.y};
@@ -216,15 +225,17 @@ void Runtime::Impl::SweepContacts() {
             // of the smaller size of travel per sample.
             Shape sa = ShapeAt(*a, now[i]);
             Shape sb = ShapeAt(*b, now[j]);
-            float extent = std::max(1e-4f, std::min(Extent(sa), Extent(sb)));
-            float travel = ma.Distance() + mb.Distance();
-            float turn = std::max(std::fabs(ma.turn), std::fabs(mb.turn));
-            int n = static_cast<int>(std::ceil(std::max(turn / 1.0f, travel / (extent * 0.25f))));
-            n = std::clamp(n, 1, kMaxSubsteps);
             auto it = std::find_if(contacts.begin(), contacts.end(), [&](const Contact& c) {
                 return (c.a == a && c.b == b) || (c.a == b && c.b == a);
             });
             bool touching = it != contacts.end();
+            float travel = ma.TravelOf(sa.centre) + mb.TravelOf(sb.centre);
+            float gap = std::hypot(sa.centre.x - sb.centre.x, sa.centre.y - sb.centre.y) - Reach(sa) - Reach(sb);
+            if (!touching && gap > travel) continue;  // too far apart to have met during the tick
+            float extent = std::max(1e-4f, std::min(Extent(sa), Extent(sb)));
+            float turn = std::max(std::fabs(ma.turn), std::fabs(mb.turn));
+            int n = static_cast<int>(std::ceil(std::max(turn / 1.0f, travel / (extent * 0.25f))));
+            n = SameMotion(ma, mb) ? 1 : std::clamp(n, 1, kMaxSubsteps);
             for (int s = 1; s <= n; ++s) {
                 float f = static_cast<float>(s) / static_cast<float>(n);
                 bool overlap = Overlap(ShapeAt(*a, ma.At(f)), ShapeAt(*b, mb.At(f)));

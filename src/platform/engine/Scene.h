@@ -30,7 +30,7 @@ private:
     friend class Runtime;
     friend class GameObject;
     friend class SceneManager;
-    Scene(int buildIndex, std::string name) : m_buildIndex(buildIndex), m_name(std::move(name)) {}
+    Scene(int buildIndex, std::string name);
 
     int m_buildIndex{-1};
     std::string m_name;

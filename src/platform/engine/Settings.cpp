@@ -57,6 +57,7 @@ Settings::Settings() {
         {"after", "5", "seconds to run before --screenshot is taken"},
         {"debug", "false", "debug switches of the game (automatic play, debug log of replies)"},
         {"log-level", "info", "debug, info, warning or error"},
+        {"run-seconds", "0", "headless: seconds to run before the app quits (0: until it quits itself)"},
     };
 }
 
