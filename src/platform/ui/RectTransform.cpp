@@ -8,18 +8,24 @@ namespace engine::ui {
 
 namespace {
 
-const RectTransform* ParentRect(const GameObject* object) {
-    for (const GameObject* p = object ? object->parent() : nullptr; p; p = p->parent())
-        if (auto* rt = p->GetComponent<RectTransform>()) return rt;
-    return nullptr;
+struct ParentLayout {
+    Vector2 size;
+    Vector2 pivot{0.5f, 0.5f};
+};
+
+// What an object is laid out in: the nearest ancestor's rectangle, or a canvas without one (its
+// screen size, centred), or the screen at the reference scale for an object outside any canvas.
+ParentLayout LayoutOfParent(const GameObject* object) {
+    for (const GameObject* p = object ? object->parent() : nullptr; p; p = p->parent()) {
+        if (auto* rt = p->GetComponent<RectTransform>()) return {rt->size(), rt->pivot};
+        if (auto* canvas = p->GetComponent<Canvas>()) return {canvas->size()};
+    }
+    return {Canvas::ScreenCanvasSize()};
 }
 
 }  // namespace
 
-Vector2 RectTransform::ParentSize() const {
-    if (const RectTransform* parent = ParentRect(gameObject())) return parent->size();
-    return Canvas::ScreenCanvasSize();
-}
+Vector2 RectTransform::ParentSize() const { return LayoutOfParent(gameObject()).size; }
 
 Vector2 RectTransform::size() const {
     if (const Canvas* canvas = gameObject()->GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
@@ -46,12 +52,10 @@ Rect RectTransform::rect() const {
 }
 
 Vector2 RectTransform::AnchorReference() const {
-    const RectTransform* parent = ParentRect(gameObject());
-    Vector2 parentSize = parent ? parent->size() : Canvas::ScreenCanvasSize();
-    Vector2 parentPivot = parent ? parent->pivot : Vector2{0.5f, 0.5f};
+    ParentLayout parent = LayoutOfParent(gameObject());
     float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
     float ay = anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y;
-    return {(ax - parentPivot.x) * parentSize.x, (ay - parentPivot.y) * parentSize.y};
+    return {(ax - parent.pivot.x) * parent.size.x, (ay - parent.pivot.y) * parent.size.y};
 }
 
 Vector2 RectTransform::anchoredPosition() const {

@@ -178,6 +178,24 @@ TEST(Layout, RectsFollowAnchorsScaleAndRotation) {
     EXPECT_EQ(Pointer::Raycast({20 + 100, 2310 + 300}), ui.Get("Canvas/Panel/Bar"));
 }
 
+TEST(Layout, ACanvasWithoutARectStillLaysOutItsChildren) {
+    engine::test::UiDriver ui;
+    ui.RegisterScene(0, "s", [&](engine::Scene&) {
+        auto* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<CanvasScaler>()->matchWidthOrHeight = 1;  // 1080 x 2340 by height: 886 x 1920
+        auto* panel = GameObject::Create("Panel", canvas);
+        panel->AddComponent<RectTransform>()->StretchToParent();
+        panel->AddComponent<Image>();
+    });
+    ui.LoadScene(0);
+    Rect r = ui.GetComponent<RectTransform>("Canvas/Panel")->WorldRect();
+    EXPECT_NEAR(r.x, 0, 0.01f);
+    EXPECT_NEAR(r.y, 0, 0.01f);
+    EXPECT_NEAR(r.width, 886.15f, 0.01f);
+    EXPECT_NEAR(r.height, 1920, 0.01f);
+}
+
 TEST(Layout, CanvasScalerMatchesWidthOrHeight) {
     CanvasScaler scaler;
     struct Case {
