@@ -91,6 +91,10 @@ std::string ExpandStandard(std::string_view pattern, const Culture& c) {
         case 'T': return spanish ? "H:mm:ss" : "HH:mm:ss";
         case 'g': return spanish ? "dd/MM/yyyy H:mm" : "MM/dd/yyyy HH:mm";
         case 'G': return spanish ? "dd/MM/yyyy H:mm:ss" : "MM/dd/yyyy HH:mm:ss";
+        case 'm':
+        case 'M': return spanish ? "d 'de' MMMM" : "MMMM dd";
+        case 'y':
+        case 'Y': return spanish ? "MMMM 'de' yyyy" : "yyyy MMMM";
         case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
         case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
         case 'o':

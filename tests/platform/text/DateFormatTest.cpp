@@ -30,6 +30,8 @@ TEST(DateFormat, FormatsThePatternsTheScreensUse) {
         {"yy M d", &Culture::Invariant(), "24 6 18"},
         {"'HH' \\y HH", &Culture::Invariant(), "HH y 14"},
         {"d", &Culture::SpanishSpain(), "18/06/2024"},
+        {"Y", &Culture::SpanishSpain(), "junio de 2024"},
+        {"%d", &Culture::Invariant(), "18"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatDate(kJune18, c.pattern, *c.culture), c.expected) << c.pattern;
 }
