@@ -35,7 +35,7 @@ void WebSocket::Connect() {
     };
     std::string error;
     if (!socket->Connect(url, &error)) {
-        engine::LogError("WebSocket: cannot connect to {}: {}", url, error);
+        engine::LogError("WebSocket: cannot connect: {}", error);
         throw std::runtime_error("realtime channel: " + error);
     }
     m_started = true;

@@ -5,6 +5,7 @@
 #include "core/UserWebSocket.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/device/Browser.h"
 #include "platform/net/socketio/SocketIoAddress.h"
 
 #include <stdexcept>
@@ -36,10 +37,10 @@ void WebsocketSharp::Conectar() {
     const std::string url = Config::urlWebSocket;
     std::string error;
     if (!engine::net::SocketIoAddress::Parse(url, &error)) {
-        engine::LogError("WebsocketSharp: the realtime address \"{}\" is not absolute: {}", url, error);
+        engine::LogError("WebsocketSharp: the realtime address is not absolute: {}", error);
         throw std::runtime_error("realtime address: " + error);
     }
-    engine::LogInfo("WebsocketSharp: {}", url);
+    engine::LogInfo("WebsocketSharp: {}", engine::device::AddressForLog(url));
     channel.url = url;
     channel.onConnect = [this](const std::string&) { estadoConectado = true; };
     channel.onReconnect = [this](const std::string&) {

@@ -5,6 +5,9 @@
 #include "core/HtmlToText.h"
 #include "core/WriteConsole.h"
 #include "platform/engine/Application.h"
+#include "platform/device/Browser.h"
+#include "platform/device/Permissions.h"
+#include "platform/device/WebView.h"
 #include "platform/html/Document.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -21,6 +24,9 @@
 namespace karuvel {
 namespace {
 
+constexpr const char* kPermisoLectura = "android.permission.READ_EXTERNAL_STORAGE";
+constexpr const char* kPermisoEscritura = "android.permission.WRITE_EXTERNAL_STORAGE";
+
 // Ids of the client's own message list; nothing shows their texts.
 constexpr const char* kIdsMensajes[] = {"errorPassword", "actualizar",         "errorCi",       "maqBloqueada",
                                         "userBloqueado", "errorQr",            "errorArchivo",  "userDuplicated",
@@ -30,6 +36,13 @@ std::string ListaMensajes() {
     engine::json::Json list = engine::json::Json::array();
     for (const char* id : kIdsMensajes) list.push_back({{"id", id}, {"content", ""}, {"code", 0}});
     return list.dump();
+}
+
+// An entry of the app's address list as text; none when the list is too short or the entry not text.
+std::optional<std::string> EntradaUrlsKaruvel(std::size_t entrada) {
+    Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
+    if (!datos || !datos->urls_karuvel.is_array() || datos->urls_karuvel.size() <= entrada) return std::nullopt;
+    return engine::json::ValueAsText(datos->urls_karuvel[entrada]);
 }
 
 }  // namespace
@@ -66,10 +79,18 @@ void Servidor_Slim::Start() {
     } else {
         engine::LogWarning("Servidor_Slim: no session store for the play references");
     }
+    PedirPermisosAlmacenamiento();
     isFullInitiate = false;
     if (clubVeralto && clubVeralto->moneda_club_veralto) clubVeralto->moneda_club_veralto->SetActive(false);
     if (monedero) monedero->Panel_actualizar_val_credi("actualizar_valores", "iniciar_juego");
     else engine::LogWarning("Servidor_Slim: no wallet to ask the first balance");
+}
+
+void Servidor_Slim::PedirPermisosAlmacenamiento() {
+    auto& permisos = engine::device::Permissions::Get();
+    if (!permisos.IsGranted(kPermisoLectura)) permisos.Request(kPermisoLectura);
+    if (!permisos.IsGranted(kPermisoEscritura)) permisos.Request(kPermisoEscritura);
+    else engine::LogInfo("We have permission to access external storage!");
 }
 
 bool Servidor_Slim::EnEscenaMaquina() const {
@@ -79,19 +100,27 @@ bool Servidor_Slim::EnEscenaMaquina() const {
 
 void Servidor_Slim::Panel_Actualizar(const std::string& evento) {
     if (evento == "actualizar") {
-        Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
-        std::optional<std::string> url;
-        if (datos && datos->urls_karuvel.is_array() && !datos->urls_karuvel.empty())
-            url = engine::json::ValueAsText(datos->urls_karuvel[0]);
+        auto url = EntradaUrlsKaruvel(0);
         if (!url) {
             engine::LogWarning("Servidor_Slim: no update page to open");
             return;
         }
-        engine::LogInfo("{}", *url);
+        engine::LogInfo("{}", engine::device::AddressForLog(*url));
         engine::Application::OpenURL(*url);
     } else if (evento == "denegar") {
         engine::Application::Quit();
     }
+}
+
+void Servidor_Slim::Terminos_Condiciones(const std::string& evento) {
+    int entrada = evento == "terminos_condiciones" ? 1 : evento == "politica_privacidad" ? 2 : -1;
+    if (entrada < 0) return;
+    auto url = EntradaUrlsKaruvel(static_cast<std::size_t>(entrada));
+    if (!url) {
+        engine::LogWarning("Servidor_Slim: no page {} to open", entrada);
+        return;
+    }
+    engine::device::WebView::Get().Open(*url);
 }
 
 void Servidor_Slim::Salir_Juego() { engine::Application::Quit(); }

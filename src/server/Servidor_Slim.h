@@ -136,6 +136,9 @@ public:
     // --- operations that are not requests ------------------------------------------------------------
     // "actualizar" opens the update page (entry 0 of urls_karuvel) in the browser, "denegar" quits.
     void Panel_Actualizar(const std::string& evento);
+    // "terminos_condiciones" opens the terms (entry 1 of urls_karuvel), "politica_privacidad" the
+    // privacy policy (entry 2), in the in-app web view.
+    void Terminos_Condiciones(const std::string& evento);
     void Salir_Juego();
     static bool JsonDataContainsKey(const Json& value, std::string_view key);
     std::string FromHtmlString(const std::string& html);
@@ -164,6 +167,7 @@ protected:
 
 private:
     bool EnEscenaMaquina() const;
+    void PedirPermisosAlmacenamiento();
 };
 
 }  // namespace karuvel

@@ -6,6 +6,9 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Settings.h"
 #include "platform/ui/Button.h"
+#include "platform/device/Browser.h"
+#include "platform/device/Permissions.h"
+#include "platform/device/WebView.h"
 #include "platform/engine/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/RawImage.h"
@@ -67,6 +70,9 @@ TEST_F(ServidorSlimTest, MachineSceneFirstFrameRestoresPlayReferencesAndResetsTh
     engine::PlayerPrefs::SetString("refMaqJuegoDoblado", "101501202612");
     Servidor_Slim::isFullInitiate = true;
     Servidor_Slim::debugLogState = true;
+    auto& permisos = engine::device::Permissions::Get();
+    permisos.Reset();
+    permisos.SetAnswer("android.permission.READ_EXTERNAL_STORAGE", false);
     engine::test::Harness h;
     h.RegisterScene(2, "machine", ComposeMachineScene);
     h.LoadScene(2);
@@ -84,6 +90,10 @@ TEST_F(ServidorSlimTest, MachineSceneFirstFrameRestoresPlayReferencesAndResetsTh
     EXPECT_FALSE(Servidor_Slim::debugLogState);
     EXPECT_FALSE(h.IsActiveSelf("Canvas/moneda_club_veralto"));
     ASSERT_TRUE(servidor->messages);
+    // Only the missing permission is asked for.
+    EXPECT_EQ(permisos.Requests(), std::vector<std::string>{"android.permission.READ_EXTERNAL_STORAGE"});
+    EXPECT_TRUE(h.LogContains("We have permission to access external storage!"));
+    permisos.Reset();
 }
 
 TEST_F(ServidorSlimTest, OnboardingSceneFirstFrameLeavesTheMachineStateAlone) {
@@ -99,7 +109,8 @@ TEST_F(ServidorSlimTest, OnboardingSceneFirstFrameLeavesTheMachineStateAlone) {
     EXPECT_TRUE(h.GetComponent<Servidor_Slim>("scripts")->messages);
 }
 
-TEST_F(ServidorSlimTest, UpdateChoiceOpensTheUpdatePageOrQuits) {
+TEST_F(ServidorSlimTest, UpdateChoiceAndTermsOpenTheServersPages) {
+    engine::device::Browser::Install(std::make_unique<engine::device::RecordingBrowser>());
     RequestWorld world;
     auto* servidor = world.dueno->gameObject()->AddComponent<Servidor_Slim>();
     world.datos->urls_karuvel = Json::array({"https://karuvel.example/app", "https://karuvel.example/terminos"});
@@ -110,6 +121,12 @@ TEST_F(ServidorSlimTest, UpdateChoiceOpensTheUpdatePageOrQuits) {
     EXPECT_FALSE(engine::Application::quitRequested());
     servidor->Panel_Actualizar("denegar");
     EXPECT_TRUE(engine::Application::quitRequested());
+
+    servidor->Terminos_Condiciones("politica_privacidad");  // no entry 2: logged, nothing opens
+    EXPECT_FALSE(engine::device::WebView::Get().IsOpen());
+    servidor->Terminos_Condiciones("terminos_condiciones");
+    EXPECT_EQ(engine::device::WebView::Get().CurrentUrl(), "https://karuvel.example/terminos");
+    engine::device::WebView::Get().Close();
 
     world.datos->urls_karuvel = Json::array();
     servidor->Panel_Actualizar("actualizar");  // nothing to open: logged, no crash
