@@ -12,11 +12,14 @@
 // order added. The list is taken when the event fires: listeners added or removed by a listener take
 // effect from the next Invoke. An exception escaping a listener is logged and ends only that listener.
 //
-// Copying an event (a control copied from a template) copies its scene-bound listeners, with their
-// states and targets, but not its run-time listeners: code adds those to the copy.
+// Copying an event (a control copied from a template) copies its scene-bound listeners with their
+// states, but not its run-time listeners: code adds those to the copy. A listener wired to a
+// component method whose component lies inside the copied template calls the copy's component (its
+// target is an engine::Ref, which Instantiate re-points); a lambda keeps what it captured.
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Ref.h"
 
 #include <exception>
 #include <functional>
@@ -50,16 +53,9 @@ public:
     // take the event's arguments or none. A target, when given, must stay alive for the call to run.
     template <typename F>
     void AddPersistentListener(std::string name, F&& fn, int state = kListenerRuntimeOnly,
-                               const Object* target = nullptr) {
-        Persistent entry;
-        entry.name = std::move(name);
-        entry.call = Wrap(std::forward<F>(fn));
-        entry.state = state;
-        if (target) {
-            entry.target = target->AliveToken();
-            entry.hasTarget = true;
-        }
-        m_persistent.push_back(std::move(entry));
+                               Object* target = nullptr) {
+        Callback call = Wrap(std::forward<F>(fn));
+        Add(std::move(name), [call](Object*, Args... args) { call(args...); }, state, target);
     }
 
     // Scene wiring of a component's method: `target->*method` with the event's arguments or none,
@@ -69,10 +65,10 @@ public:
                                int state = kListenerRuntimeOnly) {
         static_assert(std::is_base_of_v<Object, T>, "the target is a component or a game object");
         if constexpr (sizeof...(MethodArgs) == 0) {
-            AddPersistentListener(std::move(name), [target, method] { (target->*method)(); }, state, target);
+            Add(std::move(name), [method](Object* t, Args...) { (static_cast<T*>(t)->*method)(); }, state, target);
         } else {
-            AddPersistentListener(
-                std::move(name), [target, method](Args... args) { (target->*method)(args...); }, state, target);
+            Add(std::move(name), [method](Object* t, Args... args) { (static_cast<T*>(t)->*method)(args...); },
+                state, target);
         }
     }
 
@@ -101,18 +97,30 @@ public:
     int RuntimeListenerCount() const { return static_cast<int>(m_runtime.size()); }
 
     void Invoke(Args... args) {
-        std::vector<Callback> calls;
+        struct Call {
+            BoundCall bound;  // scene-bound: checked against its target right before the call
+            Ref<Object> target;
+            bool hasTarget{false};
+            Callback runtime;
+        };
+        std::vector<Call> calls;
         calls.reserve(m_persistent.size() + m_runtime.size());
         for (const auto& p : m_persistent) {
             if (p.state == kListenerOff) continue;
-            if (p.hasTarget && p.target.expired()) continue;
-            calls.push_back(p.call);
+            if (p.hasTarget && !p.target) continue;
+            calls.push_back({p.call, p.target, p.hasTarget, {}});
         }
-        calls.insert(calls.end(), m_runtime.begin(), m_runtime.end());
+        for (const auto& r : m_runtime) calls.push_back({{}, {}, false, r});
         // From here on nothing of `this` is touched: a listener may change or destroy the event.
         for (auto& call : calls) {
             try {
-                call(args...);
+                if (call.bound) {
+                    // An earlier listener may have removed the target.
+                    if (call.hasTarget && !call.target) continue;
+                    call.bound(call.target.Get(), args...);
+                } else {
+                    call.runtime(args...);
+                }
             } catch (const std::exception& e) {
                 LogError("ui event: a listener failed: {}", e.what());
             } catch (...) {
@@ -122,13 +130,25 @@ public:
     }
 
 private:
+    using BoundCall = std::function<void(Object* target, Args...)>;
+
     struct Persistent {
         std::string name;
-        Callback call;
+        BoundCall call;
         int state{kListenerRuntimeOnly};
-        std::weak_ptr<const void> target;
+        Ref<Object> target;
         bool hasTarget{false};
     };
+
+    void Add(std::string name, BoundCall call, int state, Object* target) {
+        Persistent entry;
+        entry.name = std::move(name);
+        entry.call = std::move(call);
+        entry.state = state;
+        entry.target = target;
+        entry.hasTarget = target != nullptr;
+        m_persistent.push_back(std::move(entry));
+    }
 
     template <typename F>
     static Callback Wrap(F&& fn) {

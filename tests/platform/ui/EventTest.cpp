@@ -121,6 +121,24 @@ TEST(Event, ListenerOfARemovedTargetIsSkipped) {
     EXPECT_EQ(hit.GetPersistentMethodName(0), "Hit");
 }
 
+TEST(Event, ACopiedTemplateCallsItsOwnComponent) {
+    engine::test::UiDriver ui;
+    Counter::hits = 0;
+    ui.RegisterScene(0, "s", [&](engine::Scene&) {
+        auto* card = engine::GameObject::Create("Card");
+        auto* counter = card->AddComponent<Counter>();
+        auto* button = engine::GameObject::Create("Btn", card)->AddComponent<engine::ui::Button>();
+        button->onClick.AddPersistentListener("Hit", counter, &Counter::Hit);
+    });
+    ui.LoadScene(0);
+    auto* original = ui.Get("Card");
+    auto* copy = engine::Instantiate(original);
+    engine::Destroy(original);  // the template goes; the copy's wiring must not follow it
+    ui.Step();
+    copy->GetChild(0)->GetComponent<engine::ui::Button>()->Press();
+    EXPECT_EQ(Counter::hits, 1);
+}
+
 TEST(Button, CodePressRunsEverythingButPointerNeedsInteractable) {
     engine::test::UiDriver ui;
     int bound = 0, runtime = 0;
