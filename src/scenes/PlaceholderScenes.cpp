@@ -3,6 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "scenes/BootScene.h"
 
 namespace karuvel {
 namespace {
@@ -23,11 +24,7 @@ protected:
 }  // namespace
 
 void RegisterPlaceholderScenes() {
-    if (!engine::SceneManager::IsRegistered(0)) {
-        engine::SceneManager::Register(0, "boot (placeholder)", [](engine::Scene& s) {
-            s.CreateRoot("GameManager")->AddComponent<PlaceholderBoot>();
-        });
-    }
+    engine::SceneManager::Register(kBootSceneIndex, "boot", ComposeBootScene);
     if (!engine::SceneManager::IsRegistered(1)) {
         engine::SceneManager::Register(1, "onboarding (placeholder)", [](engine::Scene& s) {
             s.CreateRoot("Canvas")->AddComponent<PlaceholderOnboarding>();
