@@ -85,6 +85,7 @@ std::string UiDriver::TextOf(std::string_view path) const {
     if (!object) return {};
     if (auto* text = object->GetComponent<ui::Text>()) return text->text;
     if (auto* field = object->GetComponent<ui::InputField>()) return field->text();
+    if (auto* dropdown = object->GetComponent<ui::Dropdown>()) return dropdown->selectedText();
     if (auto* button = object->GetComponent<ui::Button>())
         if (auto* caption = button->Caption()) return caption->text;
     ADD_FAILURE() << "no text on " << path;

@@ -40,7 +40,7 @@ public:
     GameObject* TapAt(Vector2 point);
 
     // --- controls -------------------------------------------------------------------------------------
-    // The text of a Text, an InputField, or a Button's caption, on the object at `path`.
+    // The text of a Text, an InputField, a Dropdown's chosen option or a Button's caption at `path`.
     std::string TextOf(std::string_view path) const;
     void Type(std::string_view path, std::string_view typed);      // into an InputField
     void ChooseOption(std::string_view path, int index);            // of a Dropdown
