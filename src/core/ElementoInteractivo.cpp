@@ -1,3 +1,9 @@
 #include "core/ElementoInteractivo.h"
 
-// The fake clicks are kept as no-ops in the header: the controls that call them need no behaviour.
+namespace karuvel {
+
+void ElementoInteractivo::FakeClickDown(engine::GameObject* target) {}
+void ElementoInteractivo::FakeClickUp(engine::GameObject* target) {}
+void ElementoInteractivo::FakeClick(engine::GameObject* target) {}
+
+}  // namespace karuvel

@@ -22,9 +22,10 @@ public:
     static inline std::array<int, 14> keyCodeDefault{330, 331, 332, 333, 334, 335, 336,
                                                      337, 338, 339, 340, 341, 342, 343};
 
-    static void FakeClickDown(engine::GameObject* target) {}
-    static void FakeClickUp(engine::GameObject* target) {}
-    static void FakeClick(engine::GameObject* target) {}
+    // Kept for the controls that call them; a click on the device needs nothing more.
+    static void FakeClickDown(engine::GameObject* target);
+    static void FakeClickUp(engine::GameObject* target);
+    static void FakeClick(engine::GameObject* target);
 };
 
 }  // namespace karuvel
