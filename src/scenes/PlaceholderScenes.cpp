@@ -4,6 +4,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "scenes/BootScene.h"
+#include "scenes/MachineScene.h"
+#include "scenes/OnboardingScene.h"
 
 namespace karuvel {
 namespace {
@@ -16,20 +18,12 @@ protected:
     }
 };
 
-class PlaceholderOnboarding : public engine::Component {
-protected:
-    void Start() override { engine::LogInfo("onboarding scene (placeholder): showing the app login screen"); }
-};
-
 }  // namespace
 
 void RegisterPlaceholderScenes() {
+    engine::SceneManager::Register(1, "onboarding", ComposeOnboardingScene);
+    engine::SceneManager::Register(2, "machine", ComposeMachineScene);
     engine::SceneManager::Register(kBootSceneIndex, "boot", ComposeBootScene);
-    if (!engine::SceneManager::IsRegistered(1)) {
-        engine::SceneManager::Register(1, "onboarding (placeholder)", [](engine::Scene& s) {
-            s.CreateRoot("Canvas")->AddComponent<PlaceholderOnboarding>();
-        });
-    }
 }
 
 }  // namespace karuvel
