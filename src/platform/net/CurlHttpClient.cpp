@@ -78,13 +78,18 @@ CurlHttpClient::~CurlHttpClient() {
 HttpRequestId CurlHttpClient::Begin(HttpRequest request, HttpCallback onDone, bool hasOwner,
                                     std::weak_ptr<const void> owner) {
     HttpRequestId id = m_nextId++;
-    auto refuse = [&](std::string error) {
+    // A request that cannot go out still ends through its callback, in the next poll.
+    auto refuse = [&](std::string error, HttpCallback callback, std::weak_ptr<const void> alive) {
         LogWarning("http: {} refused: {}", request.url, error);
-        m_ready[id] = Finished{std::move(onDone), HttpResponse::Network(std::move(error)), hasOwner, std::move(owner)};
+        m_ready[id] = Finished{std::move(callback), HttpResponse::Network(std::move(error)), hasOwner, std::move(alive)};
         return id;
     };
-    for (const auto& header : request.headers)
-        if (!IsSafeHeader(header)) return refuse("invalid header " + std::string(IsSafeHeaderText(header.name) ? header.name : "name"));
+    for (const auto& header : request.headers) {
+        if (!IsSafeHeader(header)) {
+            std::string name = IsSafeHeaderText(header.name) ? header.name : "name";
+            return refuse("invalid header " + name, std::move(onDone), std::move(owner));
+        }
+    }
 
     auto transfer = std::make_unique<Transfer>();
     transfer->id = id;
@@ -94,7 +99,8 @@ HttpRequestId CurlHttpClient::Begin(HttpRequest request, HttpCallback onDone, bo
     transfer->owner = std::move(owner);
     transfer->onDone = std::move(onDone);
     transfer->easy = curl_easy_init();
-    if (!m_multi || !transfer->easy) return refuse("HTTP client unavailable");
+    if (!m_multi || !transfer->easy)
+        return refuse("HTTP client unavailable", std::move(transfer->onDone), std::move(transfer->owner));
 
     for (const auto& header : request.headers) {
         // "Name;" is curl's way to send a header with an empty value.
@@ -137,7 +143,8 @@ HttpRequestId CurlHttpClient::Begin(HttpRequest request, HttpCallback onDone, bo
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stall);
     }
 
-    if (CURLMcode rc = curl_multi_add_handle(m_multi, easy); rc != CURLM_OK) return refuse(curl_multi_strerror(rc));
+    if (CURLMcode rc = curl_multi_add_handle(m_multi, easy); rc != CURLM_OK)
+        return refuse(curl_multi_strerror(rc), std::move(transfer->onDone), std::move(transfer->owner));
     m_transfers.emplace(id, std::move(transfer));
     return id;
 }

@@ -40,7 +40,9 @@ protected:
                                 std::weak_ptr<const void> owner) = 0;
 };
 
-// The program's client: a CurlHttpClient unless a test has put another in place.
+// The program's client: a CurlHttpClient unless a test has put another in place. From the first call of
+// Http() or SetHttp() on, the frame polls the current client in its step 2 (engine::AddFramePollHook);
+// a client made and driven by hand is polled only by its owner.
 HttpClient& Http();
 // Replaces the program's client (a FakeHttpClient in tests); returns the previous one. Passing null
 // goes back to a fresh CurlHttpClient on next use.
