@@ -151,7 +151,10 @@ class ConfigDevice : public ::testing::Test {
 protected:
     void TearDown() override { engine::Settings::Get().Reset(); }
 
-    ConfigDevice() { h.RegisterScene(1, "onboarding", [](engine::Scene&) { CreateDontDestroy(); }); }
+    ConfigDevice() {
+        engine::Settings::Get().Set("device-code", "0123456789abcdef");  // never a code kept in the home folder
+        h.RegisterScene(1, "onboarding", [](engine::Scene&) { CreateDontDestroy(); });
+    }
     // Loads a scene with "dontDestroy", so that Config reads the device code as the app does.
     void Boot() { h.LoadScene(1); }
 

@@ -1,6 +1,7 @@
 #include "core/Config.h"
 #include "core/Dont_Destroy_datos.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Settings.h"
 #include "scenes/DontDestroyPrefab.h"
 #include "support/Harness.h"
 
@@ -12,9 +13,12 @@ namespace {
 class SessionStore : public ::testing::Test {
 protected:
     SessionStore() {
+        engine::Settings::Get().Set("device-code", "0123456789abcdef");  // never a code kept in the home folder
         h.RegisterScene(1, "onboarding", [](engine::Scene&) { CreateDontDestroy(); });
         h.RegisterScene(2, "machine", [](engine::Scene& s) { s.CreateRoot("scripts_y_otros"); });
     }
+
+    ~SessionStore() override { engine::Settings::Get().Reset(); }
 
     int CountDontDestroy() {
         int n = 0;
