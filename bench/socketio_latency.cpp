@@ -6,8 +6,13 @@
 // time includes the control call that asks the server to emit, so it errs on the long side.
 //
 // CpuPerDeliveredEvent: a stream of server events; CPU of the client's network thread plus the main
-// thread's drains, per delivered event. Goal: under 20 us.
+// thread's drains, per delivered event. Goal: under 20 us. Each event arrives alone, so this includes
+// the kernel's TCP receive and the thread's wake-up for every one of them.
+//
+// DecodeAndDeliver: the client's own part of that, with warm caches and no I/O: decoding the frame,
+// posting to the dispatcher and the drain that runs the handler.
 #include "platform/net/socketio/SocketIoClient.h"
+#include "platform/net/socketio/SocketIoCodec.h"
 
 #include "platform/engine/Log.h"
 #include "platform/threads/MainThreadDispatcher.h"
@@ -184,6 +189,25 @@ void CpuPerDeliveredEvent(benchmark::State& state) {
     state.counters["main_thread_us_per_event"] = mainPerEvent;
 }
 
+void DecodeAndDeliver(benchmark::State& state) {
+    const std::string frame = "42" + Json::array({"captureCommand", kCommand}).dump();
+    auto alive = std::make_shared<int>(0);
+    std::size_t delivered = 0;
+    for (auto _ : state) {
+        auto packet = engine::net::DecodeEnginePacket(frame, nullptr);
+        auto socketPacket = engine::net::DecodeSocketPacket(packet->data, nullptr);
+        auto event = engine::net::DecodeSocketEvent(*socketPacket, nullptr);
+        engine::MainThreadDispatcher::Instance().PostFor(
+            alive, [&delivered, name = std::move(event->name), text = std::move(event->argument)] {
+                benchmark::DoNotOptimize(text.data());
+                delivered += name.size();
+            });
+        engine::MainThreadDispatcher::Instance().Drain();
+    }
+    benchmark::DoNotOptimize(delivered);
+}
+
+BENCHMARK(DecodeAndDeliver)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EmitToHandlerLatency)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(CpuPerDeliveredEvent)->Arg(2000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,7 @@
 #include "platform/threads/MainThreadDispatcher.h"
 
 // Beast and Asio stay in this file: nothing else in the program includes them.
+#include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -38,8 +39,10 @@ namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 using ErrorCode = boost::system::error_code;
 
-using PlainSocket = websocket::stream<beast::tcp_stream>;
-using TlsSocket = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+// Plain sockets rather than Beast's timed streams: our own timers watch every phase, and each event then
+// costs fewer layers.
+using PlainSocket = websocket::stream<tcp::socket>;
+using TlsSocket = websocket::stream<beast::ssl_stream<tcp::socket>>;
 
 // Bytes asked of each read: a huge message is counted and dropped as it comes, never held whole.
 constexpr std::size_t kReadChunk = 64 * 1024;
@@ -97,7 +100,7 @@ struct Connection {
         resolver.cancel();
         With([](auto& ws) {
             ErrorCode ignored;
-            beast::get_lowest_layer(ws).socket().close(ignored);
+            beast::get_lowest_layer(ws).close(ignored);
         });
     }
 };
@@ -223,11 +226,11 @@ private:
 
     template <class Ws>
     void ConnectTcp(const std::shared_ptr<Connection>& conn, Ws& ws, const tcp::resolver::results_type& endpoints) {
-        beast::get_lowest_layer(ws).async_connect(endpoints, [this, conn, &ws](ErrorCode ec, const tcp::endpoint&) {
+        asio::async_connect(beast::get_lowest_layer(ws), endpoints, [this, conn, &ws](ErrorCode ec, const tcp::endpoint&) {
             if (Stale(conn)) return;
             if (ec) return Lost(conn, "connect: " + ec.message());
             ErrorCode ignored;
-            beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored);
+            beast::get_lowest_layer(ws).set_option(tcp::no_delay(true), ignored);
             if constexpr (std::is_same_v<Ws, TlsSocket>) {
                 ShakeTls(conn, ws);
             } else {

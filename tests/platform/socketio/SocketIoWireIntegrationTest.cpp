@@ -1,0 +1,228 @@
+// What the stand-in cannot show, against a small socket.io server of our own (wire-test-server.js):
+// wss addresses, where the server's certificate and host name are verified and a certificate trusted
+// through the "ca-file" setting is accepted (the certificate is made for the test, valid for
+// "localhost" only); and frames no socket.io server would send, which are dropped without harm.
+#include "platform/net/socketio/SocketIoClient.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
+#include "platform/threads/MainThreadDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine::net {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        MainThreadDispatcher::Instance().Drain();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+class WireTestServer {
+public:
+    // Plain HTTP when key and cert are empty.
+    bool Start(const fs::path& key = {}, const fs::path& cert = {}) {
+        int out[2], in[2];
+        if (pipe(out) != 0 || pipe(in) != 0) return false;
+        std::string script = fs::path(__FILE__).parent_path() / "wire-test-server.js";
+        m_pid = fork();
+        if (m_pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            if (key.empty()) {
+                execlp("node", "node", script.c_str(), static_cast<char*>(nullptr));
+            } else {
+                execlp("node", "node", script.c_str(), "--tls", key.c_str(), cert.c_str(), static_cast<char*>(nullptr));
+            }
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        m_stdin = in[1];
+        FILE* output = fdopen(out[0], "r");
+        char line[128] = {};
+        bool ok = output && std::fgets(line, sizeof line, output) && std::sscanf(line, "LISTENING %d", &m_port) == 1;
+        if (output) std::fclose(output);
+        return ok;
+    }
+    ~WireTestServer() {
+        if (m_stdin >= 0) close(m_stdin);
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    int Port() const { return m_port; }
+
+private:
+    pid_t m_pid{-1};
+    int m_stdin{-1};
+    int m_port{0};
+};
+
+SocketIoOptions QuickOptions() {
+    SocketIoOptions options;
+    options.reconnectDelay = 100ms;
+    options.reconnectDelayMax = 200ms;
+    options.connectTimeout = 2000ms;
+    return options;
+}
+
+// Collects the log, to see what was dropped and why.
+class LogCapture {
+public:
+    LogCapture() {
+        m_previous = SetLogSink([this](LogLevel, std::string_view text) { lines.emplace_back(text); });
+    }
+    ~LogCapture() { SetLogSink(m_previous); }
+    int Count(const std::string& part) const {
+        int n = 0;
+        for (const auto& line : lines)
+            if (line.find(part) != std::string::npos) ++n;
+        return n;
+    }
+    bool Has(const std::string& part) const { return Count(part) > 0; }
+
+    std::vector<std::string> lines;
+
+private:
+    LogSink m_previous;
+};
+
+TEST(SocketIoWire, BadFramesAreDroppedAndTheConnectionLives) {
+    MainThreadDispatcher::Instance().Clear();
+    WireTestServer server;
+    ASSERT_TRUE(server.Start());
+    LogCapture log;
+    SocketIoClient client(QuickOptions());
+    std::vector<std::string> received;
+    int disconnects = 0;
+    client.onDisconnect = [&](const std::string&) { ++disconnects; };
+    client.On("x", [&](const std::string& text) { received.push_back("x:" + text); });
+    client.On("b", [&](const std::string& text) { received.push_back("b:" + text); });
+    client.On("after", [&](const std::string& text) { received.push_back("after:" + text); });
+    client.Emit("junk", "{}");
+    std::string error;
+    ASSERT_TRUE(client.Connect("http://127.0.0.1:" + std::to_string(server.Port()), &error)) << error;
+    ASSERT_TRUE(PumpUntil([&] { return !received.empty(); }, 10s));
+
+    EXPECT_EQ(received, std::vector<std::string>{"after:ok"});
+    EXPECT_EQ(disconnects, 0);
+    EXPECT_TRUE(client.IsConnected());
+    EXPECT_TRUE(log.Has("empty Engine.IO packet"));
+    EXPECT_TRUE(log.Has("unknown Engine.IO packet type"));
+    EXPECT_TRUE(log.Has("unknown Socket.IO packet type"));
+    EXPECT_TRUE(log.Has("payload is not JSON"));
+    EXPECT_TRUE(log.Has("nested deeper"));
+    EXPECT_TRUE(log.Has("ack id too long"));
+    EXPECT_TRUE(log.Has("binary packet"));
+    EXPECT_TRUE(log.Has("binary message"));
+    EXPECT_TRUE(log.Has("second handshake"));
+    // Still answering the server's pings and taking events.
+    std::vector<std::string> echoes;
+    client.On("echo", [&](const std::string& text) { echoes.push_back(text); });
+    client.Emit("echo", "[1,2]");
+    ASSERT_TRUE(PumpUntil([&] { return !echoes.empty(); }, 5s));
+    EXPECT_EQ(echoes[0], "[1,2]");
+    MainThreadDispatcher::Instance().Clear();
+}
+
+class SocketIoTls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MainThreadDispatcher::Instance().Clear();
+        m_dir = fs::temp_directory_path() / ("karuvel-sio-tls-" + std::to_string(getpid()));
+        fs::create_directories(m_dir);
+        cert = m_dir / "cert.pem";
+        std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+                              " -subj /CN=localhost -addext subjectAltName=DNS:localhost"
+                              " -keyout " + (m_dir / "key.pem").string() + " -out " + cert.string() +
+                              " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "openssl could not make the test certificate";
+        ASSERT_TRUE(server.Start(m_dir / "key.pem", cert));
+    }
+    void TearDown() override {
+        Settings::Get().Reset();
+        MainThreadDispatcher::Instance().Clear();
+        fs::remove_all(m_dir);
+    }
+
+    fs::path m_dir;
+    fs::path cert;
+    WireTestServer server;
+    LogCapture log;
+};
+
+TEST_F(SocketIoTls, AnUntrustedCertificateIsRefused) {
+    SocketIoClient client(QuickOptions());
+    int connects = 0;
+    client.onConnect = [&] { ++connects; };
+    std::string error;
+    ASSERT_TRUE(client.Connect("wss://localhost:" + std::to_string(server.Port()), &error)) << error;
+    ASSERT_TRUE(PumpUntil([&] { return log.Has("TLS"); }, 5s));
+    EXPECT_TRUE(log.Has("certificate verify failed"));
+    EXPECT_EQ(connects, 0);
+    EXPECT_FALSE(client.IsConnected());
+}
+
+TEST_F(SocketIoTls, ATrustedCertificateForTheRightHostConnects) {
+    Settings::Get().Set("ca-file", cert.string());
+    SocketIoClient client(QuickOptions());
+    std::vector<std::string> echoes;
+    client.On("echo", [&](const std::string& text) { echoes.push_back(text); });
+    client.Emit("echo", R"({"over":"tls"})");
+    std::string error;
+    ASSERT_TRUE(client.Connect("https://localhost:" + std::to_string(server.Port()), &error)) << error;
+    ASSERT_TRUE(PumpUntil([&] { return !echoes.empty(); }, 10s));
+    EXPECT_EQ(echoes[0], R"({"over":"tls"})");
+}
+
+TEST_F(SocketIoTls, ATrustedCertificateForAnotherHostIsRefused) {
+    Settings::Get().Set("ca-file", cert.string());
+    SocketIoClient client(QuickOptions());
+    int connects = 0;
+    client.onConnect = [&] { ++connects; };
+    std::string error;
+    // The certificate names "localhost", not the address.
+    ASSERT_TRUE(client.Connect("wss://127.0.0.1:" + std::to_string(server.Port()), &error)) << error;
+    ASSERT_TRUE(PumpUntil([&] { return log.Has("TLS"); }, 5s));
+    EXPECT_TRUE(log.Has("certificate verify failed"));
+    EXPECT_EQ(connects, 0);
+    EXPECT_FALSE(client.IsConnected());
+}
+
+TEST_F(SocketIoTls, AnUnreadableCaFileIsAnErrorForTheCaller) {
+    Settings::Get().Set("ca-file", (m_dir / "missing.pem").string());
+    SocketIoClient client(QuickOptions());
+    std::string error;
+    EXPECT_FALSE(client.Connect("wss://localhost:" + std::to_string(server.Port()), &error));
+    EXPECT_NE(error.find("TLS"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace engine::net
