@@ -4,7 +4,6 @@
 // for answers from a real server.
 
 #include "core/Dont_Destroy_datos.h"
-#include "platform/engine/FrameHook.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/net/FakeHttpClient.h"
@@ -35,7 +34,6 @@ struct RequestWorld {
     engine::test::Harness h;
     Dont_Destroy_datos* datos{nullptr};
     Dueno* dueno{nullptr};
-    engine::FrameHookHandle poll = engine::AddFramePollHook([] { engine::net::Http().Poll(); });
 
     explicit RequestWorld(std::function<void(engine::Scene&)> extra = {}) {
         h.RegisterScene(1, "requests", [this, extra](engine::Scene& scene) {
