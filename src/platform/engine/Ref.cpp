@@ -11,7 +11,7 @@ thread_local CloneContext* t_active = nullptr;
 
 RefBase::RefBase(Object* target) { Assign(target); }
 
-RefBase::RefBase(const RefBase& other) : m_target(other.m_target), m_alive(other.m_alive) {
+RefBase::RefBase(const RefBase& other) : m_target(other.m_target), m_alive(other.m_alive), m_retype(other.m_retype) {
     if (t_active && m_target) t_active->Note(this);
 }
 
@@ -19,6 +19,7 @@ RefBase& RefBase::operator=(const RefBase& other) {
     if (this == &other) return *this;
     m_target = other.m_target;
     m_alive = other.m_alive;
+    m_retype = other.m_retype;
     if (t_active && m_target) t_active->Note(this);
     return *this;
 }
@@ -64,6 +65,7 @@ void CloneContext::Finish() {
         if (it == m_map.end()) continue;
         ref->m_target = it->second;
         ref->m_alive = it->second->AliveToken();
+        if (ref->m_retype) ref->m_retype(*ref, it->second);
     }
     m_refs.clear();
 }
