@@ -6,6 +6,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/threads/MainThreadDispatcher.h"
 #include "support/StandInServer.h"
+#include "SocketIoTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,31 +21,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
+using namespace engine::net::socketio_test;
 using engine::test::StandInServer;
-
-// Drains the dispatcher as the frame would, until the condition holds or the limit passes.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        MainThreadDispatcher::Instance().Drain();
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-}
-
-void PumpFor(std::chrono::milliseconds time) {
-    PumpUntil([] { return false; }, time);
-}
-
-// Retries come quickly so the tests do not wait for the real one to five seconds.
-SocketIoOptions FastOptions() {
-    SocketIoOptions options;
-    options.reconnectDelay = 50ms;
-    options.reconnectDelayMax = 200ms;
-    options.connectTimeout = 1000ms;
-    return options;
-}
 
 // Every system event and every received event, with the thread it ran on.
 struct Recorder {
@@ -339,24 +317,17 @@ TEST_F(SocketIoClientIntegration, OversizedAndMalformedInputIsDroppedAndTheConne
     recorder.Attach(client);
     client.On("big", recorder.EventHandlerFor("big"));
     client.On("small", recorder.EventHandlerFor("small"));
-    std::vector<std::string> warnings;
-    auto previous = SetLogSink([&](LogLevel level, std::string_view text) {
-        if (level >= LogLevel::Warning) warnings.emplace_back(text);
-    });
+    LogCapture log(LogLevel::Warning);
     ConnectAndWait(client);
 
     server.EmitRealtime("big", Json::array({std::string(5000, 'x')}));
     server.EmitRealtime("big", Json::array({std::string(200000, 'y')}));  // spans several reads
     server.EmitRealtime("small", Json::array({"ok"}));
     ASSERT_TRUE(PumpUntil([&] { return !Received("small").empty(); }));
-    SetLogSink(previous);
     EXPECT_TRUE(Received("big").empty());
     EXPECT_TRUE(recorder.disconnectReasons.empty());
     EXPECT_TRUE(client.IsConnected());
-    int dropped = 0;
-    for (const auto& w : warnings)
-        if (w.find("dropped a message") != std::string::npos) ++dropped;
-    EXPECT_EQ(dropped, 2);
+    EXPECT_EQ(log.Count("dropped a message"), 2);
 }
 
 TEST_F(SocketIoClientIntegration, BadAddressesAndASecondConnectAreErrorsForTheCaller) {

@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/threads/MainThreadDispatcher.h"
+#include "SocketIoTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,16 +30,7 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        MainThreadDispatcher::Instance().Drain();
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-}
+using namespace engine::net::socketio_test;
 
 class WireTestServer {
 public:
@@ -85,41 +77,12 @@ private:
     int m_port{0};
 };
 
-SocketIoOptions QuickOptions() {
-    SocketIoOptions options;
-    options.reconnectDelay = 100ms;
-    options.reconnectDelayMax = 200ms;
-    options.connectTimeout = 2000ms;
-    return options;
-}
-
-// Collects the log, to see what was dropped and why.
-class LogCapture {
-public:
-    LogCapture() {
-        m_previous = SetLogSink([this](LogLevel, std::string_view text) { lines.emplace_back(text); });
-    }
-    ~LogCapture() { SetLogSink(m_previous); }
-    int Count(const std::string& part) const {
-        int n = 0;
-        for (const auto& line : lines)
-            if (line.find(part) != std::string::npos) ++n;
-        return n;
-    }
-    bool Has(const std::string& part) const { return Count(part) > 0; }
-
-    std::vector<std::string> lines;
-
-private:
-    LogSink m_previous;
-};
-
 TEST(SocketIoWire, BadFramesAreDroppedAndTheConnectionLives) {
     MainThreadDispatcher::Instance().Clear();
     WireTestServer server;
     ASSERT_TRUE(server.Start());
     LogCapture log;
-    SocketIoClient client(QuickOptions());
+    SocketIoClient client(FastOptions());
     std::vector<std::string> received;
     int disconnects = 0;
     client.onDisconnect = [&](const std::string&) { ++disconnects; };
@@ -179,7 +142,7 @@ protected:
 };
 
 TEST_F(SocketIoTls, AnUntrustedCertificateIsRefused) {
-    SocketIoClient client(QuickOptions());
+    SocketIoClient client(FastOptions());
     int connects = 0;
     client.onConnect = [&] { ++connects; };
     std::string error;
@@ -192,7 +155,7 @@ TEST_F(SocketIoTls, AnUntrustedCertificateIsRefused) {
 
 TEST_F(SocketIoTls, ATrustedCertificateForTheRightHostConnects) {
     Settings::Get().Set("ca-file", cert.string());
-    SocketIoClient client(QuickOptions());
+    SocketIoClient client(FastOptions());
     std::vector<std::string> echoes;
     client.On("echo", [&](const std::string& text) { echoes.push_back(text); });
     client.Emit("echo", R"({"over":"tls"})");
@@ -204,7 +167,7 @@ TEST_F(SocketIoTls, ATrustedCertificateForTheRightHostConnects) {
 
 TEST_F(SocketIoTls, ATrustedCertificateForAnotherHostIsRefused) {
     Settings::Get().Set("ca-file", cert.string());
-    SocketIoClient client(QuickOptions());
+    SocketIoClient client(FastOptions());
     int connects = 0;
     client.onConnect = [&] { ++connects; };
     std::string error;
@@ -218,7 +181,7 @@ TEST_F(SocketIoTls, ATrustedCertificateForAnotherHostIsRefused) {
 
 TEST_F(SocketIoTls, AnUnreadableCaFileIsAnErrorForTheCaller) {
     Settings::Get().Set("ca-file", (m_dir / "missing.pem").string());
-    SocketIoClient client(QuickOptions());
+    SocketIoClient client(FastOptions());
     std::string error;
     EXPECT_FALSE(client.Connect("wss://localhost:" + std::to_string(server.Port()), &error));
     EXPECT_NE(error.find("TLS"), std::string::npos) << error;
