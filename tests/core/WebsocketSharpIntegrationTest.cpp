@@ -81,6 +81,17 @@ TEST_F(WebsocketSharpIntegrationTest, OpensTheChannelOnceEvenWhenAskedAgainBefor
     EXPECT_EQ(server.RealtimeClients().size(), 1u);
 }
 
+TEST_F(WebsocketSharpIntegrationTest, AReconnectionRunsTheInstalledReconnectHandler) {
+    canal->Conectar();
+    world.RunUntil([&] { return canal->estadoConectado; }, 10.0, "the connection");
+    canal->OnReconnect = [&] { canal->IniciarSesionKaruvel(); };
+    server.StopRealtime();
+    server.RestartRealtime();
+    world.RunUntil([&] { return !server.RealtimeEvents("addUser").empty(); }, 20.0, "the announcement after reconnecting");
+    EXPECT_TRUE(world.h.LogContains("reconnect"));
+    EXPECT_EQ(Connects(), 2);
+}
+
 TEST_F(WebsocketSharpIntegrationTest, ABadAddressThrowsAndLeavesAChannelThatAnnouncesSafely) {
     Config::urlWebSocket = "no es una direccion";
     EXPECT_THROW(canal->Conectar(), std::runtime_error);
