@@ -470,6 +470,7 @@ private:
         ++m_pingSerial;
         m_attemptTimer.cancel();
         m_pingTimer.cancel();
+        m_closeTimer.cancel();  // a goodbye that ended early need not wait out its grace
         m_connected = false;
         m_engineOpen = false;
         // Emits not yet written go back, ahead of the ones made since; control frames die with the link.
@@ -554,7 +555,6 @@ private:
         conn->With([&](auto& ws) {
             ws.async_close(websocket::close_code::normal, [this, conn](ErrorCode) {
                 if (Stale(conn)) return;
-                m_closeTimer.cancel();
                 Teardown(conn);
             });
         });
