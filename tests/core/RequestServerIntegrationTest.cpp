@@ -201,15 +201,25 @@ TEST_F(RequestServerIntegrationTest, UpdateRefusalStoresTheAddressesBeforeTheRef
     EXPECT_EQ(world.datos->urls_karuvel, urls);
 }
 
-TEST_F(RequestServerIntegrationTest, AStalledTransferIsANetworkErrorAndIsNotRetried) {
+TEST_F(RequestServerIntegrationTest, StalledOrRefusedTransfersAreNetworkErrorsAndAreNotRetried) {
     engine::Settings::Get().Set("stall-limit", "1");
     server.Script("addJugada", {StandInReply::Delay(4000ms), StandInReply::Ok()});
-    Outcome out;
-    Run(Make("addJugada", {}, out));
-    ASSERT_EQ(out.calls, 1);
-    EXPECT_EQ(out.kind, "error");
-    EXPECT_EQ(out.data.value("msg", std::string()), MessagesDisplay::StaticMessage(TypeMessage::NoServer));
+    Outcome stalled;
+    Run(Make("addJugada", {}, stalled));
     EXPECT_EQ(server.Requests("addJugada").size(), 1u);
+
+    // Nothing listens on port 1.
+    Outcome refused;
+    auto request = Make("addJugada", {}, refused);
+    request->uri = "http://127.0.0.1:1/server/public/api/addJugada";
+    Run(request);
+
+    for (const Outcome* out : {&stalled, &refused}) {
+        ASSERT_EQ(out->calls, 1);
+        EXPECT_EQ(out->kind, "error");
+        EXPECT_FALSE(out->code.empty());
+        EXPECT_EQ(out->data.value("msg", std::string()), MessagesDisplay::StaticMessage(TypeMessage::NoServer));
+    }
 }
 
 }  // namespace
