@@ -34,11 +34,15 @@ using namespace engine::net::socketio_test;
 
 class WireTestServer {
 public:
-    // Plain HTTP when key and cert are empty.
-    bool Start(const fs::path& key = {}, const fs::path& cert = {}) {
+    // The script's options (see wire-test-server.js).
+    bool Start(const std::vector<std::string>& options = {}) {
         int out[2], in[2];
         if (pipe(out) != 0 || pipe(in) != 0) return false;
-        std::string script = fs::path(__FILE__).parent_path() / "wire-test-server.js";
+        std::vector<std::string> words{"node", (fs::path(__FILE__).parent_path() / "wire-test-server.js").string()};
+        words.insert(words.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (auto& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
         m_pid = fork();
         if (m_pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -46,11 +50,7 @@ public:
             dup2(out[1], 1);
             close(in[1]);
             close(out[0]);
-            if (key.empty()) {
-                execlp("node", "node", script.c_str(), static_cast<char*>(nullptr));
-            } else {
-                execlp("node", "node", script.c_str(), "--tls", key.c_str(), cert.c_str(), static_cast<char*>(nullptr));
-            }
+            execvp("node", argv.data());
             _exit(127);
         }
         close(in[0]);
@@ -77,6 +77,56 @@ private:
     int m_port{0};
 };
 
+std::string Address(const WireTestServer& server) { return "http://127.0.0.1:" + std::to_string(server.Port()); }
+
+TEST(SocketIoWire, AnEmitOverTheServersLimitIsDroppedNotSentToKillTheConnection) {
+    MainThreadDispatcher::Instance().Clear();
+    WireTestServer server;
+    ASSERT_TRUE(server.Start({"--max-payload", "1000"}));
+    LogCapture log;
+    SocketIoClient client(FastOptions());
+    std::vector<std::string> echoes;
+    int disconnects = 0;
+    client.onDisconnect = [&](const std::string&) { ++disconnects; };
+    client.On("echo", [&](const std::string& text) { echoes.push_back(text); });
+    std::string error;
+    ASSERT_TRUE(client.Connect(Address(server), &error)) << error;
+    ASSERT_TRUE(PumpUntil([&] { return client.IsConnected(); }, 10s));
+    client.Emit("echo", "\"" + std::string(2000, 'x') + "\"");
+    client.Emit("echo", "\"small\"");
+    ASSERT_TRUE(PumpUntil([&] { return !echoes.empty(); }, 5s));
+    EXPECT_EQ(echoes, std::vector<std::string>{"small"});
+    EXPECT_TRUE(log.Has("the server takes at most 1000"));
+    EXPECT_EQ(disconnects, 0);
+    MainThreadDispatcher::Instance().Clear();
+}
+
+TEST(SocketIoWire, ARefusedConnectionIsRetriedAndASentOffClientStaysAway) {
+    MainThreadDispatcher::Instance().Clear();
+    WireTestServer server;
+    ASSERT_TRUE(server.Start({"--refuse-first", "2"}));
+    LogCapture log;
+    SocketIoClient client(FastOptions());
+    std::vector<int> reconnects;
+    std::vector<std::string> reasons;
+    client.onReconnect = [&](int attempt) { reconnects.push_back(attempt); };
+    client.onDisconnect = [&](const std::string& reason) { reasons.push_back(reason); };
+    std::string error;
+    ASSERT_TRUE(client.Connect(Address(server), &error)) << error;
+    // Turned away twice by the server's middleware, let in on the second retry.
+    ASSERT_TRUE(PumpUntil([&] { return !reconnects.empty(); }, 10s));
+    EXPECT_EQ(reconnects, std::vector<int>{2});
+    EXPECT_EQ(log.Count("refused by the server: not yet"), 2);
+
+    client.Emit("kick", "{}");
+    ASSERT_TRUE(PumpUntil([&] { return !reasons.empty(); }, 5s));
+    EXPECT_EQ(reasons, std::vector<std::string>{"io server disconnect"});
+    PumpFor(std::chrono::milliseconds(600));  // longer than any retry delay
+    EXPECT_FALSE(client.IsConnected());
+    EXPECT_EQ(reconnects.size(), 1u);
+    MainThreadDispatcher::Instance().Clear();
+}
+
 TEST(SocketIoWire, BadFramesAreDroppedAndTheConnectionLives) {
     MainThreadDispatcher::Instance().Clear();
     WireTestServer server;
@@ -91,7 +141,7 @@ TEST(SocketIoWire, BadFramesAreDroppedAndTheConnectionLives) {
     client.On("after", [&](const std::string& text) { received.push_back("after:" + text); });
     client.Emit("junk", "{}");
     std::string error;
-    ASSERT_TRUE(client.Connect("http://127.0.0.1:" + std::to_string(server.Port()), &error)) << error;
+    ASSERT_TRUE(client.Connect(Address(server), &error)) << error;
     ASSERT_TRUE(PumpUntil([&] { return !received.empty(); }, 10s));
 
     EXPECT_EQ(received, std::vector<std::string>{"after:ok"});
@@ -127,7 +177,7 @@ protected:
                               " -keyout " + (m_dir / "key.pem").string() + " -out " + cert.string() +
                               " >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << "openssl could not make the test certificate";
-        ASSERT_TRUE(server.Start(m_dir / "key.pem", cert));
+        ASSERT_TRUE(server.Start({"--tls", (m_dir / "key.pem").string(), cert.string()}));
     }
     void TearDown() override {
         Settings::Get().Reset();

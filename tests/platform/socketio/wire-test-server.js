@@ -1,9 +1,10 @@
-// A socket.io server for the client's wire tests, for what the stand-in does not do: HTTPS, and frames
-// no socket.io server would send.
-//   node wire-test-server.js [--tls KEY CERT]
+// A socket.io server for the client's wire tests, for what the stand-in does not do: HTTPS, frames no
+// socket.io server would send, a small message limit, refused connections and a server-side disconnect.
+//   node wire-test-server.js [--tls KEY CERT] [--max-payload BYTES] [--refuse-first N]
 // Listens on a free 127.0.0.1 port, prints "LISTENING <port>", and exits when its stdin closes. Sends
 // every "echo" event back to its sender; on "junk" it writes bad frames straight onto the WebSocket,
-// then the event "after".
+// then the event "after"; on "kick" it disconnects the sender. --refuse-first turns the first N
+// connections away in middleware (a Socket.IO CONNECT_ERROR).
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -12,11 +13,26 @@ const path = require('path');
 const { Server } = require(path.join(__dirname, '../../server/node_modules/socket.io'));
 
 const args = process.argv.slice(2);
-const tls = args[0] === '--tls';
+const option = (name, count = 1) => {
+  const i = args.indexOf(name);
+  return i < 0 ? null : args.slice(i + 1, i + 1 + count);
+};
+const tls = option('--tls', 2);
+const maxPayload = option('--max-payload');
+let refusals = Number((option('--refuse-first') || ['0'])[0]);
+
 const server = tls
-  ? https.createServer({ key: fs.readFileSync(args[1]), cert: fs.readFileSync(args[2]) })
+  ? https.createServer({ key: fs.readFileSync(tls[0]), cert: fs.readFileSync(tls[1]) })
   : http.createServer();
-const io = new Server(server);
+const io = new Server(server, maxPayload ? { maxHttpBufferSize: Number(maxPayload[0]) } : {});
+io.use((socket, next) => {
+  if (refusals > 0) {
+    refusals -= 1;
+    next(new Error('not yet'));
+    return;
+  }
+  next();
+});
 
 const junk = [
   '',                                   // empty frame
@@ -36,6 +52,7 @@ const junk = [
 
 io.on('connection', (socket) => {
   socket.on('echo', (arg) => socket.emit('echo', arg));
+  socket.on('kick', () => socket.disconnect(true));
   socket.on('junk', () => {
     const ws = socket.conn.transport.socket;
     for (const frame of junk) ws.send(frame);
