@@ -243,5 +243,11 @@ TEST(ServidorSlimHelpersTest, JsonDataContainsKeyNeedsAnObjectHoldingTheKey) {
     EXPECT_FALSE(Servidor_Slim::JsonDataContainsKey(Json(), "a"));
 }
 
+TEST(ServidorSlimHelpersTest, FromHtmlStringWrapsTheFragmentInADocument) {
+    RequestWorld world;
+    auto* servidor = world.dueno->gameObject()->AddComponent<Servidor_Slim>();
+    EXPECT_EQ(servidor->FromHtmlString("<p>Hola</p><p>Chau</p>"), "Hola\r\n\r\nChau\r\n\r\n");
+}
+
 }  // namespace
 }  // namespace karuvel::test
