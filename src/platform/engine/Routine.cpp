@@ -120,6 +120,11 @@ void Runtime::Impl::Unschedule(RoutineState* s) {
 void Runtime::Impl::Resume(const std::shared_ptr<RoutineState>& strong) {
     RoutineState* s = strong.get();
     if (s->done || !s->frame || s->executing) return;
+    if (s->hasCreator && s->creator.expired()) {
+        // Started by another component, but its maker (whose members it uses) is gone.
+        Kill(s);
+        return;
+    }
     s->executing = true;
     s->frame.resume();  // an exception in the body ends it (promise_type::unhandled_exception)
     s->executing = false;

@@ -101,10 +101,17 @@ public:
         // maker is gone is never resumed.
         template <typename First, typename... Rest>
         explicit promise_type(First& first, Rest&...) {
-            if constexpr (std::is_base_of_v<Object, std::remove_cv_t<First>>)
-            {
-                creator = static_cast<const Object&>(first).AliveToken();
-                hasCreator = true;
+            // The object comes as *this (g++ deduces First as a reference); be lenient about `this`.
+            using Arg = std::remove_cvref_t<First>;
+            using Plain = std::remove_cv_t<std::remove_pointer_t<Arg>>;
+            if constexpr (std::is_base_of_v<Object, Plain>) {
+                const Object* self = nullptr;
+                if constexpr (std::is_pointer_v<Arg>) self = first;
+                else self = &first;
+                if (self) {
+                    creator = self->AliveToken();
+                    hasCreator = true;
+                }
             }
         }
 

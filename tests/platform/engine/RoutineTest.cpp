@@ -290,3 +290,30 @@ TEST(RoutineHandle, AnExceptionEndsOnlyThatRoutine) {
 }
 
 }  // namespace
+
+namespace {
+
+class Maker : public engine::Component {
+public:
+    int steps = 0;
+    engine::Routine Loop() {
+        while (true) {
+            ++steps;
+            co_await engine::NextFrame{};
+        }
+    }
+};
+
+TEST(RoutineHandle, ARoutineStartedElsewhereEndsWhenItsMakerGoes) {
+    engine::test::Harness h;
+    auto* maker = engine::GameObject::Create("maker")->AddComponent<Maker>();
+    auto* runner = MakeHost("runner")->GetComponent<Host>();
+    Routine r = runner->StartRoutine(maker->Loop());
+    h.Step(2);
+    EXPECT_EQ(maker->steps, 3);
+    engine::DestroyImmediate(maker->gameObject());
+    h.Step(2);  // never resumed again: its `this` is gone (the sanitizer build checks)
+    EXPECT_TRUE(r.IsDone());
+}
+
+}  // namespace
