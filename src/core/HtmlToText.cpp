@@ -1,0 +1,190 @@
+#include "core/HtmlToText.h"
+
+#include "platform/html/CharacterReferences.h"
+#include "platform/html/Document.h"
+#include "platform/io/Files.h"
+#include "platform/text/Regex.h"
+#include "platform/text/Unicode.h"
+
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+namespace karuvel {
+namespace {
+
+using engine::html::Node;
+using engine::text::Regex;
+
+// White space as .NET sees it (ASCII or not), matched with the platform's Unicode regex.
+const Regex& LeadingSpace() {
+    static const Regex re(R"(\A\s+)");
+    return re;
+}
+const Regex& TrailingSpace() {
+    static const Regex re(R"(\s+\z)");
+    return re;
+}
+const Regex& SpaceRuns() {
+    static const Regex re(R"(\s{2,})");
+    return re;
+}
+const Regex& LastIsSpace() {
+    static const Regex re(R"(\s\z)");
+    return re;
+}
+
+std::string ReplaceAll(const Regex& re, std::string_view text, std::string_view with) {
+    auto result = re.ReplaceAll(text, with);
+    if (result.status == Regex::Status::Error) throw std::runtime_error("html to text: " + result.error);
+    return result.text;
+}
+
+std::string TrimStart(std::string_view t) { return ReplaceAll(LeadingSpace(), t, ""); }
+std::string TrimEnd(std::string_view t) { return ReplaceAll(TrailingSpace(), t, ""); }
+std::string CollapseRuns(std::string_view t) { return ReplaceAll(SpaceRuns(), t, " "); }
+
+bool EndsInWhiteSpace(std::string_view t) {
+    const auto status = LastIsSpace().Search(t);
+    if (status == Regex::Status::Error) throw std::runtime_error("html to text: white-space test gave up");
+    return status == Regex::Status::Match;
+}
+
+// A closing tag the parser kept as text ("</font>").
+bool IsOverlappedClosingElement(std::string_view t) {
+    return t.size() > 4 && t[0] == '<' && t[1] == '/' && t.back() == '>';
+}
+
+bool IsBlock(const std::string& name) {
+    static const char* const kBlocks[] = {"p",      "div",    "body", "section", "article", "aside",
+                                          "header", "footer", "main", "address", "h1",      "h2"};
+    for (const char* b : kBlocks)
+        if (name == b) return true;
+    return false;
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+    return engine::text::ToUpper(text).find(engine::text::ToUpper(part)) != std::string::npos;
+}
+
+std::string Trim(std::string_view t) { return TrimEnd(TrimStart(t)); }
+
+}  // namespace
+
+std::string HtmlToText::ConvertDoc(const engine::html::Document& doc) {
+    std::ostringstream sw;
+    ConvertTo(doc.Root(), sw);
+    return sw.str();
+}
+
+std::string HtmlToText::ConvertHtml(std::string_view html) {
+    auto doc = engine::html::Document::Parse(html);
+    if (!doc) throw std::runtime_error("html to text: the HTML could not be parsed");
+    return ConvertDoc(*doc);
+}
+
+std::string HtmlToText::Convert(const std::string& path) {
+    auto text = engine::io::ReadTextFile(path);
+    if (!text) throw std::runtime_error("html to text: cannot read " + path);
+    return ConvertHtml(*text);
+}
+
+void HtmlToText::ConvertTo(const Node& node, std::ostream& outText) {
+    PreceedingDomTextInfo textInfo(std::make_shared<BoolWrapper>(false));
+    ConvertTo(node, outText, textInfo);
+}
+
+void HtmlToText::ConvertContentTo(const Node& node, std::ostream& outText, PreceedingDomTextInfo& textInfo) {
+    for (const Node* child : node.Children()) ConvertTo(*child, outText, textInfo);
+}
+
+void HtmlToText::ConvertTo(const Node& node, std::ostream& outText, PreceedingDomTextInfo& textInfo) {
+    switch (node.Kind()) {
+        case engine::html::NodeKind::Document:
+            ConvertContentTo(node, outText, textInfo);
+            return;
+
+        case engine::html::NodeKind::Text: {
+            if (const Node* parent = node.Parent(); parent && parent->IsElement() &&
+                                                    (parent->Name() == "script" || parent->Name() == "style"))
+                return;
+            // Work on the text as written: white space is collapsed before character references are
+            // decoded, so an encoded space or no-break space survives.
+            std::string t = node.SourceText();
+            if (IsOverlappedClosingElement(t) || t.empty()) return;
+            if (!textInfo.WritePrecedingWhiteSpace || textInfo.LastCharWasSpace) {
+                t = TrimStart(t);
+                if (t.empty()) return;
+                textInfo.IsFirstTextOfDocWritten->Value = true;
+                textInfo.WritePrecedingWhiteSpace = true;
+            }
+            outText << engine::html::DecodeCharacterReferences(CollapseRuns(TrimEnd(t)));
+            textInfo.LastCharWasSpace = EndsInWhiteSpace(t);
+            if (textInfo.LastCharWasSpace) outText << ' ';
+            return;
+        }
+
+        case engine::html::NodeKind::Element:
+            break;
+    }
+
+    const std::string& name = node.Name();
+    if (name == "nav") return;
+    if (name == "br") {
+        outText << "\r\n";
+        textInfo.WritePrecedingWhiteSpace = false;
+        return;
+    }
+
+    std::string endElementString;
+    bool isInline = true;
+    int listIndex = 0;
+    if (IsBlock(name)) {
+        if (*textInfo.IsFirstTextOfDocWritten) outText << "\r\n";
+        endElementString = "\r\n";
+        isInline = false;
+    } else if (name == "ul") {
+        endElementString = "\r\n";
+        isInline = false;
+    } else if (name == "ol") {
+        listIndex = 1;
+        endElementString = "\r\n";
+        isInline = false;
+    } else if (name == "li") {
+        if (textInfo.ListIndex > 0) {
+            outText << "\r\n" << textInfo.ListIndex << ".\t";
+            ++textInfo.ListIndex;
+        } else {
+            outText << "\r\n\n";
+        }
+        isInline = false;
+    } else if (name == "strong") {
+        outText << "<b>";
+        endElementString = "\r</b>";
+        isInline = false;
+    } else if (name == "img") {
+        if (const std::string* alt = node.FindAttribute("alt")) {
+            outText << "[" << *alt;
+            endElementString = "]";
+        }
+        if (const std::string* src = node.FindAttribute("src")) outText << "<" << *src << ">";
+    } else if (name == "a") {
+        if (const std::string* href = node.FindAttribute("href")) {
+            const std::string address = Trim(*href);
+            if (!ContainsIgnoringCase(node.InnerText(), address)) endElementString = "<" + address + ">";
+        }
+    }
+
+    if (!node.Children().empty()) {
+        if (isInline) {
+            ConvertContentTo(node, outText, textInfo);
+        } else {
+            PreceedingDomTextInfo inner(textInfo.IsFirstTextOfDocWritten);
+            inner.ListIndex = listIndex;
+            ConvertContentTo(node, outText, inner);
+        }
+    }
+    outText << endElementString;
+}
+
+}  // namespace karuvel
