@@ -1,55 +1,67 @@
-// The app's entry point: settings, then the runtime with the real clock, then the presenter or the
-// headless frame loop.
+// The app's entry point: settings, then the runtime with the presenter or the headless loop.
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Settings.h"
-#include "scenes/PlaceholderScenes.h"
+#include "platform/present/Presenter.h"
+#include "scenes/BootScene.h"
+#include "scenes/MachineScene.h"
+#include "scenes/OnboardingScene.h"
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <memory>
-#include <string>
 #include <thread>
 
 extern char** environ;
 
 namespace {
 
-std::atomic<bool> g_stopSignal{false};
+constexpr int kDefaultFrameRate = 60;
 
-void OnSignal(int) { g_stopSignal = true; }
-
-engine::LogLevel ParseLevel(const std::string& text) {
-    if (text == "debug") return engine::LogLevel::Debug;
-    if (text == "warning") return engine::LogLevel::Warning;
-    if (text == "error") return engine::LogLevel::Error;
-    return engine::LogLevel::Info;
+void RegisterScenes() {
+    engine::SceneManager::Register(karuvel::kBootSceneIndex, "boot", karuvel::ComposeBootScene);
+    engine::SceneManager::Register(1, "onboarding", karuvel::ComposeOnboardingScene);
+    engine::SceneManager::Register(2, "machine", karuvel::ComposeMachineScene);
 }
 
-// Frames at the target rate (60 when the game sets none) until the app quits, a signal arrives, or
-// --run-seconds have passed.
-void RunHeadless(engine::Runtime& runtime, double runSeconds) {
-    using clock = std::chrono::steady_clock;
-    const auto start = clock::now();
-    auto next = start;
-    while (true) {
+// The window unless --headless; offscreen when there is no display, or headless with --screenshot
+// (the picture still needs drawing). Null: the plain headless loop.
+std::unique_ptr<engine::present::Presenter> StartPresenter(const engine::Settings& settings) {
+    const bool headless = settings.GetBool("headless");
+    const std::string shot = settings.GetString("screenshot");
+    if (headless && shot.empty()) return nullptr;
+    auto presenter = std::make_unique<engine::present::Presenter>();
+    engine::present::Presenter::Options options;
+    options.window = !headless;
+    bool started = presenter->Start(options);
+    if (!started && options.window) {
+        engine::LogWarning("no display: drawing offscreen");
+        options.window = false;
+        options.width = 1080;
+        options.height = 1920;
+        started = presenter->Start(options);
+    }
+    if (!started) {
+        engine::LogError("the presenter did not start: running headless");
+        return nullptr;
+    }
+    if (!shot.empty()) presenter->ScreenshotAfter(shot, settings.GetDouble("after"));
+    return presenter;
+}
+
+// Frames at the target rate on the real clock until the app quits.
+void RunLoop(engine::Runtime& runtime) {
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    while (!engine::Application::quitRequested()) {
         runtime.RunFrame();
-        if (engine::Application::quitRequested()) break;
-        bool timeUp = runSeconds > 0 && std::chrono::duration<double>(clock::now() - start).count() >= runSeconds;
-        if (timeUp || g_stopSignal) {
-            engine::Application::Quit();
-            runtime.RunFrame();  // OnApplicationQuit reaches every component at the end of this frame
-            break;
-        }
-        int fps = engine::Application::targetFrameRate();
-        if (fps <= 0) fps = 60;
-        next += std::chrono::microseconds(1000000 / fps);
-        auto now = clock::now();
-        if (next < now) next = now;  // a slow frame does not make the following ones rush
+        const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : kDefaultFrameRate;
+        next += std::chrono::microseconds(1'000'000 / fps);
+        const auto now = Clock::now();
+        if (next < now) next = now;  // a slow frame is not caught up with a burst
         std::this_thread::sleep_until(next);
     }
 }
@@ -67,17 +79,13 @@ int main(int argc, char** argv) {
         std::fputs(settings.HelpText().c_str(), stdout);
         return 0;
     }
-    engine::SetMinLogLevel(ParseLevel(settings.GetString("log-level")));
     engine::LogInfo("karuvel {} starting", settings.GetString("app-version"));
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
 
     engine::Runtime runtime(std::make_unique<engine::RealClock>());
-    karuvel::RegisterPlaceholderScenes();
-    runtime.LoadSceneNow(0);
-
-    if (!settings.GetBool("headless")) engine::LogInfo("no presenter yet: running headless");
-    RunHeadless(runtime, settings.GetDouble("run-seconds"));
-    engine::LogInfo("karuvel stopped after {} frames", runtime.frameCount());
+    RegisterScenes();
+    auto presenter = StartPresenter(settings);
+    runtime.LoadSceneNow(karuvel::kBootSceneIndex);
+    RunLoop(runtime);
+    if (presenter) presenter->Stop();
     return 0;
 }

@@ -1,0 +1,103 @@
+#include "platform/present/FontCache.h"
+
+#include "platform/engine/Log.h"
+
+#include <algorithm>
+
+namespace engine::present {
+
+FontCache::~FontCache() {
+    DropTextures();
+    for (auto& [key, font] : m_fonts) TTF_CloseFont(font);
+    m_fonts.clear();
+    if (m_ttfStarted) TTF_Quit();
+}
+
+bool FontCache::Open() {
+    if (m_open) return true;
+    if (!m_ttfStarted) {
+        if (TTF_Init() != 0) {
+            LogError("present: fonts cannot start: {}", TTF_GetError());
+            return false;
+        }
+        m_ttfStarted = true;
+    }
+    m_open = true;
+    if (!Font(14, false) || !Font(14, true)) {
+        m_open = false;
+        return false;
+    }
+    return true;
+}
+
+TTF_Font* FontCache::Font(int pixelSize, bool bold) {
+    if (!m_open) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    const int key = pixelSize * 2 + (bold ? 1 : 0);
+    if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(bold ? kBoldPath : kRegularPath, pixelSize);
+    if (!font) {
+        LogError("present: font {} at {} px: {}", bold ? kBoldPath : kRegularPath, pixelSize, TTF_GetError());
+        return nullptr;
+    }
+    m_fonts.emplace(key, font);
+    return font;
+}
+
+int FontCache::Width(std::string_view text, int pixelSize, bool bold) {
+    if (text.empty()) return 0;
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font) return 0;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+int FontCache::LineHeight(int pixelSize, bool bold) {
+    TTF_Font* font = Font(pixelSize, bold);
+    return font ? TTF_FontLineSkip(font) : pixelSize;
+}
+
+SDL_Texture* FontCache::RunTexture(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold, int* w,
+                                   int* h) {
+    if (text.empty()) return nullptr;
+    Key key{text, pixelSize, bold};
+    if (auto it = m_runs.find(key); it != m_runs.end()) {
+        it->second.lastUsed = m_frame;
+        *w = it->second.w;
+        *h = it->second.h;
+        return it->second.texture;
+    }
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font) return nullptr;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    Entry entry{texture, surface->w, surface->h, m_frame};
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    m_runs.emplace(std::move(key), entry);
+    *w = entry.w;
+    *h = entry.h;
+    return texture;
+}
+
+void FontCache::EndFrame() {
+    ++m_frame;
+    for (auto it = m_runs.begin(); it != m_runs.end();) {
+        if (m_frame - it->second.lastUsed > kKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = m_runs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void FontCache::DropTextures() {
+    for (auto& [key, e] : m_runs) SDL_DestroyTexture(e.texture);
+    m_runs.clear();
+}
+
+}  // namespace engine::present

@@ -1,0 +1,101 @@
+#include "platform/present/PlaceholderArt.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+#include <vector>
+
+namespace engine::present {
+namespace {
+
+using Shape = PlaceholderStyle::Shape;
+using ui::Color;
+
+struct Entry {
+    std::string_view key;
+    Shape shape;
+    Color color;
+    std::string_view label;  // "" keeps the sprite's label or name; "-" draws none
+    Color labelColor;
+};
+
+constexpr Color kDark = Color::FromBytes(25, 25, 25);
+constexpr Color kLight = Color::FromBytes(250, 250, 250);
+
+// The table. Fruits first: the board's panels and bet buttons name their fruit.
+constexpr std::array kTable{
+    Entry{"cereza", Shape::Rounded, Color::FromBytes(214, 32, 48), "CEREZA", kLight},
+    Entry{"pina", Shape::Rounded, Color::FromBytes(240, 170, 30), "PIÑA", kDark},
+    Entry{"limon", Shape::Rounded, Color::FromBytes(245, 230, 60), "LIMÓN", kDark},
+    Entry{"manzana", Shape::Rounded, Color::FromBytes(90, 190, 60), "MANZANA", kDark},
+    Entry{"pera", Shape::Rounded, Color::FromBytes(190, 220, 90), "PERA", kDark},
+    Entry{"uva", Shape::Rounded, Color::FromBytes(130, 60, 170), "UVA", kLight},
+    Entry{"sandia", Shape::Rounded, Color::FromBytes(30, 130, 70), "SANDÍA", kLight},
+    Entry{"karuvel", Shape::Rounded, Color::FromBytes(230, 190, 40), "KARUVEL", kDark},
+    Entry{"coco", Shape::Circle, Color::FromBytes(120, 80, 40), "COCO", kLight},
+    Entry{"lampara", Shape::Circle, Color::FromBytes(250, 210, 60), "-", kDark},
+    Entry{"lamp", Shape::Circle, Color::FromBytes(250, 210, 60), "-", kDark},
+    Entry{"fondo", Shape::Rect, Color::FromBytes(20, 24, 40), "-", kLight},
+    Entry{"background", Shape::Rect, Color::FromBytes(20, 24, 40), "-", kLight},
+    Entry{"panel", Shape::Rounded, Color::FromBytes(50, 56, 80), "-", kLight},
+    Entry{"popup", Shape::Rounded, Color::FromBytes(245, 245, 245), "-", kDark},
+    Entry{"boton", Shape::Rounded, Color::FromBytes(60, 120, 210), "", kLight},
+    Entry{"button", Shape::Rounded, Color::FromBytes(60, 120, 210), "", kLight},
+    Entry{"icono", Shape::Circle, Color::FromBytes(200, 200, 210), "", kDark},
+    Entry{"icon", Shape::Circle, Color::FromBytes(200, 200, 210), "", kDark},
+};
+
+// Words that mark the unlit state of a sprite.
+constexpr std::array<std::string_view, 3> kUnlitWords{"off", "apagado", "unlit"};
+
+constexpr float kUnlitBrightness = 0.32f;
+
+std::vector<std::string> Words(std::string_view name) {
+    std::vector<std::string> words(1);
+    for (char c : name) {
+        if (c == '_' || c == '-' || c == '/' || c == ' ' || c == '.') {
+            if (!words.back().empty()) words.emplace_back();
+        } else {
+            words.back().push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        }
+    }
+    if (words.back().empty()) words.pop_back();
+    return words;
+}
+
+Color Dim(Color c) { return {c.r * kUnlitBrightness, c.g * kUnlitBrightness, c.b * kUnlitBrightness, c.a}; }
+
+}  // namespace
+
+PlaceholderStyle PlaceholderArt::StyleFor(const ui::Sprite& sprite) {
+    PlaceholderStyle style;
+    style.color = sprite.color;
+    style.label = sprite.label.empty() ? sprite.name : sprite.label;
+    style.labelColor = kDark;
+
+    const std::vector<std::string> words = Words(sprite.name);
+    style.lit = words.empty() ||
+                std::find(kUnlitWords.begin(), kUnlitWords.end(), std::string_view(words.back())) == kUnlitWords.end();
+    for (const Entry& e : kTable) {
+        if (std::find(words.begin(), words.end(), e.key) == words.end()) continue;
+        style.shape = e.shape;
+        style.color = e.color;
+        style.labelColor = e.labelColor;
+        if (e.label == "-") style.label.clear();
+        else if (!e.label.empty() && sprite.label.empty()) style.label = std::string(e.label);
+        break;
+    }
+    if (!style.lit) {
+        style.color = Dim(style.color);
+        style.labelColor = Color::FromBytes(150, 150, 150);
+    }
+    return style;
+}
+
+const ControlArt& PlaceholderArt::Controls() {
+    static const ControlArt art;
+    return art;
+}
+
+}  // namespace engine::present

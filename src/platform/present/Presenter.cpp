@@ -1,0 +1,203 @@
+#include "platform/present/Presenter.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/FrameHook.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
+#include "platform/io/Files.h"
+#include "platform/media/ImageCodec.h"
+#include "platform/media/ScreenCapture.h"
+#include "platform/present/FontCache.h"
+#include "platform/present/InputRouter.h"
+#include "platform/ui/Text.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine::present {
+namespace {
+
+constexpr int kDefaultWindowHeight = 960;
+
+// A 9:16 window as tall as the display allows, up to half the reference height.
+void FitWindow(int* w, int* h) {
+    int height = kDefaultWindowHeight;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200) height = std::min(height, usable.h - 80);
+    *h = height;
+    *w = height * 9 / 16;
+}
+
+}  // namespace
+
+Presenter::Presenter() = default;
+
+Presenter::~Presenter() { Stop(); }
+
+bool Presenter::Start(const Options& options) {
+    if (m_started) Stop();
+    // Commands run as they are issued: colour and alpha mods of shared text textures change between draws.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "0");
+    m_sdlSystems = options.window ? SDL_INIT_VIDEO : SDL_INIT_EVENTS;
+    if (SDL_InitSubSystem(m_sdlSystems) != 0) {
+        LogWarning("present: {} unavailable: {}", options.window ? "display" : "SDL events", SDL_GetError());
+        return false;
+    }
+    m_sdlStarted = true;
+
+    int w = options.width, h = options.height;
+    if (options.window) {
+        if (w <= 0 || h <= 0) FitWindow(&w, &h);
+        m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+        if (!m_window) {
+            LogWarning("present: no window: {}", SDL_GetError());
+            Stop();
+            return false;
+        }
+        SDL_GetWindowSize(m_window, &w, &h);
+    } else if (w <= 0 || h <= 0) {
+        w = Screen::width();
+        h = Screen::height();
+    }
+
+    m_fonts = std::make_unique<FontCache>();
+    if (!m_fonts->Open() || !MakeFrame(w, h)) {
+        Stop();
+        return false;
+    }
+    m_input = std::make_unique<InputRouter>(*this);
+    m_started = true;
+
+    FontCache* fonts = m_fonts.get();
+    ui::Text::SetMeasureHook([fonts](const ui::Text& t) { return UiRenderer::MeasureText(*fonts, t); });
+    media::ScreenCapture::SetSource([this]() -> std::optional<media::Image> { return Frame(); });
+    m_inputHook = std::make_unique<FrameHookHandle>(AddFrameHook(FrameStage::Input, [this] { m_input->Poll(); }));
+    m_renderHook = std::make_unique<FrameHookHandle>(AddFrameHook(FrameStage::LayoutRender, [this] {
+        RenderNow();
+        CheckScreenshot();
+    }));
+    LogInfo("present: {} {}x{}", m_window ? "window" : "offscreen", m_width, m_height);
+    return true;
+}
+
+void Presenter::Stop() {
+    if (m_started) {
+        ui::Text::SetMeasureHook(nullptr);
+        media::ScreenCapture::SetSource(nullptr);
+    }
+    m_inputHook.reset();
+    m_renderHook.reset();
+    m_input.reset();
+    DropFrame();
+    m_fonts.reset();
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    if (m_sdlStarted) {
+        SDL_QuitSubSystem(m_sdlSystems);
+        m_sdlStarted = false;
+    }
+    m_started = false;
+}
+
+bool Presenter::MakeFrame(int width, int height) {
+    DropFrame();
+    width = std::max(1, width);
+    height = std::max(1, height);
+    m_frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!m_frame) {
+        LogError("present: no frame of {}x{}: {}", width, height, SDL_GetError());
+        return false;
+    }
+    m_renderer = SDL_CreateSoftwareRenderer(m_frame);
+    if (!m_renderer) {
+        LogError("present: no software renderer: {}", SDL_GetError());
+        DropFrame();
+        return false;
+    }
+    m_ui = std::make_unique<UiRenderer>(m_renderer, *m_fonts);
+    m_width = width;
+    m_height = height;
+    Screen::SetResolution(width, height, false);
+    return true;
+}
+
+void Presenter::DropFrame() {
+    m_ui.reset();  // its textures belong to the renderer
+    if (m_fonts) m_fonts->DropTextures();
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    m_renderer = nullptr;
+    if (m_frame) SDL_FreeSurface(m_frame);
+    m_frame = nullptr;
+}
+
+void Presenter::Resize(int width, int height) {
+    if (!m_started || (width == m_width && height == m_height)) return;
+    if (!MakeFrame(width, height)) LogError("present: resize to {}x{} failed", width, height);
+}
+
+const std::vector<UiRenderer::OpenList>& Presenter::openLists() const {
+    static const std::vector<UiRenderer::OpenList> kNone;
+    return m_ui ? m_ui->openLists() : kNone;
+}
+
+void Presenter::RenderNow() {
+    if (!m_ui) return;
+    m_ui->DrawFrame(m_width, m_height);
+    Show();
+}
+
+void Presenter::Show() {
+    if (!m_window) return;
+    SDL_Surface* target = SDL_GetWindowSurface(m_window);
+    if (!target) return;
+    SDL_BlitSurface(m_frame, nullptr, target, nullptr);
+    SDL_UpdateWindowSurface(m_window);
+}
+
+media::Image Presenter::Frame() const {
+    media::Image image;
+    if (!m_frame) return image;
+    image.width = m_frame->w;
+    image.height = m_frame->h;
+    image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+    SDL_LockSurface(m_frame);
+    const auto* src = static_cast<const std::uint8_t*>(m_frame->pixels);
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(image.pixels.data() + row * static_cast<size_t>(y), src + static_cast<size_t>(m_frame->pitch) * static_cast<size_t>(y), row);
+    SDL_UnlockSurface(m_frame);
+    for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;  // the screen is opaque
+    return image;
+}
+
+bool Presenter::SavePng(const std::string& path) const {
+    const media::Image image = Frame();
+    auto png = image.Valid() ? media::EncodePng(image) : std::nullopt;
+    if (!png || !io::WriteFileAtomic(path, *png)) {
+        LogError("present: screenshot {} not written", path);
+        return false;
+    }
+    LogInfo("present: screenshot {} ({}x{})", path, image.width, image.height);
+    return true;
+}
+
+void Presenter::ScreenshotAfter(std::string path, double seconds) {
+    m_shotPath = std::move(path);
+    m_shotAfter = seconds;
+    m_shotDone = false;
+}
+
+void Presenter::CheckScreenshot() {
+    if (m_shotPath.empty() || m_shotDone || Time::realtimeSinceStartup() < m_shotAfter) return;
+    m_shotDone = true;
+    SavePng(m_shotPath);
+    Application::Quit();
+}
+
+}  // namespace engine::present

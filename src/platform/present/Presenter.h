@@ -1,0 +1,93 @@
+#pragma once
+// The program's screen. Draws the UI tree every frame (the LayoutRender stage) with SDL's software
+// renderer into a frame of its own, shows that frame in a window when there is one, and keeps it as
+// the screen capture (media::ScreenCapture) and for screenshots. Offscreen, nothing else changes:
+// the same pixels are drawn. Window events, the mouse and keys are read in the Input stage.
+//
+//     engine::present::Presenter presenter;
+//     presenter.Start({.window = true});      // false: no display (or offscreen asked for)
+//     presenter.ScreenshotAfter("shot.png", 5);  // optional: writes it at 5 s and quits
+//
+// While started it also measures texts for layout (ui::Text's measure hook) and sets engine::Screen
+// to its frame size. One presenter runs at a time.
+
+#include "platform/media/Image.h"
+#include "platform/present/UiRenderer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace engine {
+class FrameHookHandle;
+}
+
+namespace engine::present {
+
+class FontCache;
+class InputRouter;
+
+class Presenter {
+public:
+    struct Options {
+        bool window{false};   // a window on the display; false: offscreen
+        int width{0};         // frame size in pixels; 0: fit a 9:16 window to the display, or
+        int height{0};        // offscreen the current engine::Screen size
+        std::string title{"Karuvel"};
+    };
+
+    Presenter();
+    ~Presenter();
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    // False, logged, when the window (or the fonts) cannot be had; nothing is left installed then.
+    bool Start(const Options& options);
+    void Stop();
+    bool started() const { return m_started; }
+    bool windowed() const { return m_window != nullptr; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    // Draws the tree now (the frame hook does this every frame) and shows it in the window.
+    void RenderNow();
+    // The last drawn frame, RGBA, opaque.
+    media::Image Frame() const;
+    bool SavePng(const std::string& path) const;
+    // At the first frame at or past `seconds` of real time: write the PNG, then ask the app to quit.
+    void ScreenshotAfter(std::string path, double seconds);
+
+    // A new frame size (window resized): engine::Screen follows.
+    void Resize(int width, int height);
+    const std::vector<UiRenderer::OpenList>& openLists() const;
+    InputRouter& input() { return *m_input; }
+
+private:
+    bool MakeFrame(int width, int height);
+    void DropFrame();
+    void Show();
+    void CheckScreenshot();
+
+    bool m_started{false};
+    bool m_sdlStarted{false};
+    unsigned m_sdlSystems{0};
+    SDL_Window* m_window{nullptr};
+    SDL_Surface* m_frame{nullptr};
+    SDL_Renderer* m_renderer{nullptr};
+    int m_width{0};
+    int m_height{0};
+    std::unique_ptr<FontCache> m_fonts;
+    std::unique_ptr<UiRenderer> m_ui;
+    std::unique_ptr<InputRouter> m_input;
+    std::unique_ptr<FrameHookHandle> m_inputHook;
+    std::unique_ptr<FrameHookHandle> m_renderHook;
+    std::string m_shotPath;
+    double m_shotAfter{0};
+    bool m_shotDone{false};
+};
+
+}  // namespace engine::present

@@ -1,0 +1,601 @@
+#include "platform/present/UiRenderer.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/present/PlaceholderArt.h"
+#include "platform/present/RichText.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::present {
+
+using ui::Color;
+
+struct UiRenderer::TextureEntry {
+    std::weak_ptr<ui::Texture> source;
+    SDL_Texture* texture{nullptr};
+    int width{0};
+    int height{0};
+    const std::uint8_t* data{nullptr};
+    std::uint64_t signature{0};
+    std::uint64_t lastUsed{0};
+};
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr std::uint64_t kKeepTextureFrames = 90;
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+Color Tint(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+bool Visible(Color c) { return c.a > 0.002f; }
+
+SDL_FPoint ToPixels(Vector2 p, float scale, float height) { return {p.x * scale, height - p.y * scale}; }
+
+// A cheap change check for textures filled in place (camera frames): size, address and a sample.
+std::uint64_t Signature(const ui::Texture& t) {
+    std::uint64_t h = 1469598103934665603ull ^ static_cast<std::uint64_t>(t.width) << 32 ^ static_cast<std::uint64_t>(t.height);
+    const size_t n = t.rgba.size();
+    const size_t step = std::max<size_t>(1, n / 509);
+    for (size_t i = 0; i < n; i += step) h = (h ^ t.rgba[i]) * 1099511628211ull;
+    return h;
+}
+
+struct Layout {
+    int hAlign;  // 0 left, 1 centre, 2 right
+    int vAlign;  // 0 top, 1 middle, 2 bottom
+};
+
+Layout AlignmentOf(ui::TextAnchor a) {
+    const int i = static_cast<int>(a);
+    return {i % 3, i / 3};
+}
+
+// A run cut into pieces at spaces (each piece keeps its trailing spaces), for wrapping.
+struct Piece {
+    std::string text;
+    Color color;
+    int px;
+    bool bold;
+    int width;
+};
+
+struct LaidLine {
+    std::vector<Piece> pieces;
+    int width{0};
+    int height{0};
+    int ascent{0};
+};
+
+std::vector<LaidLine> LayOut(FontCache& fonts, const std::vector<TextLine>& lines, float scale, float maxWidth,
+                             int basePx, bool baseBold) {
+    std::vector<LaidLine> out;
+    for (const TextLine& line : lines) {
+        std::vector<Piece> pieces;
+        for (const TextRun& run : line) {
+            const int px = std::max(1, static_cast<int>(std::lround(run.size * scale)));
+            size_t start = 0;
+            while (start < run.text.size()) {
+                size_t end = run.text.find(' ', start);
+                end = (end == std::string::npos) ? run.text.size() : run.text.find_first_not_of(' ', end);
+                if (end == std::string::npos) end = run.text.size();
+                std::string part = run.text.substr(start, end - start);
+                const int w = fonts.Width(part, px, run.bold);
+                pieces.push_back({std::move(part), run.color, px, run.bold, w});
+                start = end;
+            }
+        }
+        LaidLine current;
+        auto finish = [&] {
+            if (current.pieces.empty()) {
+                current.height = fonts.LineHeight(basePx, baseBold);
+                if (TTF_Font* f = fonts.Font(basePx, baseBold)) current.ascent = TTF_FontAscent(f);
+            }
+            out.push_back(std::move(current));
+            current = LaidLine{};
+        };
+        for (Piece& p : pieces) {
+            if (!current.pieces.empty() && maxWidth > 0 && current.width + p.width > maxWidth + 0.5f) finish();
+            current.width += p.width;
+            current.height = std::max(current.height, fonts.LineHeight(p.px, p.bold));
+            if (TTF_Font* f = fonts.Font(p.px, p.bold)) current.ascent = std::max(current.ascent, TTF_FontAscent(f));
+            // Neighbours of one style are drawn as one texture.
+            Piece* last = current.pieces.empty() ? nullptr : &current.pieces.back();
+            if (last && last->px == p.px && last->bold == p.bold && last->color == p.color) {
+                last->text += p.text;
+                last->width += p.width;
+            } else {
+                current.pieces.push_back(std::move(p));
+            }
+        }
+        finish();
+    }
+    return out;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(SDL_Renderer* renderer, FontCache& fonts) : m_renderer(renderer), m_fonts(fonts) {}
+
+UiRenderer::~UiRenderer() {
+    for (auto& [key, e] : m_textures) SDL_DestroyTexture(e->texture);
+}
+
+float UiRenderer::MeasureText(FontCache& fonts, const ui::Text& text) {
+    const bool bold = text.fontStyle == ui::FontStyle::Bold || text.fontStyle == ui::FontStyle::BoldAndItalic;
+    float longest = 0;
+    for (const TextLine& line : RichText::Parse(text.text, text.color, static_cast<float>(text.fontSize), bold, text.richText)) {
+        float w = 0;
+        for (const TextRun& run : line) w += static_cast<float>(fonts.Width(run.text, std::max(1, static_cast<int>(std::lround(run.size))), run.bold));
+        longest = std::max(longest, w);
+    }
+    return longest;
+}
+
+void UiRenderer::DrawFrame(int width, int height) {
+    const ControlArt& art = PlaceholderArt::Controls();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, Byte(art.screenClear.r), Byte(art.screenClear.g), Byte(art.screenClear.b), 255);
+    SDL_RenderClear(m_renderer);
+    m_clips.clear();
+    m_openLists.clear();
+    View last;
+    for (ui::Canvas* canvas : ui::Canvas::RootCanvases()) {
+        canvas->Refresh();  // the screen may have changed size since its last LateUpdate
+        View view{canvas->scaleFactor(), static_cast<float>(height)};
+        if (view.scale <= 0) continue;
+        DrawObject(canvas->gameObject(), view);
+        last = view;
+    }
+    if (!m_openLists.empty()) DrawOpenLists(last);
+    (void)width;
+    SDL_RenderFlush(m_renderer);
+    EndFrame();
+}
+
+void UiRenderer::DrawObject(GameObject* object, const View& view) {
+    if (!object->activeSelf() || object->isPendingRemoval()) return;
+    ui::RectTransform* rt = object->GetComponent<ui::RectTransform>();
+    bool clipped = false;
+    if (rt) {
+        Quad quad;
+        const auto corners = rt->WorldCorners();
+        for (int i = 0; i < 4; ++i) quad.p[i] = ToPixels(corners[static_cast<size_t>(i)], view.scale, view.height);
+        quad.axisAligned = std::fabs(quad.p[0].x - quad.p[1].x) < 0.01f && std::fabs(quad.p[0].y - quad.p[3].y) < 0.01f;
+        const float x0 = std::min(quad.p[1].x, quad.p[2].x), x1 = std::max(quad.p[1].x, quad.p[2].x);
+        const float y0 = std::min(quad.p[1].y, quad.p[0].y), y1 = std::max(quad.p[1].y, quad.p[0].y);
+        quad.box = {x0, y0, x1 - x0, y1 - y0};
+
+        for (ui::Graphic* g : object->GetComponents<ui::Graphic>()) {
+            if (!g->enabled()) continue;
+            if (auto* image = dynamic_cast<ui::Image*>(g)) DrawImage(*image, quad, view);
+            else if (auto* raw = dynamic_cast<ui::RawImage*>(g)) DrawRawImage(*raw, quad);
+            else if (auto* text = dynamic_cast<ui::Text*>(g)) DrawText(*text, *rt, view);
+        }
+        if (auto* toggle = object->GetComponent<ui::Toggle>(); toggle && toggle->enabled()) DrawToggle(*toggle, quad);
+        if (auto* slider = object->GetComponent<ui::Slider>(); slider && slider->enabled()) DrawSlider(*slider, quad);
+        if (auto* field = object->GetComponent<ui::InputField>(); field && field->enabled()) DrawInputField(*field, quad);
+        if (auto* dropdown = object->GetComponent<ui::Dropdown>(); dropdown && dropdown->enabled())
+            DrawDropdown(*dropdown, *rt, quad, view);
+
+        if (auto* scroll = object->GetComponent<ui::ScrollRect>(); scroll && scroll->enabled()) {
+            ui::RectTransform* port = scroll->viewport ? scroll->viewport.Get() : rt;
+            const ui::Rect r = port->WorldRect();
+            const SDL_FPoint a = ToPixels({r.x, r.yMax()}, view.scale, view.height);
+            PushClip({a.x, a.y, r.width * view.scale, r.height * view.scale});
+            clipped = true;
+        }
+    }
+    for (int i = 0; i < object->childCount(); ++i) DrawObject(object->GetChild(i), view);
+    if (clipped) PopClip();
+}
+
+void UiRenderer::DrawImage(const ui::Image& image, const Quad& quad, const View& view) {
+    const bool hasSprite = image.sprite.IsSet();
+    PlaceholderStyle style;
+    Color color = image.color;
+    if (hasSprite) {
+        style = PlaceholderArt::StyleFor(image.sprite);
+        color = Tint(style.color, image.color);
+    }
+    if (!Visible(color)) return;
+
+    if (image.type == ui::Image::Type::Filled && image.fillAmount() < 1.0f) {
+        const float amount = image.fillAmount();
+        if (amount <= 0) return;
+        const int origin = image.fillOrigin;
+        std::vector<SDL_FPoint> poly;
+        switch (image.fillMethod) {
+            case ui::Image::FillMethod::Horizontal:
+                poly = origin == 1 ? std::vector<SDL_FPoint>{{1 - amount, 0}, {1 - amount, 1}, {1, 1}, {1, 0}}
+                                   : std::vector<SDL_FPoint>{{0, 0}, {0, 1}, {amount, 1}, {amount, 0}};
+                break;
+            case ui::Image::FillMethod::Vertical:
+                poly = origin == 1 ? std::vector<SDL_FPoint>{{0, 1 - amount}, {0, 1}, {1, 1}, {1, 1 - amount}}
+                                   : std::vector<SDL_FPoint>{{0, 0}, {0, amount}, {1, amount}, {1, 0}};
+                break;
+            default: {
+                // Sweeps in the image's own proportions from a pivot: the centre (360), an edge's
+                // middle (180) or a corner (90); angles in degrees, y up, clockwise = decreasing.
+                const Vector2 size = {std::max(1e-3f, std::hypot(quad.p[3].x - quad.p[0].x, quad.p[3].y - quad.p[0].y)),
+                                      std::max(1e-3f, std::hypot(quad.p[1].x - quad.p[0].x, quad.p[1].y - quad.p[0].y))};
+                Vector2 pivot{0.5f, 0.5f};
+                float start = 90, sweep = 360;
+                const int o = ((origin % 4) + 4) % 4;
+                if (image.fillMethod == ui::Image::FillMethod::Radial360) {
+                    static constexpr float kStarts[4] = {-90, 0, 90, 180};
+                    start = kStarts[o];
+                } else if (image.fillMethod == ui::Image::FillMethod::Radial180) {
+                    static constexpr Vector2 kPivots[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+                    static constexpr float kStarts[4] = {180, 90, 0, -90};
+                    pivot = kPivots[o];
+                    start = kStarts[o];
+                    sweep = 180;
+                } else {
+                    static constexpr Vector2 kPivots[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+                    static constexpr float kStarts[4] = {90, 0, -90, 180};
+                    pivot = kPivots[o];
+                    start = kStarts[o];
+                    sweep = 90;
+                }
+                float dir = -1;
+                if (!image.fillClockwise) {
+                    start -= sweep;
+                    dir = 1;
+                }
+                const Vector2 c{pivot.x * size.x, pivot.y * size.y};
+                poly.push_back({pivot.x, pivot.y});
+                const int steps = std::max(2, static_cast<int>(std::ceil(amount * 96)));
+                for (int i = 0; i <= steps; ++i) {
+                    const float a = (start + dir * sweep * amount * static_cast<float>(i) / static_cast<float>(steps)) * kPi / 180;
+                    const float dx = std::cos(a), dy = std::sin(a);
+                    // Out from the pivot to the edge of the box.
+                    float t = 1e9f;
+                    if (dx > 1e-6f) t = std::min(t, (size.x - c.x) / dx);
+                    if (dx < -1e-6f) t = std::min(t, -c.x / dx);
+                    if (dy > 1e-6f) t = std::min(t, (size.y - c.y) / dy);
+                    if (dy < -1e-6f) t = std::min(t, -c.y / dy);
+                    poly.push_back({(c.x + dx * t) / size.x, (c.y + dy * t) / size.y});
+                }
+                break;
+            }
+        }
+        FillFan(quad, poly, color);
+        return;
+    }
+
+    if (!quad.axisAligned) {
+        FillQuad(quad, color);
+    } else if (!hasSprite || style.shape == PlaceholderStyle::Shape::Rect) {
+        FillRect(quad.box, color);
+    } else if (style.shape == PlaceholderStyle::Shape::Circle) {
+        FillEllipse(quad.box, color);
+    } else {
+        FillRounded(quad.box, std::min(quad.box.w, quad.box.h) * style.cornerFraction, color);
+    }
+    if (hasSprite && !style.label.empty()) {
+        const SDL_FRect& b = quad.box;
+        const size_t letters = std::max<size_t>(1, ui::Text::StripRichText(style.label).size());
+        float px = std::min(b.h * 0.30f, b.w * 0.85f / (0.62f * static_cast<float>(letters)));
+        const float room = b.w * 0.88f;
+        const int measured = m_fonts.Width(style.label, std::max(1, static_cast<int>(std::lround(px))), true);
+        if (static_cast<float>(measured) > room) px *= room / static_cast<float>(measured);
+        if (px >= 7) {
+            Color lc = style.labelColor;
+            lc.a *= image.color.a;
+            DrawLabel(style.label, b, px, true, lc, 1);
+        }
+    }
+    (void)view;
+}
+
+void UiRenderer::DrawRawImage(const ui::RawImage& raw, const Quad& quad) {
+    const Color c = raw.color;
+    if (!Visible(c)) return;
+    SDL_Texture* texture = raw.texture && raw.texture->IsValid() ? TextureFor(*raw.texture, raw.texture) : nullptr;
+    if (!texture) {
+        FillQuad(quad, Tint(PlaceholderArt::Controls().missingTexture, c));
+        return;
+    }
+    const SDL_Color vc{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    const ui::Rect uv = raw.uvRect;
+    // Texture rows run from the top; uv from the bottom.
+    const SDL_FPoint tex[4] = {{uv.x, 1 - uv.y}, {uv.x, 1 - uv.yMax()}, {uv.xMax(), 1 - uv.yMax()}, {uv.xMax(), 1 - uv.y}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {quad.p[i], vc, tex[i]};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(m_renderer, texture, v, 4, kIndices, 6);
+}
+
+void UiRenderer::DrawText(const ui::Text& text, const ui::RectTransform& rt, const View& view) {
+    if (!Visible(text.color) || text.text.empty()) return;
+    const auto corners = rt.WorldCorners();
+    const Vector2 centre = rt.WorldCenter();
+    const float w = std::hypot(corners[3].x - corners[0].x, corners[3].y - corners[0].y) * view.scale;
+    const float h = std::hypot(corners[1].x - corners[0].x, corners[1].y - corners[0].y) * view.scale;
+    const SDL_FPoint c = ToPixels(centre, view.scale, view.height);
+    const SDL_FRect box{c.x - w / 2, c.y - h / 2, w, h};
+    // The font follows the object's scale, as the glyphs of a scaled label would.
+    const Vector3 s = rt.transform().lossyScale();
+    const float scale = view.scale * std::max(0.01f, std::fabs(s.y));
+    const bool bold = text.fontStyle == ui::FontStyle::Bold || text.fontStyle == ui::FontStyle::BoldAndItalic;
+    const auto lines = RichText::Parse(text.text, text.color, static_cast<float>(text.fontSize), bold, text.richText);
+    const int basePx = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
+    const std::vector<LaidLine> laid = LayOut(m_fonts, lines, scale, w, basePx, bold);
+    int total = 0;
+    for (const LaidLine& l : laid) total += l.height;
+    const Layout align = AlignmentOf(text.alignment);
+    float y = box.y;
+    if (align.vAlign == 1) y = box.y + (box.h - static_cast<float>(total)) / 2;
+    if (align.vAlign == 2) y = box.y + box.h - static_cast<float>(total);
+    for (const LaidLine& line : laid) {
+        float x = box.x;
+        if (align.hAlign == 1) x = box.x + (box.w - static_cast<float>(line.width)) / 2;
+        if (align.hAlign == 2) x = box.x + box.w - static_cast<float>(line.width);
+        for (const Piece& p : line.pieces) {
+            int ascent = p.px;
+            if (TTF_Font* f = m_fonts.Font(p.px, p.bold)) ascent = TTF_FontAscent(f);
+            DrawRun(p.text, p.px, p.bold, p.color, x, y + static_cast<float>(line.ascent - ascent));
+            x += static_cast<float>(p.width);
+        }
+        y += static_cast<float>(line.height);
+    }
+}
+
+void UiRenderer::DrawToggle(const ui::Toggle& toggle, const Quad& quad) {
+    const ControlArt& art = PlaceholderArt::Controls();
+    const SDL_FRect& b = quad.box;
+    const float side = std::min(b.w, b.h) * 0.8f;
+    const SDL_FRect box{b.x + (b.h - side) / 2 * (b.w > b.h ? 1.0f : 0.0f) + (b.w <= b.h ? (b.w - side) / 2 : 0),
+                        b.y + (b.h - side) / 2, side, side};
+    const float border = std::max(1.0f, side * 0.08f);
+    FillRect(box, art.toggleBorder);
+    FillRect({box.x + border, box.y + border, side - 2 * border, side - 2 * border}, art.toggleBox);
+    if (toggle.isOn()) FillRect({box.x + side * 0.25f, box.y + side * 0.25f, side * 0.5f, side * 0.5f}, art.toggleCheck);
+}
+
+void UiRenderer::DrawSlider(const ui::Slider& slider, const Quad& quad) {
+    const ControlArt& art = PlaceholderArt::Controls();
+    const SDL_FRect& b = quad.box;
+    const float t = std::clamp(slider.normalizedValue(), 0.0f, 1.0f);
+    const SDL_FRect track{b.x, b.y + b.h * 0.35f, b.w, b.h * 0.3f};
+    FillRounded(track, track.h / 2, art.sliderTrack);
+    FillRounded({track.x, track.y, track.w * t, track.h}, track.h / 2, art.sliderFill);
+    const float d = b.h * 0.9f;
+    FillEllipse({b.x + b.w * t - d / 2, b.y + (b.h - d) / 2, d, d}, art.sliderHandle);
+}
+
+void UiRenderer::DrawInputField(const ui::InputField& field, const Quad& quad) {
+    const ControlArt& art = PlaceholderArt::Controls();
+    const SDL_FRect& b = quad.box;
+    const float px = b.h * 0.45f;
+    const float pad = b.h * 0.2f;
+    const SDL_FRect inner{b.x + pad, b.y, std::max(0.0f, b.w - 2 * pad), b.h};
+    const std::string shown = field.DisplayText();
+    PushClip(b);
+    const int width = m_fonts.Width(shown, std::max(1, static_cast<int>(std::lround(px))), false);
+    // A long text keeps its end in view, where typing happens.
+    SDL_FRect textBox = inner;
+    if (static_cast<float>(width) > inner.w) textBox.x -= static_cast<float>(width) - inner.w;
+    textBox.w = std::max(inner.w, static_cast<float>(width));
+    DrawLabel(shown, textBox, px, false, art.fieldText, 0);
+    if (field.isFocused() && std::fmod(Time::unscaledTime(), 1.0f) < 0.55f) {
+        const float x = std::min(inner.x + static_cast<float>(width), inner.x + inner.w) + 1;
+        FillRect({x, b.y + b.h * 0.2f, std::max(1.0f, b.h * 0.04f), b.h * 0.6f}, art.caret);
+    }
+    PopClip();
+}
+
+void UiRenderer::DrawDropdown(ui::Dropdown& dropdown, const ui::RectTransform& rt, const Quad& quad, const View& view) {
+    const ControlArt& art = PlaceholderArt::Controls();
+    const SDL_FRect& b = quad.box;
+    if (!dropdown.captionText) {
+        const float pad = b.h * 0.2f;
+        DrawLabel(dropdown.selectedText(), {b.x + pad, b.y, std::max(0.0f, b.w - b.h - pad), b.h}, b.h * 0.45f, false, art.fieldText, 0);
+    }
+    // The arrow: a small triangle pointing down at the right end.
+    const float s = b.h * 0.3f;
+    const float cx = b.x + b.w - b.h * 0.5f, cy = b.y + b.h * 0.5f;
+    const SDL_Color ac{Byte(art.dropdownArrow.r), Byte(art.dropdownArrow.g), Byte(art.dropdownArrow.b), 255};
+    SDL_Vertex tri[3] = {{{cx - s, cy - s / 2}, ac, {0, 0}}, {{cx + s, cy - s / 2}, ac, {0, 0}}, {{cx, cy + s / 2}, ac, {0, 0}}};
+    SDL_RenderGeometry(m_renderer, nullptr, tri, 3, nullptr, 0);
+
+    if (!dropdown.isExpanded() || dropdown.options().empty()) return;
+    const ui::Rect r = rt.WorldRect();
+    OpenList list{Ref<ui::Dropdown>(&dropdown), {}};
+    const int n = static_cast<int>(dropdown.options().size());
+    const float screenTop = view.height / view.scale;
+    const bool below = r.y - r.height * static_cast<float>(n) >= 0 || r.yMax() + r.height * static_cast<float>(n) > screenTop;
+    for (int i = 0; i < n; ++i) {
+        const float y = below ? r.y - r.height * static_cast<float>(i + 1) : r.yMax() + r.height * static_cast<float>(n - 1 - i);
+        list.rows.push_back({r.x, y, r.width, r.height});
+    }
+    m_openLists.push_back(std::move(list));
+}
+
+void UiRenderer::DrawOpenLists(const View& view) {
+    const ControlArt& art = PlaceholderArt::Controls();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    for (const OpenList& list : m_openLists) {
+        ui::Dropdown* dd = list.dropdown.Get();
+        if (!dd) continue;
+        for (size_t i = 0; i < list.rows.size() && i < dd->options().size(); ++i) {
+            const ui::Rect& r = list.rows[i];
+            const SDL_FPoint a = ToPixels({r.x, r.yMax()}, view.scale, view.height);
+            const SDL_FRect box{a.x, a.y, r.width * view.scale, r.height * view.scale};
+            FillRect(box, static_cast<int>(i) == dd->value() ? art.listChosen : art.listBack);
+            FillRect({box.x, box.y + box.h - 1, box.w, 1}, art.listRowLine);
+            const float pad = box.h * 0.2f;
+            DrawLabel(dd->options()[i].text, {box.x + pad, box.y, box.w - 2 * pad, box.h}, box.h * 0.45f, false, art.listText, 0);
+        }
+    }
+}
+
+void UiRenderer::FillRect(const SDL_FRect& r, Color c) {
+    if (!Visible(c) || r.w <= 0 || r.h <= 0) return;
+    SDL_SetRenderDrawBlendMode(m_renderer, c.a >= 0.998f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderFillRectF(m_renderer, &r);
+}
+
+void UiRenderer::FillRounded(const SDL_FRect& box, float radius, Color c) {
+    // Whole pixels, so the corner scan lines and the middle meet without a seam.
+    const float x0 = std::round(box.x), y0 = std::round(box.y);
+    const SDL_FRect r{x0, y0, std::round(box.x + box.w) - x0, std::round(box.y + box.h) - y0};
+    radius = std::min({radius, r.w / 2, r.h / 2});
+    if (radius < 1.5f) {
+        FillRect(r, c);
+        return;
+    }
+    if (!Visible(c)) return;
+    // Scan lines through the corners, one rectangle for the middle.
+    m_scratchRects.clear();
+    const int rows = static_cast<int>(std::ceil(radius));
+    for (int i = 0; i < rows; ++i) {
+        const float dy = radius - (static_cast<float>(i) + 0.5f);
+        const float inset = radius - std::sqrt(std::max(0.0f, radius * radius - dy * dy));
+        const float w = r.w - 2 * inset;
+        m_scratchRects.push_back({r.x + inset, r.y + static_cast<float>(i), w, 1});
+        m_scratchRects.push_back({r.x + inset, r.y + r.h - static_cast<float>(i) - 1, w, 1});
+    }
+    m_scratchRects.push_back({r.x, r.y + static_cast<float>(rows), r.w, r.h - 2 * static_cast<float>(rows)});
+    SDL_SetRenderDrawBlendMode(m_renderer, c.a >= 0.998f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderFillRectsF(m_renderer, m_scratchRects.data(), static_cast<int>(m_scratchRects.size()));
+}
+
+void UiRenderer::FillEllipse(const SDL_FRect& r, Color c) {
+    if (!Visible(c) || r.w <= 0 || r.h <= 0) return;
+    m_scratchRects.clear();
+    const int rows = std::max(1, static_cast<int>(std::lround(r.h)));
+    const float a = r.w / 2, b = r.h / 2;
+    for (int i = 0; i < rows; ++i) {
+        const float dy = (static_cast<float>(i) + 0.5f - b) / b;
+        const float half = a * std::sqrt(std::max(0.0f, 1 - dy * dy));
+        m_scratchRects.push_back({r.x + a - half, r.y + static_cast<float>(i), 2 * half, 1});
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, c.a >= 0.998f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderFillRectsF(m_renderer, m_scratchRects.data(), static_cast<int>(m_scratchRects.size()));
+}
+
+void UiRenderer::FillQuad(const Quad& q, Color c) {
+    FillFan(q, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, c);
+}
+
+void UiRenderer::FillFan(const Quad& q, const std::vector<SDL_FPoint>& unit, Color c) {
+    if (!Visible(c) || unit.size() < 3) return;
+    const SDL_Color vc{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    // Unit (u right, v up) to pixels through the quad's corners: lower-left + u * bottom + v * left side.
+    const SDL_FPoint o = q.p[0];
+    const SDL_FPoint ex{q.p[3].x - o.x, q.p[3].y - o.y};
+    const SDL_FPoint ey{q.p[1].x - o.x, q.p[1].y - o.y};
+    std::vector<SDL_Vertex> v;
+    v.reserve(unit.size());
+    for (const SDL_FPoint& u : unit) v.push_back({{o.x + ex.x * u.x + ey.x * u.y, o.y + ex.y * u.x + ey.y * u.y}, vc, {0, 0}});
+    std::vector<int> idx;
+    for (size_t i = 1; i + 1 < v.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(m_renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void UiRenderer::DrawLabel(const std::string& text, const SDL_FRect& box, float pixelSize, bool bold, Color c, int align) {
+    if (text.empty() || !Visible(c)) return;
+    const int px = std::max(1, static_cast<int>(std::lround(pixelSize)));
+    const int w = m_fonts.Width(text, px, bold);
+    const int h = m_fonts.LineHeight(px, bold);
+    float x = box.x;
+    if (align == 1) x = box.x + (box.w - static_cast<float>(w)) / 2;
+    if (align == 2) x = box.x + box.w - static_cast<float>(w);
+    DrawRun(text, px, bold, c, x, box.y + (box.h - static_cast<float>(h)) / 2);
+}
+
+void UiRenderer::DrawRun(const std::string& text, int pixelSize, bool bold, Color c, float x, float y) {
+    int w = 0, h = 0;
+    SDL_Texture* t = m_fonts.RunTexture(m_renderer, text, pixelSize, bold, &w, &h);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(t, Byte(c.a));
+    const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyF(m_renderer, t, nullptr, &dst);
+}
+
+void UiRenderer::PushClip(const SDL_FRect& r) {
+    SDL_Rect next{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                  static_cast<int>(std::ceil(r.x + r.w)) - static_cast<int>(std::floor(r.x)),
+                  static_cast<int>(std::ceil(r.y + r.h)) - static_cast<int>(std::floor(r.y))};
+    if (!m_clips.empty()) {
+        SDL_Rect both{};
+        if (!SDL_IntersectRect(&m_clips.back(), &next, &both)) both = {next.x, next.y, 0, 0};
+        next = both;
+    }
+    m_clips.push_back(next);
+    // An empty clip rectangle means "no clip" to SDL: an empty one is kept as one pixel off-screen.
+    SDL_Rect applied = next.w > 0 && next.h > 0 ? next : SDL_Rect{-10, -10, 1, 1};
+    SDL_RenderSetClipRect(m_renderer, &applied);
+}
+
+void UiRenderer::PopClip() {
+    if (!m_clips.empty()) m_clips.pop_back();
+    if (m_clips.empty()) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+    } else {
+        SDL_Rect applied = m_clips.back().w > 0 && m_clips.back().h > 0 ? m_clips.back() : SDL_Rect{-10, -10, 1, 1};
+        SDL_RenderSetClipRect(m_renderer, &applied);
+    }
+}
+
+SDL_Texture* UiRenderer::TextureFor(const ui::Texture& texture, const std::shared_ptr<ui::Texture>& handle) {
+    auto& slot = m_textures[&texture];
+    if (!slot) slot = std::make_unique<TextureEntry>();
+    TextureEntry& e = *slot;
+    const std::uint64_t sig = Signature(texture);
+    const bool sameSource = !e.source.expired() && e.source.lock() == handle;
+    if (!e.texture || !sameSource || e.width != texture.width || e.height != texture.height) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        e.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, texture.width, texture.height);
+        e.width = texture.width;
+        e.height = texture.height;
+        e.source = handle;
+        e.data = nullptr;
+    }
+    if (!e.texture) return nullptr;
+    if (e.data != texture.rgba.data() || e.signature != sig) {
+        SDL_UpdateTexture(e.texture, nullptr, texture.rgba.data(), texture.width * 4);
+        e.data = texture.rgba.data();
+        e.signature = sig;
+    }
+    e.lastUsed = m_frame;
+    return e.texture;
+}
+
+void UiRenderer::EndFrame() {
+    ++m_frame;
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->source.expired() || m_frame - it->second->lastUsed > kKeepTextureFrames) {
+            SDL_DestroyTexture(it->second->texture);
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_fonts.EndFrame();
+}
+
+}  // namespace engine::present

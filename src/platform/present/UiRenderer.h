@@ -1,0 +1,113 @@
+#pragma once
+// Draws the UI tree into an SDL renderer: every enabled root canvas in drawing order, and under each
+// its objects depth first in sibling order (children over their parent). Inactive objects and
+// disabled graphics draw nothing. Canvas units become pixels through the canvas's scale factor,
+// (0,0) at the lower-left corner.
+//
+// What each widget draws:
+// - Image: no sprite, its colour over its rectangle; a sprite, the placeholder of PlaceholderArt
+//   (shape, colour tinted by the image colour, label); Filled, only the filled part (horizontal,
+//   vertical or radial sweep).
+// - RawImage: its texture (uvRect, tint, rotation), or a tinted white box without one.
+// - Text: rich-text runs, wrapped at word boundaries to the rectangle's width, aligned in it.
+// - Toggle: a check box at its left; Slider: track, fill and handle; InputField: its display text and
+//   a caret while focused; Dropdown: the chosen text (unless captionText is wired) and an arrow, and
+//   the open option list over everything else.
+// - ScrollRect: its children are clipped to the viewport.
+
+#include "platform/engine/Ref.h"
+#include "platform/present/FontCache.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Rect.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+namespace engine::ui {
+class Dropdown;
+class Image;
+class InputField;
+class RawImage;
+class RectTransform;
+class Slider;
+class Text;
+struct Texture;
+class Toggle;
+}  // namespace engine::ui
+
+namespace engine::present {
+
+class UiRenderer {
+public:
+    // An open dropdown list as last drawn: its rows in canvas units, top row first.
+    struct OpenList {
+        Ref<ui::Dropdown> dropdown;
+        std::vector<ui::Rect> rows;
+    };
+
+    UiRenderer(SDL_Renderer* renderer, FontCache& fonts);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Clears and draws one frame of `width` x `height` pixels.
+    void DrawFrame(int width, int height);
+    const std::vector<OpenList>& openLists() const { return m_openLists; }
+
+    // The laid-out width of a text in canvas units with real font metrics (the Text measure hook).
+    static float MeasureText(FontCache& fonts, const ui::Text& text);
+
+private:
+    struct View {
+        float scale{1};
+        float height{0};  // pixels
+    };
+    struct Quad {
+        SDL_FPoint p[4];  // lower-left, upper-left, upper-right, lower-right, in pixels
+        bool axisAligned{true};
+        SDL_FRect box;    // the pixel box (axis-aligned quads)
+    };
+    struct TextureEntry;
+
+    void DrawObject(GameObject* object, const View& view);
+    void DrawImage(const ui::Image& image, const Quad& quad, const View& view);
+    void DrawRawImage(const ui::RawImage& raw, const Quad& quad);
+    void DrawText(const ui::Text& text, const ui::RectTransform& rt, const View& view);
+    void DrawToggle(const ui::Toggle& toggle, const Quad& quad);
+    void DrawSlider(const ui::Slider& slider, const Quad& quad);
+    void DrawInputField(const ui::InputField& field, const Quad& quad);
+    void DrawDropdown(ui::Dropdown& dropdown, const ui::RectTransform& rt, const Quad& quad, const View& view);
+    void DrawOpenLists(const View& view);
+
+    void FillRect(const SDL_FRect& r, ui::Color c);
+    void FillRounded(const SDL_FRect& r, float radius, ui::Color c);
+    void FillEllipse(const SDL_FRect& r, ui::Color c);
+    void FillQuad(const Quad& q, ui::Color c);
+    void FillFan(const Quad& q, const std::vector<SDL_FPoint>& unitPolygon, ui::Color c);
+    // One line of plain text in a pixel box; align 0 left, 1 centre, 2 right.
+    void DrawLabel(const std::string& text, const SDL_FRect& box, float pixelSize, bool bold, ui::Color c, int align);
+    void DrawRun(const std::string& text, int pixelSize, bool bold, ui::Color c, float x, float y);
+
+    void PushClip(const SDL_FRect& r);
+    void PopClip();
+    SDL_Texture* TextureFor(const ui::Texture& texture, const std::shared_ptr<ui::Texture>& handle);
+    void EndFrame();
+
+    SDL_Renderer* m_renderer{nullptr};
+    FontCache& m_fonts;
+    std::vector<SDL_Rect> m_clips;
+    std::vector<OpenList> m_openLists;
+    std::unordered_map<const ui::Texture*, std::unique_ptr<TextureEntry>> m_textures;
+    std::uint64_t m_frame{0};
+    std::vector<SDL_FRect> m_scratchRects;
+};
+
+}  // namespace engine::present

@@ -1,0 +1,294 @@
+#include "DemoScene.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Input.h"
+#include "platform/media/ImageCodec.h"
+#include "platform/media/ScreenCapture.h"
+#include "platform/present/FontCache.h"
+#include "platform/present/PlaceholderArt.h"
+#include "platform/present/Presenter.h"
+#include "support/Harness.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::media::Image;
+using engine::ui::Color;
+using engine::ui::RectTransform;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const Image& img, Vector2 canvasPoint) {
+    // 1080 x 1920 frame: one pixel per canvas unit, y flipped.
+    const int x = static_cast<int>(canvasPoint.x);
+    const int y = img.height - 1 - static_cast<int>(canvasPoint.y);
+    const auto* p = img.Pixel(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+bool Near(Rgb p, Color c, int tolerance = 6) {
+    auto b = [](float v) { return static_cast<int>(std::lround(v * 255)); };
+    return std::abs(p.r - b(c.r)) <= tolerance && std::abs(p.g - b(c.g)) <= tolerance && std::abs(p.b - b(c.b)) <= tolerance;
+}
+
+::testing::AssertionResult ShowsColour(const Image& img, Vector2 point, Color c, const char* what) {
+    const Rgb p = At(img, point);
+    if (Near(p, c)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << what << " at (" << point.x << ", " << point.y << ") is " << p.r << "," << p.g
+                                         << "," << p.b;
+}
+
+// Pixels of a canvas rectangle that pass a test.
+int Count(const Image& img, engine::ui::Rect r, const std::function<bool(Rgb)>& pred) {
+    int n = 0;
+    const int y0 = std::max(0, static_cast<int>(r.y)), y1 = std::min(img.height, static_cast<int>(r.yMax()));
+    const int x0 = std::max(0, static_cast<int>(r.x)), x1 = std::min(img.width, static_cast<int>(r.xMax()));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (pred(At(img, {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}))) ++n;
+    return n;
+}
+
+std::filesystem::path ShotDir() {
+    auto dir = std::filesystem::temp_directory_path() / "karuvel-present";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+void PushKey(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+class PresenterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(presenter.Start({.window = false, .width = 1080, .height = 1920}));
+        h.RegisterScene(0, "demo", demo::Compose);
+        h.LoadScene(0);
+        h.Step();
+    }
+    void TearDown() override { presenter.Stop(); }
+
+    RectTransform* Rt(const char* path) { return h.GetComponent<RectTransform>(path); }
+    Vector2 Centre(const char* path) { return Rt(path)->WorldCenter(); }
+    // A click at a canvas point, as the mouse gives it in window pixels.
+    void ClickAt(Vector2 p) {
+        const int x = static_cast<int>(p.x), y = presenter.height() - static_cast<int>(p.y);
+        PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+        PushMouse(SDL_MOUSEBUTTONUP, x, y);
+        h.Step();
+    }
+
+    engine::test::Harness h;
+    engine::present::Presenter presenter;
+};
+
+TEST_F(PresenterTest, ComposedSceneShowsEachVisibleControlAtItsRectAndNothingForInactiveObjects) {
+    ASSERT_TRUE(presenter.SavePng((ShotDir() / "demo-scene.png").string()));
+    std::ifstream in(ShotDir() / "demo-scene.png", std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    auto decoded = engine::media::DecodePng(bytes);
+    ASSERT_TRUE(decoded && decoded->width == 1080 && decoded->height == 1920);
+    const Image& img = *decoded;
+
+    const auto cabinet = Rt("Canvas/Cabinet")->WorldRect();
+    EXPECT_TRUE(ShowsColour(img, {cabinet.x + 260, cabinet.y + 300}, demo::kCabinet, "cabinet"));
+    // Panel 0 is a lit karuvel, panel 1 an unlit watermelon (dimmed), below their labels.
+    const auto p0 = Rt("Canvas/Cabinet/Panel0")->WorldRect();
+    const auto p1 = Rt("Canvas/Cabinet/Panel1")->WorldRect();
+    EXPECT_TRUE(ShowsColour(img, {p0.center().x, p0.y + p0.height * 0.15f}, Color::FromBytes(230, 190, 40), "lit panel"));
+    EXPECT_TRUE(ShowsColour(img, {p1.center().x, p1.y + p1.height * 0.15f},
+                            Color::FromBytes(30 * 0.32f, 130 * 0.32f, 70 * 0.32f), "unlit panel"));
+    // The ring goes clockwise from the upper-left corner: panel 6 is the upper-right corner.
+    const auto p6 = Rt("Canvas/Cabinet/Panel6")->WorldRect();
+    EXPECT_GT(p6.x, cabinet.x + cabinet.width * 0.8f);
+    EXPECT_GT(p6.y, cabinet.y + cabinet.height * 0.8f);
+
+    const auto play = Rt("Canvas/Play")->WorldRect();
+    EXPECT_TRUE(ShowsColour(img, {play.x + 12, play.y + 12}, demo::kPlay, "play button"));
+    const auto bet = Rt("Canvas/Apuestas/Bet_cereza")->WorldRect();
+    EXPECT_TRUE(ShowsColour(img, {bet.center().x, bet.y + 20}, Color::FromBytes(214, 32, 48), "cherry bet button"));
+    EXPECT_TRUE(ShowsColour(img, Centre("Canvas/Raw"), demo::kRaw, "raw image texture"));
+    const auto toggle = Rt("Canvas/Toggle")->WorldRect();  // the box sits at the left end
+    EXPECT_TRUE(ShowsColour(img, {toggle.x + toggle.height / 2, toggle.center().y},
+                            engine::present::PlaceholderArt::Controls().toggleCheck, "toggle check"));
+    const auto slider = Rt("Canvas/Slider")->WorldRect();
+    EXPECT_TRUE(ShowsColour(img, {slider.x + slider.width * 0.2f, slider.center().y},
+                            engine::present::PlaceholderArt::Controls().sliderFill, "slider fill"));
+    EXPECT_TRUE(ShowsColour(img, {slider.x + slider.width * 0.8f, slider.center().y},
+                            engine::present::PlaceholderArt::Controls().sliderTrack, "slider track"));
+    const auto field = Rt("Canvas/Field")->WorldRect();
+    EXPECT_GT(Count(img, {field.x, field.y, field.width / 2, field.height}, [](Rgb p) { return p.r < 100 && p.g < 100; }), 50)
+        << "input field text";
+
+    // The scroll view shows its first items and clips the ones below its viewport.
+    EXPECT_TRUE(ShowsColour(img, Centre("Canvas/Scroll/Content/Item0"), demo::kScrollItem, "visible scroll item"));
+    const auto hiddenItem = Rt("Canvas/Scroll/Content/Item3")->WorldRect();
+    EXPECT_EQ(Count(img, hiddenItem, [](Rgb p) { return Near(p, demo::kScrollItem); }), 0) << "item below the viewport";
+
+    // The inactive panel leaves no pixel.
+    EXPECT_EQ(Count(img, {0, 0, 1080, 1920}, [](Rgb p) { return Near(p, demo::kHidden, 20); }), 0);
+}
+
+TEST_F(PresenterTest, RichTextColoursBoldAndSizeAreDrawn) {
+    const Image img = presenter.Frame();
+    const auto rich = Rt("Canvas/Rich")->WorldRect();
+    auto red = [](Rgb p) { return p.r > 200 && p.g < 60 && p.b < 60; };
+    auto lime = [](Rgb p) { return p.g > 200 && p.r < 80 && p.b < 80; };
+    auto white = [](Rgb p) { return p.r > 220 && p.g > 220 && p.b > 220; };
+    EXPECT_GT(Count(img, rich, red), 200);
+    EXPECT_GT(Count(img, rich, lime), 200);
+    EXPECT_GT(Count(img, rich, white), 200);
+    // The red word comes first: no red right of the middle, no green left of a third.
+    EXPECT_EQ(Count(img, {rich.center().x, rich.y, rich.width / 2, rich.height}, red), 0);
+    EXPECT_EQ(Count(img, {rich.x, rich.y, rich.width / 3, rich.height}, lime), 0);
+}
+
+TEST_F(PresenterTest, ClickAtAButtonCentreCallsItsListenerUnlessItsFirstSceneListenerIsOff) {
+    auto* button = h.GetComponent<engine::ui::Button>("Canvas/Play");
+    int clicks = 0;
+    button->onClick.AddPersistentListener("Jugar", [&] { ++clicks; });
+    ClickAt(Centre("Canvas/Play"));
+    EXPECT_EQ(clicks, 1);
+
+    button->onClick.SetPersistentListenerState(0, engine::ui::kListenerOff);
+    ClickAt(Centre("Canvas/Play"));
+    EXPECT_EQ(clicks, 1);
+
+    // A press on the button released elsewhere is no click.
+    button->onClick.SetPersistentListenerState(0, engine::ui::kListenerRuntimeOnly);
+    const Vector2 c = Centre("Canvas/Play");
+    PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(c.x), 1920 - static_cast<int>(c.y));
+    PushMouse(SDL_MOUSEBUTTONUP, 10, 10);
+    h.Step();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PresenterTest, DropdownOpensDrawsItsListAndAClickOnARowChoosesIt) {
+    auto* dd = h.GetComponent<engine::ui::Dropdown>("Canvas/Dropdown");
+    ClickAt(Centre("Canvas/Dropdown"));
+    ASSERT_TRUE(dd->isExpanded());
+    ASSERT_EQ(presenter.openLists().size(), 1u);
+    const auto rows = presenter.openLists()[0].rows;
+    ASSERT_EQ(rows.size(), 3u);
+    const Image img = presenter.Frame();
+    EXPECT_TRUE(ShowsColour(img, {rows[1].x + 4, rows[1].center().y}, engine::present::PlaceholderArt::Controls().listBack, "list row"));
+
+    ClickAt(rows[2].center());
+    EXPECT_EQ(dd->value(), 2);
+    EXPECT_FALSE(dd->isExpanded());
+    EXPECT_EQ(dd->selectedText(), "Otra");
+}
+
+TEST_F(PresenterTest, TypingEditsTheFocusedFieldAndKeysGiveEngineCodes) {
+    auto* field = h.GetComponent<engine::ui::InputField>("Canvas/Field");
+    ClickAt(Centre("Canvas/Field"));
+    ASSERT_TRUE(field->isFocused());
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "ñu");
+    SDL_PushEvent(&text);
+    PushKey(SDL_KEYDOWN, SDLK_BACKSPACE);
+    PushKey(SDL_KEYUP, SDLK_BACKSPACE);
+    h.Step();
+    EXPECT_EQ(field->text(), "usuarioñ");
+    PushKey(SDL_KEYDOWN, SDLK_RETURN);
+    PushKey(SDL_KEYUP, SDLK_RETURN);
+    h.Step();
+    EXPECT_FALSE(field->isFocused());
+
+    // F1 is its own key and the cabinet's joystick button 0.
+    PushKey(SDL_KEYDOWN, SDLK_F1);
+    h.Step();
+    EXPECT_TRUE(engine::Input::GetKeyDown(330));
+    EXPECT_TRUE(engine::Input::GetKeyDown(282));
+    h.Step();
+    EXPECT_FALSE(engine::Input::GetKeyDown(330));
+    EXPECT_TRUE(engine::Input::GetKey(330));
+    PushKey(SDL_KEYUP, SDLK_F1);
+    h.Step();
+    EXPECT_TRUE(engine::Input::GetKeyUp(330));
+    EXPECT_FALSE(engine::Input::GetKey(330));
+}
+
+TEST_F(PresenterTest, WindowCloseQuitsAndTheCaptureIsTheLastFrame) {
+    auto shot = engine::media::ScreenCapture::Capture();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 1080);
+    EXPECT_EQ(shot->height, 1920);
+    EXPECT_EQ(shot->pixels, presenter.Frame().pixels);
+    EXPECT_TRUE(engine::media::EncodeJpeg(*shot));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    h.Step();
+    EXPECT_TRUE(engine::Application::quitRequested());
+
+    presenter.Stop();
+    EXPECT_FALSE(engine::media::ScreenCapture::HasSource());
+}
+
+TEST_F(PresenterTest, TextWidthsComeFromTheFont) {
+    auto* t = h.GetComponent<engine::ui::Text>("Canvas/Cabinet/Credito/Valor");
+    engine::present::FontCache fonts;
+    ASSERT_TRUE(fonts.Open());
+    t->text = "Hola mundo";
+    t->fontSize = 40;
+    EXPECT_EQ(t->preferredWidth(), static_cast<float>(fonts.Width("Hola mundo", 40, false)));
+    EXPECT_NE(t->preferredWidth(), engine::ui::Text::EstimateWidth("Hola mundo", 40));
+    t->text = "<b>Hola</b> mundo";
+    EXPECT_EQ(t->preferredWidth(), static_cast<float>(fonts.Width("Hola", 40, true) + fonts.Width(" mundo", 40, false)));
+    t->text = "<size=80>Hola</size>\nmundo";
+    EXPECT_EQ(t->preferredWidth(), static_cast<float>(fonts.Width("Hola", 80, false)));
+}
+
+TEST(PresenterFill, RadialFillShowsOnlyTheFilledSweep) {
+    engine::test::Harness h;
+    engine::present::Presenter presenter;
+    ASSERT_TRUE(presenter.Start({.window = false, .width = 1080, .height = 1920}));
+    h.RegisterScene(0, "fill", [](engine::Scene&) {
+        GameObject* canvas = demo::MakeCanvas();
+        auto* go = GameObject::Create("Fill", canvas);
+        karuvel::Layout::Centre(go, {400, 400});
+        auto* image = demo::AddImage(go, Color::FromBytes(255, 0, 0));
+        image->type = engine::ui::Image::Type::Filled;  // radial 360 from the top, clockwise
+        image->SetFillAmount(0.25f);
+    });
+    h.LoadScene(0);
+    h.Step();
+    const Image img = presenter.Frame();
+    const Vector2 c = h.GetComponent<RectTransform>("Canvas/Fill")->WorldCenter();
+    const Color red = Color::FromBytes(255, 0, 0);
+    EXPECT_TRUE(ShowsColour(img, {c.x + 100, c.y + 100}, red, "upper-right quarter"));
+    EXPECT_FALSE(ShowsColour(img, {c.x - 100, c.y + 100}, red, "upper-left quarter"));
+    EXPECT_FALSE(ShowsColour(img, {c.x + 100, c.y - 100}, red, "lower-right quarter"));
+}
+
+}  // namespace
