@@ -1,6 +1,7 @@
 #include "platform/engine/Ref.h"
 
 #include "platform/engine/CloneContext.h"
+#include "platform/engine/Routine.h"
 
 #include <algorithm>
 
@@ -38,6 +39,10 @@ void RefBase::Reset() {
     m_target = nullptr;
     m_alive.reset();
 }
+
+namespace detail {
+bool CopyingForInstantiate() { return t_active != nullptr; }
+}  // namespace detail
 
 CloneContext::CloneContext() : m_previous(t_active) { t_active = this; }
 

@@ -72,6 +72,9 @@ void SuspendOnChild(RoutineState* state, const Routine& child);
 std::shared_ptr<RoutineState> MakeRoutineState(std::coroutine_handle<> frame, std::weak_ptr<const void> creator,
                                                bool hasCreator);
 void LogRoutineException();
+// True while Instantiate copies components: a copied Routine field starts empty, as the copy must
+// not share (and resume) the original's routine.
+bool CopyingForInstantiate();
 
 struct WaitAwaiter {
     RoutineState* state;
@@ -147,6 +150,14 @@ public:
     };
 
     Routine() = default;
+    Routine(const Routine& other) : m_state(detail::CopyingForInstantiate() ? nullptr : other.m_state) {}
+    Routine(Routine&&) noexcept = default;
+    Routine& operator=(const Routine& other) {
+        if (this != &other) m_state = detail::CopyingForInstantiate() ? nullptr : other.m_state;
+        return *this;
+    }
+    Routine& operator=(Routine&&) noexcept = default;
+    ~Routine() = default;
 
     bool valid() const { return m_state != nullptr; }
     bool IsRunning() const;  // started, not stopped, not finished

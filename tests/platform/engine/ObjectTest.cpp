@@ -37,6 +37,8 @@ public:
     engine::Ref<engine::GameObject> label;  // inside the template
     engine::Ref<engine::GameObject> table;  // outside it
     int number = 0;
+    engine::Routine blink;  // prepared on the template
+    engine::Routine Blink() { co_await engine::NextFrame{}; }
 };
 
 class ObjectTest : public ::testing::Test {
@@ -147,6 +149,7 @@ TEST_F(ObjectTest, InstantiateCopiesTheTreeAndRepointsRefsInsideTheTemplate) {
     row->label = label;
     row->table = tableObj;
     row->number = 5;
+    row->blink = row->Blink();
     label->AddComponent<Life>("label ");
     tmpl->transform().localPosition = {1, 2, 0};
     hooks.clear();
@@ -163,6 +166,8 @@ TEST_F(ObjectTest, InstantiateCopiesTheTreeAndRepointsRefsInsideTheTemplate) {
     EXPECT_EQ(copiedRow->label.Get(), copy->GetChild(0)) << "a ref into the template points at the copy";
     EXPECT_EQ(copiedRow->table.Get(), tableObj) << "a ref outside the template is kept";
     EXPECT_EQ(row->label.Get(), label) << "the template is untouched";
+    EXPECT_FALSE(copiedRow->blink.valid()) << "a copy never shares the template's routine";
+    EXPECT_TRUE(row->blink.valid());
     EXPECT_EQ(hooks, (std::vector<std::string>{"label Awake", "label OnEnable"}));
     EXPECT_FLOAT_EQ(copy->transform().localPosition.x, 1);
 
