@@ -2,6 +2,7 @@
 #include "core/Dont_Destroy_datos.h"
 #include "core/Encrypt.h"
 #include "platform/engine/Settings.h"
+#include "platform/text/Culture.h"
 #include "scenes/DontDestroyPrefab.h"
 #include "support/Harness.h"
 
@@ -131,6 +132,18 @@ TEST(ConfigDrawSettings, AFaultyReplyStoresNothing) {
     }
 }
 
+// The movements panel switches the app to "es-ES"; server values must still read the same.
+TEST(ConfigDrawSettings, ReadTheSameInEveryCulture) {
+    engine::text::Culture::SetCurrent(engine::text::Culture::SpanishSpain());
+    Json reply = DistinctReply();
+    reply["sorteo_doblar"] = "9950.5";
+    Config c;
+    c.SetConfigSorteos(reply);
+    engine::text::Culture::SetCurrent(engine::text::Culture::Invariant());
+    EXPECT_EQ(c.sorteoDoblarPorc, 100);
+    EXPECT_EQ(c.figChicasPorc, 100);
+}
+
 TEST(ConfigDefaults, FixedValues) {
     Config c;
     EXPECT_EQ(c.maximoApuestaFig, 30);
@@ -185,6 +198,16 @@ TEST_F(ConfigDevice, MachinePasswordAndPassPhraseFromTheDeviceCode) {
     engine::Settings::Get().Set("device-code", "0123456789abcdef");
     Boot();
     EXPECT_EQ(Config::MachinePassword(), "3d6c946ea0da9f49ee4e017a66732f51");
+}
+
+TEST_F(ConfigDevice, PassPhraseIsTheSameInEveryCulture) {
+    Boot();
+    const std::string invariant = Config::KeyEncrypt();
+    engine::text::Culture::SetCurrent(engine::text::Culture::SpanishSpain());
+    const std::string spanish = Config::KeyEncrypt();
+    engine::text::Culture::SetCurrent(engine::text::Culture::Invariant());
+    EXPECT_EQ(spanish, invariant);
+    EXPECT_EQ(spanish, "89abcdef01234567" "7.389056");
 }
 
 TEST_F(ConfigDevice, PassPhraseEndsWithTheConstantSettingAsWritten) {
