@@ -198,6 +198,7 @@ TEST_F(CurlHttpClientTest, HeadersArriveInOrderWithoutExpectAndSecretsStayOutOfT
     RawServer raw(RawServer::Mode::Answer);
     std::vector<std::string> logged;
     auto previousSink = engine::SetLogSink([&](engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
+    auto previousLevel = engine::MinLogLevel();
     engine::SetMinLogLevel(engine::LogLevel::Debug);
 
     HttpForm form;
@@ -211,7 +212,7 @@ TEST_F(CurlHttpClientTest, HeadersArriveInOrderWithoutExpectAndSecretsStayOutOfT
                        .AddHeader("Platform", "Android");
     HttpResponse response = Fetch(m_client, request);
     engine::SetLogSink(previousSink);
-    engine::SetMinLogLevel(engine::LogLevel::Info);
+    engine::SetMinLogLevel(previousLevel);
 
     EXPECT_EQ(response.outcome, HttpOutcome::Done);
     EXPECT_EQ(response.body, "ok");
@@ -277,12 +278,15 @@ TEST_F(CurlHttpClientTest, ErrorStatusCarriesStatusLineAndBody) {
 }
 
 TEST_F(CurlHttpClientTest, RefusedConnectionAndBadAddressesAreNetworkErrors) {
-    int port = 0;
-    {
-        RawServer closedSoon(RawServer::Mode::Answer);  // a port that was free a moment ago
-        port = std::stoi(closedSoon.Url("").substr(17));
-        Fetch(m_client, HttpRequest::Get(closedSoon.Url("/")));
-    }
+    // A bound socket that does not listen refuses connections, and no other test can take its port.
+    int bound = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(bound, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(::getsockname(bound, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    int port = ntohs(address.sin_port);
     for (std::string url : {"http://127.0.0.1:" + std::to_string(port) + "/", std::string(""),
                             std::string("file:///etc/passwd")}) {
         HttpResponse response = Fetch(m_client, HttpRequest::Get(url));
@@ -290,6 +294,7 @@ TEST_F(CurlHttpClientTest, RefusedConnectionAndBadAddressesAreNetworkErrors) {
         EXPECT_EQ(response.status, 0) << url;
         EXPECT_FALSE(response.error.empty()) << url;
     }
+    ::close(bound);
 }
 
 TEST_F(CurlHttpClientTest, HeaderWithLineBreakIsRefusedNotSent) {
