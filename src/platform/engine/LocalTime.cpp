@@ -11,7 +11,25 @@
 namespace engine {
 namespace {
 
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
+struct State {
+    bool fixed{false};
+    DateTime start{};
+    std::int64_t startUnscaledUs{0};
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+std::int64_t RuntimeUnscaledUs() {
+    Runtime::Impl* m = CurrentImpl();
+    return m ? m->unscaledUs : 0;
+}
+
+}  // namespace
+
+// H. Hinnant's algorithms.
 std::int64_t DaysFromCivil(int y, int m, int d) {
     y -= m <= 2;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -32,24 +50,6 @@ void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
     m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     y = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
 }
-
-struct State {
-    bool fixed{false};
-    DateTime start{};
-    std::int64_t startUnscaledUs{0};
-};
-
-State& S() {
-    static State state;
-    return state;
-}
-
-std::int64_t RuntimeUnscaledUs() {
-    Runtime::Impl* m = CurrentImpl();
-    return m ? m->unscaledUs : 0;
-}
-
-}  // namespace
 
 std::int64_t DateTime::ToEpochSeconds() const {
     return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;

@@ -25,6 +25,10 @@ struct DateTime {
     friend bool operator==(const DateTime&, const DateTime&) = default;
 };
 
+// Days since 1970-01-01 of a proleptic Gregorian date, and back (shared calendar arithmetic).
+std::int64_t DaysFromCivil(int year, int month, int day);
+void CivilFromDays(std::int64_t days, int& year, int& month, int& day);
+
 class LocalTime {
 public:
     static DateTime Now();
