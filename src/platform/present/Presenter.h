@@ -65,6 +65,7 @@ public:
     void Resize(int width, int height);
     const std::vector<UiRenderer::OpenList>& openLists() const;
     InputRouter& input() { return *m_input; }
+    SDL_Window* sdlWindow() const { return m_window; }  // tests: where the window is, what it shows
 
 private:
     bool MakeFrame(int width, int height);
