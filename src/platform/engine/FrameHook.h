@@ -30,8 +30,8 @@ private:
     std::uint64_t m_id{0};
 };
 
-// Process-wide (they survive a runtime being replaced, as in the tests); an exception from a hook is
-// logged and the frame goes on.
+// Main thread only. Process-wide (they survive a runtime being replaced, as in the tests); an
+// exception from a hook is logged and the frame goes on.
 FrameHookHandle AddFrameHook(FrameStage stage, std::function<void()> hook);
 inline FrameHookHandle AddFramePollHook(std::function<void()> hook) {
     return AddFrameHook(FrameStage::Poll, std::move(hook));

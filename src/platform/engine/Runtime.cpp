@@ -188,7 +188,8 @@ void Runtime::Impl::RemoveObjectNow(GameObject* o) {
     auto destroyed = [](Component* c) { return c->m_destroyed; };
     pendingComponents.erase(std::remove_if(pendingComponents.begin(), pendingComponents.end(), destroyed),
                             pendingComponents.end());
-    if (already || tearingDown) return;  // a removal further up the stack frees it
+    // A removal further up (or an object being removed above this one) frees it with its parent.
+    if (already || tearingDown || (o->m_parent && o->m_parent->m_removing)) return;
     std::unique_ptr<GameObject> owned;
     auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
         for (auto it = list.begin(); it != list.end(); ++it) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -218,6 +219,34 @@ TEST_F(ObjectTest, WorldPlacementComposesParents) {
     segment->SetParent(nullptr);
     EXPECT_NEAR(segment->transform().position().y, 20, 1e-4);
     EXPECT_NEAR(segment->transform().rotationZ(), 0, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+// Removes a sibling immediately from its own OnDestroy.
+class SiblingKiller : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> sibling;
+
+protected:
+    void OnDestroy() override { engine::DestroyImmediate(sibling.Get()); }
+};
+
+TEST_F(ObjectTest, RemovalsInsideOnDestroyTearDownEveryObjectOnce) {
+    auto* parent = engine::GameObject::Create("parent");
+    auto* a = engine::GameObject::Create("a", parent);
+    auto* b = engine::GameObject::Create("b", parent);
+    auto* c = engine::GameObject::Create("c", parent);
+    a->AddComponent<SiblingKiller>()->sibling = b;
+    b->AddComponent<Life>("b ");
+    c->AddComponent<Life>("c ");
+    hooks.clear();
+    engine::Destroy(parent);
+    h.Step(2);  // the sanitizer build checks nothing is left dangling in the frame lists
+    EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "b OnDestroy"), 1);
+    EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "c OnDestroy"), 1);
 }
 
 }  // namespace
