@@ -1,7 +1,7 @@
 // The realtime client against the stand-in's socket.io server.
 //
-// EmitToHandlerLatency: a loop steps frames at 60 per second (drain the dispatcher, sleep to the next
-// frame) while the server emits one event at a random moment of a frame; the time from the emit
+// EmitToHandlerLatency: the engine's runtime on the real clock steps frames at 60 per second (its
+// frame drains the dispatcher, then the loop sleeps to the next frame) while the server emits one event at a random moment of a frame; the time from the emit
 // request to the handler running on the main thread. Goal: median at most one frame (16.7 ms). The
 // time includes the control call that asks the server to emit, so it errs on the long side.
 //
@@ -14,7 +14,9 @@
 #include "platform/net/socketio/SocketIoClient.h"
 #include "platform/net/socketio/SocketIoCodec.h"
 
+#include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
 #include "platform/threads/MainThreadDispatcher.h"
 #include "support/StandInServer.h"
 
@@ -114,6 +116,7 @@ void EmitToHandlerLatency(benchmark::State& state) {
         handled = Clock::now();
         got = true;
     });
+    engine::Runtime runtime(std::make_unique<engine::RealClock>());
     std::mt19937 random(7);
     std::uniform_int_distribution<long> phase(0, kFrame.count() - 1);
     std::vector<double> latencies;
@@ -128,7 +131,7 @@ void EmitToHandlerLatency(benchmark::State& state) {
             frameStart += kFrame;
             while (frameStart < Clock::now()) frameStart += kFrame;  // a slow step skips frames, as a game does
             std::this_thread::sleep_until(frameStart);
-            engine::MainThreadDispatcher::Instance().Drain();
+            runtime.RunFrame();
             if (Clock::now() - sent > 5s) {
                 state.SkipWithError("event not delivered");
                 return;
