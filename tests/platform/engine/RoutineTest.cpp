@@ -281,6 +281,12 @@ TEST(RoutineHandle, AnExceptionEndsOnlyThatRoutine) {
         co_await engine::NextFrame{};
         throw std::runtime_error("boom");
     };
+    auto throwsAtOnce = []() -> Routine {
+        throw std::runtime_error("boom at once");
+        co_return;
+    };
+    Routine early = host->StartRoutine(throwsAtOnce());  // the caller of StartRoutine never sees it
+    EXPECT_TRUE(early.IsDone());
     Routine bad = host->StartRoutine(thrower());
     Routine good = host->StartRoutine("Counting");
     h.Step(3);
