@@ -34,6 +34,14 @@ Harness::Harness(double frameStepSeconds) : m_frameStep(frameStepSeconds) {
 
 Harness::~Harness() {
     m_runtime.reset();
+    // A failing test shows the end of its log, which usually says why.
+    if (!m_echo && ::testing::Test::HasFailure() && !m_logs.empty()) {
+        constexpr std::size_t kShown = 40;
+        std::size_t from = m_logs.size() > kShown ? m_logs.size() - kShown : 0;
+        std::fprintf(stderr, "--- last %zu log lines of the failing test ---\n", m_logs.size() - from);
+        for (std::size_t i = from; i < m_logs.size(); ++i)
+            std::fprintf(stderr, "[%s] %s\n", std::string(LogLevelName(m_logs[i].level)).c_str(), m_logs[i].text.c_str());
+    }
     MainThreadDispatcher::Instance().Clear();
     Random::SetIntSource({});
     LocalTime::UseSystemTime();

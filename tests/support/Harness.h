@@ -78,7 +78,8 @@ public:
     bool LogContains(std::string_view text) const;
     int LogCount(std::string_view text) const;
     void ClearLogs() { m_logs.clear(); }
-    // Echo log lines to stderr too (off by default; KARUVEL_TEST_LOG=1 turns it on).
+    // Echo log lines to stderr too (off by default; KARUVEL_TEST_LOG=1 turns it on). Without echo, a
+    // failing test prints the last lines of its log when the harness goes.
     void SetEchoLog(bool echo) { m_echo = echo; }
 
 private:
