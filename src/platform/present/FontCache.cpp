@@ -58,10 +58,12 @@ int FontCache::LineHeight(int pixelSize, bool bold) {
     return font ? TTF_FontLineSkip(font) : pixelSize;
 }
 
-SDL_Texture* FontCache::RunTexture(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold, int* w,
-                                   int* h) {
-    if (text.empty()) return nullptr;
-    Key key{text, pixelSize, bold};
+SDL_Texture* FontCache::RunTexture(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold,
+                                   SDL_Color color, int* w, int* h) {
+    if (text.empty() || color.a == 0) return nullptr;
+    const std::uint32_t rgba = static_cast<std::uint32_t>(color.r) << 24 | static_cast<std::uint32_t>(color.g) << 16 |
+                               static_cast<std::uint32_t>(color.b) << 8 | color.a;
+    Key key{text, pixelSize, bold, rgba};
     if (auto it = m_runs.find(key); it != m_runs.end()) {
         it->second.lastUsed = m_frame;
         *w = it->second.w;
@@ -70,7 +72,7 @@ SDL_Texture* FontCache::RunTexture(SDL_Renderer* renderer, const std::string& te
     }
     TTF_Font* font = Font(pixelSize, bold);
     if (!font) return nullptr;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), color);
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     Entry entry{texture, surface->w, surface->h, m_frame};

@@ -35,9 +35,11 @@ public:
     int Width(std::string_view text, int pixelSize, bool bold);
     int LineHeight(int pixelSize, bool bold);
 
-    // The texture of a run, drawn white (tinted by colour mod when drawn). Null for an
-    // empty run or a failure.
-    SDL_Texture* RunTexture(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold, int* w, int* h);
+    // The texture of a run in its colour (alpha included), or null for an empty run or a failure.
+    // The colour is drawn into the texture: SDL's software renderer blits a texture with a colour or
+    // alpha modulation an order of magnitude slower than a plain one.
+    SDL_Texture* RunTexture(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold, SDL_Color color,
+                            int* w, int* h);
 
     // Drops textures not used for a number of frames.
     void EndFrame();
@@ -51,7 +53,7 @@ private:
         int h{0};
         std::uint64_t lastUsed{0};
     };
-    using Key = std::tuple<std::string, int, bool>;
+    using Key = std::tuple<std::string, int, bool, std::uint32_t>;
 
     static constexpr std::uint64_t kKeepFrames = 90;
 

@@ -147,11 +147,10 @@ float UiRenderer::MeasureText(FontCache& fonts, const ui::Text& text) {
 }
 
 void UiRenderer::DrawFrame(int width, int height) {
-    const ControlArt& art = PlaceholderArt::Controls();
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, Byte(art.screenClear.r), Byte(art.screenClear.g), Byte(art.screenClear.b), 255);
-    SDL_RenderClear(m_renderer);
+    m_width = width;
+    m_height = height;
+    m_clearPending = true;
     m_clips.clear();
     m_openLists.clear();
     View last;
@@ -163,7 +162,7 @@ void UiRenderer::DrawFrame(int width, int height) {
         last = view;
     }
     if (!m_openLists.empty()) DrawOpenLists(last);
-    (void)width;
+    ClearIfPending();
     SDL_RenderFlush(m_renderer);
     EndFrame();
 }
@@ -319,6 +318,7 @@ void UiRenderer::DrawRawImage(const ui::RawImage& raw, const Quad& quad) {
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {quad.p[i], vc, tex[i]};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    ClearIfPending();
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(m_renderer, texture, v, 4, kIndices, 6);
 }
@@ -414,6 +414,7 @@ void UiRenderer::DrawDropdown(ui::Dropdown& dropdown, const ui::RectTransform& r
     const float cx = b.x + b.w - b.h * 0.5f, cy = b.y + b.h * 0.5f;
     const SDL_Color ac{Byte(art.dropdownArrow.r), Byte(art.dropdownArrow.g), Byte(art.dropdownArrow.b), 255};
     SDL_Vertex tri[3] = {{{cx - s, cy - s / 2}, ac, {0, 0}}, {{cx + s, cy - s / 2}, ac, {0, 0}}, {{cx, cy + s / 2}, ac, {0, 0}}};
+    ClearIfPending();
     SDL_RenderGeometry(m_renderer, nullptr, tri, 3, nullptr, 0);
 
     if (!dropdown.isExpanded() || dropdown.options().empty()) return;
@@ -447,8 +448,25 @@ void UiRenderer::DrawOpenLists(const View& view) {
     }
 }
 
+void UiRenderer::ClearIfPending() {
+    if (!m_clearPending) return;
+    m_clearPending = false;
+    const Color c = PlaceholderArt::Controls().screenClear;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(m_renderer, &clip);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, Byte(c.r), Byte(c.g), Byte(c.b), 255);
+    SDL_RenderClear(m_renderer);
+    if (!m_clips.empty()) SDL_RenderSetClipRect(m_renderer, &clip);
+}
+
 void UiRenderer::FillRect(const SDL_FRect& r, Color c) {
     if (!Visible(c) || r.w <= 0 || r.h <= 0) return;
+    const bool coversFrame = c.a >= 0.998f && m_clips.empty() && r.x <= 0 && r.y <= 0 &&
+                             r.x + r.w >= static_cast<float>(m_width) && r.y + r.h >= static_cast<float>(m_height);
+    if (coversFrame) m_clearPending = false;
+    ClearIfPending();
     SDL_SetRenderDrawBlendMode(m_renderer, c.a >= 0.998f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_RenderFillRectF(m_renderer, &r);
@@ -464,6 +482,7 @@ void UiRenderer::FillRounded(const SDL_FRect& box, float radius, Color c) {
         return;
     }
     if (!Visible(c)) return;
+    ClearIfPending();
     // Scan lines through the corners, one rectangle for the middle.
     m_scratchRects.clear();
     const int rows = static_cast<int>(std::ceil(radius));
@@ -482,6 +501,7 @@ void UiRenderer::FillRounded(const SDL_FRect& box, float radius, Color c) {
 
 void UiRenderer::FillEllipse(const SDL_FRect& r, Color c) {
     if (!Visible(c) || r.w <= 0 || r.h <= 0) return;
+    ClearIfPending();
     m_scratchRects.clear();
     const int rows = std::max(1, static_cast<int>(std::lround(r.h)));
     const float a = r.w / 2, b = r.h / 2;
@@ -501,6 +521,7 @@ void UiRenderer::FillQuad(const Quad& q, Color c) {
 
 void UiRenderer::FillFan(const Quad& q, const std::vector<SDL_FPoint>& unit, Color c) {
     if (!Visible(c) || unit.size() < 3) return;
+    ClearIfPending();
     const SDL_Color vc{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
     // Unit (u right, v up) to pixels through the quad's corners: lower-left + u * bottom + v * left side.
     const SDL_FPoint o = q.p[0];
@@ -528,10 +549,9 @@ void UiRenderer::DrawLabel(const std::string& text, const SDL_FRect& box, float 
 
 void UiRenderer::DrawRun(const std::string& text, int pixelSize, bool bold, Color c, float x, float y) {
     int w = 0, h = 0;
-    SDL_Texture* t = m_fonts.RunTexture(m_renderer, text, pixelSize, bold, &w, &h);
+    SDL_Texture* t = m_fonts.RunTexture(m_renderer, text, pixelSize, bold, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, &w, &h);
     if (!t) return;
-    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
-    SDL_SetTextureAlphaMod(t, Byte(c.a));
+    ClearIfPending();
     const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(w), static_cast<float>(h)};
     SDL_RenderCopyF(m_renderer, t, nullptr, &dst);
 }

@@ -96,6 +96,9 @@ private:
     void DrawLabel(const std::string& text, const SDL_FRect& box, float pixelSize, bool bold, ui::Color c, int align);
     void DrawRun(const std::string& text, int pixelSize, bool bold, ui::Color c, float x, float y);
 
+    // The clear is put off until the first drawing, and left out when that is an opaque fill of the
+    // whole frame (a screen background): a full-frame fill is a large part of a frame's cost.
+    void ClearIfPending();
     void PushClip(const SDL_FRect& r);
     void PopClip();
     SDL_Texture* TextureFor(const ui::Texture& texture, const std::shared_ptr<ui::Texture>& handle);
@@ -108,6 +111,9 @@ private:
     std::unordered_map<const ui::Texture*, std::unique_ptr<TextureEntry>> m_textures;
     std::uint64_t m_frame{0};
     std::vector<SDL_FRect> m_scratchRects;
+    bool m_clearPending{false};
+    int m_width{0};
+    int m_height{0};
 };
 
 }  // namespace engine::present

@@ -1,0 +1,53 @@
+#include "platform/present/PlaceholderArt.h"
+#include "scenes/Layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using engine::present::PlaceholderArt;
+using engine::present::PlaceholderStyle;
+using engine::ui::Color;
+using engine::ui::Sprite;
+
+TEST(PlaceholderArt, FruitPanelsShowTheirFruitLitOrDimmed) {
+    const PlaceholderStyle lit = PlaceholderArt::StyleFor(karuvel::Layout::PanelSprite("cereza", true));
+    const PlaceholderStyle unlit = PlaceholderArt::StyleFor(karuvel::Layout::PanelSprite("cereza", false));
+    EXPECT_EQ(lit.label, "CEREZA");
+    EXPECT_EQ(unlit.label, "CEREZA");
+    EXPECT_TRUE(lit.lit);
+    EXPECT_FALSE(unlit.lit);
+    EXPECT_LT(unlit.color.r, lit.color.r * 0.5f);
+    // Every fruit of the board has its own colour.
+    std::vector<Color> seen;
+    for (const char* fruit : {"cereza", "pina", "limon", "manzana", "pera", "uva", "sandia", "karuvel"}) {
+        const Color c = PlaceholderArt::StyleFor(karuvel::Layout::PanelSprite(fruit, true)).color;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), c), 0) << fruit;
+        seen.push_back(c);
+    }
+}
+
+TEST(PlaceholderArt, NamesMatchByWordAndUnknownNamesKeepTheirOwnColourAndLabel) {
+    struct Case {
+        Sprite sprite;
+        PlaceholderStyle::Shape shape;
+        const char* label;
+    };
+    const Case cases[] = {
+        {{"Fondo_Maquina", engine::ui::kWhite, ""}, PlaceholderStyle::Shape::Rect, ""},
+        {{"btn/boton_jugar", engine::ui::kWhite, "JUGAR"}, PlaceholderStyle::Shape::Rounded, "JUGAR"},
+        {{"lampara_x2_off", engine::ui::kWhite, ""}, PlaceholderStyle::Shape::Circle, ""},
+        {{"peral", Color::FromBytes(1, 2, 3), ""}, PlaceholderStyle::Shape::Rounded, "peral"},  // not the word "pera"
+    };
+    for (const Case& c : cases) {
+        const PlaceholderStyle s = PlaceholderArt::StyleFor(c.sprite);
+        EXPECT_EQ(s.shape, c.shape) << c.sprite.name;
+        EXPECT_EQ(s.label, c.label) << c.sprite.name;
+    }
+    EXPECT_EQ(PlaceholderArt::StyleFor({"peral", Color::FromBytes(1, 2, 3), ""}).color, Color::FromBytes(1, 2, 3));
+}
+
+}  // namespace
