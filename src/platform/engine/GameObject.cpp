@@ -258,7 +258,7 @@ void Runtime::Impl::Keep(GameObject* root) {
     root->SetSceneRecursive(kept.get());
 }
 
-GameObject* Runtime::Impl::CopyTree(const GameObject* original, GameObject* parent, CloneContext& ctx) {
+GameObject* Runtime::Impl::CopyObject(const GameObject* original, GameObject* parent, CloneContext& ctx) {
     GameObject* copy = GameObject::Create(original->m_name, parent);
     copy->m_activeSelf = original->m_activeSelf;
     copy->m_activeInHierarchy = (!parent || parent->m_activeInHierarchy) && original->m_activeSelf;
@@ -266,8 +266,6 @@ GameObject* Runtime::Impl::CopyTree(const GameObject* original, GameObject* pare
     copy->m_transform.localRotationZ = original->m_transform.localRotationZ;
     copy->m_transform.localScale = original->m_transform.localScale;
     ctx.Map(original, copy);
-    for (const auto& child : original->m_children)
-        if (!child->m_removing) CopyTree(child.get(), copy, ctx);
     return copy;
 }
 
@@ -285,11 +283,6 @@ void Runtime::Impl::CopyComponents(const GameObject* original, GameObject* copy,
         ctx.Map(c, clone.get());
         copy->Attach(std::move(clone), c->m_hooks);
     }
-    std::size_t j = 0;
-    for (const auto& child : original->m_children) {
-        if (child->m_removing) continue;
-        if (j < copy->m_children.size()) CopyComponents(child.get(), copy->m_children[j++].get(), ctx);
-    }
 }
 
 GameObject* Runtime::Impl::Instantiate(const GameObject* original, GameObject* parent) {
@@ -298,10 +291,28 @@ GameObject* Runtime::Impl::Instantiate(const GameObject* original, GameObject* p
     ++instantiating;
     GameObject* copy = nullptr;
     {
+        // The shape of the original is taken first: the copy may go under the original itself.
+        struct Node {
+            const GameObject* original;
+            int parent;
+        };
+        std::vector<Node> nodes;
+        auto collect = [&](auto& self, const GameObject* o, int parentIndex) -> void {
+            int index = static_cast<int>(nodes.size());
+            nodes.push_back({o, parentIndex});
+            for (const auto& child : o->m_children)
+                if (!child->m_removing) self(self, child.get(), index);
+        };
+        collect(collect, original, -1);
+        std::vector<GameObject*> copies(nodes.size());
         CloneContext ctx;
-        copy = CopyTree(original, parent, ctx);
-        CopyComponents(original, copy, ctx);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            GameObject* under = nodes[i].parent < 0 ? parent : copies[static_cast<std::size_t>(nodes[i].parent)];
+            copies[i] = CopyObject(nodes[i].original, under, ctx);
+        }
+        for (std::size_t i = 0; i < nodes.size(); ++i) CopyComponents(nodes[i].original, copies[i], ctx);
         ctx.Finish();
+        copy = copies.front();
     }
     --instantiating;
     std::vector<Component*> mine = std::move(instantiated);

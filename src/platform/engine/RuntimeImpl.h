@@ -137,7 +137,7 @@ struct Runtime::Impl {
     void MarkPendingRemoval(GameObject* o);
     void Keep(GameObject* root);
     GameObject* Instantiate(const GameObject* original, GameObject* parent);
-    GameObject* CopyTree(const GameObject* original, GameObject* parent, class CloneContext& ctx);
+    GameObject* CopyObject(const GameObject* original, GameObject* parent, class CloneContext& ctx);
     void CopyComponents(const GameObject* original, GameObject* copy, CloneContext& ctx);
     GameObject* FindActive(std::string_view nameOrPath);
     GameObject* FindAny(std::string_view path);

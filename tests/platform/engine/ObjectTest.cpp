@@ -250,3 +250,19 @@ TEST_F(ObjectTest, RemovalsInsideOnDestroyTearDownEveryObjectOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObjectTest, ACopyPlacedInsideItsOriginalCopiesTheOriginalAsItWas) {
+    auto* o = engine::GameObject::Create("o");
+    auto* inner = engine::GameObject::Create("inner", o);
+    engine::GameObject* intoSelf = engine::Instantiate(o, o);
+    EXPECT_EQ(o->childCount(), 2);
+    EXPECT_EQ(intoSelf->childCount(), 1);
+    engine::GameObject* intoChild = engine::Instantiate(o, inner);
+    EXPECT_EQ(intoChild->parent(), inner);
+    EXPECT_EQ(intoChild->childCount(), 2) << "inner and the first copy, as they were before";
+    EXPECT_EQ(intoChild->GetChild(0)->childCount(), 0);
+}
+
+}  // namespace
