@@ -228,6 +228,8 @@ protected:
     void Update() override;
 
 private:
+    engine::Routine m_corrutinaLedA, m_corrutinaLedB;
+    std::string EtiquetaPanel(int panel) const;
     void Encender(int panel, bool encendido);
     void ActualizarLuzKaruvel(int cabeza);
     void DetenerRecorrido();

@@ -6,13 +6,21 @@
 
 namespace engine {
 class GameObject;
+namespace ui {
+class EventTrigger;
 }
+}  // namespace engine
 
 namespace karuvel {
 
 class Club_veralto : public engine::Component {
 public:
     engine::Ref<engine::GameObject> moneda_club_veralto;
+
+    // The club button: the first scene-bound listener of its press entry, 0 off, 2 on.
+    engine::Ref<engine::ui::EventTrigger> btn_club;
+    int estadoBoton{-1};  // the last state switched to
+    void Evento_btn_club_c(int state);
 };
 
 }  // namespace karuvel

@@ -1,0 +1,65 @@
+// The screenshot of every finished play: the screen as the player saw it at the end, as JPEG bytes in
+// the persistent data folder, one folder per user. The names end in ".png" because the saved-plays
+// viewer finds the files by those names.
+
+#include "core/Dont_Destroy_datos.h"
+#include "machine/Management_game.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
+#include "platform/io/Files.h"
+#include "platform/media/ImageCodec.h"
+#include "platform/media/ScreenCapture.h"
+#include "platform/threads/Workers.h"
+
+#include <memory>
+
+namespace karuvel {
+namespace {
+
+// Without a presenter there is no drawn frame: the play is still recorded, with a blank screen.
+engine::media::Image PantallaEnBlanco() {
+    engine::media::Image imagen;
+    imagen.width = std::max(1, engine::Screen::width());
+    imagen.height = std::max(1, engine::Screen::height());
+    imagen.pixels.assign(static_cast<std::size_t>(imagen.width) * static_cast<std::size_t>(imagen.height) * 4, 0);
+    return imagen;
+}
+
+}  // namespace
+
+std::string Management_game::NombreCaptura(const std::string& contador, const std::string& ciUsu, std::int32_t idJugada) {
+    return engine::io::SafePathPart(contador + ciUsu + "_" + std::to_string(idJugada) + ".png");
+}
+
+std::filesystem::path Management_game::PathScreenShot(const std::string& contador, const std::string& ciUsu) const {
+    const std::filesystem::path carpeta =
+        std::filesystem::path(engine::Application::persistentDataPath()) / "Jugadas" / engine::io::SafePathPart(ciUsu);
+    engine::io::EnsureFolder(carpeta);
+    const std::int32_t idJugada = dontDestroy ? dontDestroy->idJugada : 0;
+    return carpeta / NombreCaptura(contador, ciUsu, idJugada);
+}
+
+engine::Routine Management_game::CapturaPantalla(std::string contador, std::string ciUsu) {
+    co_await engine::WaitForSeconds(0.7f);
+    co_await engine::EndOfFrame{};
+    auto textura = std::make_shared<engine::media::Image>();
+    if (auto capturada = engine::media::ScreenCapture::Capture()) *textura = std::move(*capturada);
+    else *textura = PantallaEnBlanco();
+    const std::filesystem::path ruta = PathScreenShot(contador, ciUsu);
+
+    co_await engine::WaitForSeconds(0.25f);
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+    std::string error;
+    if (auto codificada = engine::media::EncodeJpeg(*textura, 10, &error)) *bytes = std::move(*codificada);
+    else engine::LogWarning("Management_game: screenshot not encoded: {}", error);
+
+    co_await engine::WaitForSeconds(0.25f);
+    engine::RunOnWorker(
+        [ruta, bytes] {
+            if (!bytes->empty()) engine::io::WriteFileAtomic(ruta, *bytes);
+        },
+        [textura]() mutable { textura.reset(); }, AliveToken());
+}
+
+}  // namespace karuvel

@@ -1,0 +1,35 @@
+#include "machine/animacionInicial.h"
+
+#include "machine/Management_game.h"
+#include "machine/creditoPremio.h"
+
+namespace karuvel {
+
+void animacionInicial::inicio() {
+    ++veces_inicio;
+    valiPanelAyuda = true;
+}
+
+void animacionInicial::pararAnimacion() {
+    ++veces_parar;
+    active = true;
+    i = 0;
+    desc = 23;
+    if (managementGame) managementGame->postAnimacion();
+}
+
+void animacionInicial::stopCorrutinaAll() {}
+
+void animacionInicial::Parar_animacion_panel() { paneles_animacion.clear(); }
+
+void animacionInicial::ledAnimacion(Estado estado) { ledAnimado = estado == Estado::Encendido; }
+
+engine::Routine animacionInicial::Animacion_Numero(int, std::int32_t) {
+    while (true) co_await engine::WaitForSeconds(0.3f);
+}
+
+engine::Routine animacionInicial::Animaciones_Panel(int) {
+    while (true) co_await engine::WaitForSeconds(0.3f);
+}
+
+}  // namespace karuvel
