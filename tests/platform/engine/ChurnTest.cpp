@@ -60,7 +60,7 @@ TEST(Churn, RandomLifeOfManyObjectsStaysSound) {
         return objects[rng() % objects.size()].Get();
     };
     for (int step = 0; step < 3000; ++step) {
-        switch (rng() % 12) {
+        switch (rng() % 16) {
             case 0:
             case 1: {
                 auto* o = engine::GameObject::Create("o", rng() % 2 ? pick() : nullptr);
@@ -102,6 +102,30 @@ TEST(Churn, RandomLifeOfManyObjectsStaysSound) {
             case 10:
                 if (rng() % 40 == 0) engine::SceneManager::LoadScene(0);
                 if (rng() % 60 == 0) engine::DontDestroyOnLoad(pick());
+                break;
+            case 11:
+                if (auto* o = pick(); o && o->GetComponent<Busy>()) {
+                    auto* b = o->GetComponent<Busy>();
+                    b->SetEnabled(!b->enabled());
+                }
+                break;
+            case 12:
+                if (auto* o = pick(); o && o->componentCount() > 0) {
+                    auto* c = o->GetComponentAt(static_cast<int>(rng() % static_cast<unsigned>(o->componentCount())));
+                    if (rng() % 3) engine::Destroy(c);
+                    else engine::DestroyImmediate(c);
+                }
+                break;
+            case 13:
+                if (rng() % 50 == 0) {
+                    auto op = engine::SceneManager::LoadSceneAsync(0);
+                    if (op) op->SetAllowSceneActivation(rng() % 2);
+                }
+                break;
+            case 14:
+                if (auto* o = pick(); o && o->childCount() > 0)
+                    o->GetChild(static_cast<int>(rng() % static_cast<unsigned>(o->childCount())))
+                        ->SetSiblingIndex(static_cast<int>(rng() % 5));
                 break;
             default:
                 h.Step(1 + static_cast<int>(rng() % 3));
