@@ -50,14 +50,18 @@ bool Near(Rgb p, Color c, int tolerance = 6) {
                                          << "," << p.b;
 }
 
-// Pixels of a canvas rectangle that pass a test.
-int Count(const Image& img, engine::ui::Rect r, const std::function<bool(Rgb)>& pred) {
-    int n = 0;
+// Each pixel of a canvas rectangle (cut to the frame), with its canvas coordinates.
+void ForEachPixel(const Image& img, engine::ui::Rect r, const std::function<void(int, int, Rgb)>& fn) {
     const int y0 = std::max(0, static_cast<int>(r.y)), y1 = std::min(img.height, static_cast<int>(r.yMax()));
     const int x0 = std::max(0, static_cast<int>(r.x)), x1 = std::min(img.width, static_cast<int>(r.xMax()));
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (pred(At(img, {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}))) ++n;
+        for (int x = x0; x < x1; ++x) fn(x, y, At(img, {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}));
+}
+
+// Pixels of a canvas rectangle that pass a test.
+int Count(const Image& img, engine::ui::Rect r, const std::function<bool(Rgb)>& pred) {
+    int n = 0;
+    ForEachPixel(img, r, [&](int, int, Rgb p) { n += pred(p) ? 1 : 0; });
     return n;
 }
 
@@ -289,6 +293,68 @@ TEST(PresenterFill, RadialFillShowsOnlyTheFilledSweep) {
     EXPECT_TRUE(ShowsColour(img, {c.x + 100, c.y + 100}, red, "upper-right quarter"));
     EXPECT_FALSE(ShowsColour(img, {c.x - 100, c.y + 100}, red, "upper-left quarter"));
     EXPECT_FALSE(ShowsColour(img, {c.x + 100, c.y - 100}, red, "lower-right quarter"));
+}
+
+}  // namespace
+
+namespace {
+
+// The ink (non-black pixels) of a canvas rectangle: its bounding box in canvas units.
+engine::ui::Rect InkBox(const Image& img, engine::ui::Rect r) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    ForEachPixel(img, r, [&](int x, int y, Rgb p) {
+        if (p.r + p.g + p.b < 200) return;
+        x0 = std::min(x0, static_cast<float>(x));
+        x1 = std::max(x1, static_cast<float>(x + 1));
+        y0 = std::min(y0, static_cast<float>(y));
+        y1 = std::max(y1, static_cast<float>(y + 1));
+    });
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+TEST(PresenterText, TextIsAlignedInItsRectAndWrappedAtItsWidth) {
+    using engine::ui::TextAnchor;
+    engine::test::Harness h;
+    engine::present::Presenter presenter;
+    ASSERT_TRUE(presenter.Start({.window = false, .width = 1080, .height = 1920}));
+    struct Case {
+        const char* name;
+        TextAnchor anchor;
+    };
+    static const Case cases[] = {{"UpperLeft", TextAnchor::UpperLeft}, {"MiddleCenter", TextAnchor::MiddleCenter},
+                                 {"LowerRight", TextAnchor::LowerRight}};
+    h.RegisterScene(0, "text", [](engine::Scene&) {
+        GameObject* canvas = demo::MakeCanvas();
+        float top = 100;
+        for (const Case& c : cases) {
+            auto* go = GameObject::Create(c.name, canvas);
+            karuvel::Layout::PlaceFromTop(go, 100, top, 800, 300);
+            demo::AddText(go, "Hola", 60, engine::ui::kWhite, c.anchor);
+            top += 400;
+        }
+        auto* wrap = GameObject::Create("Wrap", canvas);
+        karuvel::Layout::PlaceFromTop(wrap, 100, 1300, 300, 500);
+        demo::AddText(wrap, "uno dos tres cuatro cinco seis", 50, engine::ui::kWhite, TextAnchor::UpperLeft);
+    });
+    h.LoadScene(0);
+    h.Step();
+    const Image img = presenter.Frame();
+    for (const Case& c : cases) {
+        const auto r = h.GetComponent<RectTransform>(std::string("Canvas/") + c.name)->WorldRect();
+        const auto ink = InkBox(img, r);
+        const int i = static_cast<int>(c.anchor);
+        const float left = ink.x - r.x, right = r.xMax() - ink.xMax(), below = ink.y - r.y, above = r.yMax() - ink.yMax();
+        if (i % 3 == 0) { EXPECT_LT(left, 10) << c.name; }
+        if (i % 3 == 1) { EXPECT_NEAR(left, right, 6) << c.name; }
+        if (i % 3 == 2) { EXPECT_LT(right, 10) << c.name; }
+        if (i / 3 == 0) { EXPECT_LT(above, 25) << c.name; }
+        if (i / 3 == 1) { EXPECT_NEAR(above, below, 12) << c.name; }
+        if (i / 3 == 2) { EXPECT_LT(below, 25) << c.name; }
+    }
+    const auto wrapRect = h.GetComponent<RectTransform>("Canvas/Wrap")->WorldRect();
+    const auto ink = InkBox(img, {wrapRect.x, wrapRect.y - 400, wrapRect.width + 400, wrapRect.height + 400});
+    EXPECT_LE(ink.xMax(), wrapRect.xMax() + 1) << "wrapped inside its width";
+    EXPECT_GT(ink.height, 3 * 50) << "on several lines";
 }
 
 }  // namespace
