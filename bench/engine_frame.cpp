@@ -94,6 +94,28 @@ void BM_FrameWithPendingCallsNoneDue(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithPendingCallsNoneDue);
 
+class Sleeper : public engine::Component {
+protected:
+    void Start() override { StartRoutine(Wait()); }
+
+private:
+    engine::Routine Wait() {
+        while (true) co_await engine::WaitForSeconds(1000.0f);
+    }
+};
+
+// A loaded world where nothing is due: 2,000 routines asleep and 10,000 calls far ahead.
+void BM_IdleFrameWithSleepingWork(benchmark::State& state) {
+    World w;
+    for (int i = 0; i < 2000; ++i) engine::GameObject::Create("sleeper")->AddComponent<Sleeper>();
+    auto* t = engine::GameObject::Create("ticker")->AddComponent<Ticker>();
+    for (int i = 0; i < 10000; ++i) t->Invoke("Tick", 1e6f + static_cast<float>(i));
+    w.Frame();
+    w.Frame();
+    for (auto _ : state) w.Frame();
+}
+BENCHMARK(BM_IdleFrameWithSleepingWork);
+
 void BM_IdleFrame(benchmark::State& state) {
     World w;
     w.Frame();

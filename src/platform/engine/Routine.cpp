@@ -35,8 +35,14 @@ void SuspendOn(RoutineState* s, WaitKind kind, float seconds, const std::functio
     s->waitFrame = m->frame;
     s->predicate = predicate;
     switch (kind) {
-        case WaitKind::Seconds: s->due = m->timeUs + std::max<std::int64_t>(0, SecondsToUs(seconds)); break;
-        case WaitKind::Realtime: s->due = m->unscaledUs + std::max<std::int64_t>(0, SecondsToUs(seconds)); break;
+        case WaitKind::Seconds:
+            s->due = m->timeUs + std::max<std::int64_t>(0, SecondsToUs(seconds));
+            m->minScaledDue = std::min(m->minScaledDue, s->due);
+            break;
+        case WaitKind::Realtime:
+            s->due = m->unscaledUs + std::max<std::int64_t>(0, SecondsToUs(seconds));
+            m->minRealDue = std::min(m->minRealDue, s->due);
+            break;
         case WaitKind::FixedUpdate: s->due = m->fixedSteps; break;
         default: s->due = 0; break;
     }
@@ -77,12 +83,17 @@ Component* Routine::owner() const { return m_state ? m_state->owner : nullptr; }
 namespace {
 bool CountsAsEndOfFrame(WaitKind k) { return k == WaitKind::EndOfFrame; }
 bool CountsAsFixed(WaitKind k) { return k == WaitKind::FixedUpdate; }
+bool CheckedEveryFrame(WaitKind k) {
+    return k == WaitKind::None || k == WaitKind::NextFrame || k == WaitKind::Until || k == WaitKind::While ||
+           k == WaitKind::Child;
+}
 }  // namespace
 
 void Runtime::Impl::SetWait(RoutineState* s, WaitKind kind) {
     if (s->scheduled) {
         endOfFrameWaiters += (CountsAsEndOfFrame(kind) ? 1 : 0) - (CountsAsEndOfFrame(s->wait) ? 1 : 0);
         fixedWaiters += (CountsAsFixed(kind) ? 1 : 0) - (CountsAsFixed(s->wait) ? 1 : 0);
+        everyFrameWaiters += (CheckedEveryFrame(kind) ? 1 : 0) - (CheckedEveryFrame(s->wait) ? 1 : 0);
     }
     s->wait = kind;
 }
@@ -100,6 +111,9 @@ void Runtime::Impl::Schedule(RoutineState* s, const std::shared_ptr<RoutineState
     routines.push_back(strong);
     if (CountsAsEndOfFrame(s->wait)) ++endOfFrameWaiters;
     if (CountsAsFixed(s->wait)) ++fixedWaiters;
+    if (CheckedEveryFrame(s->wait)) ++everyFrameWaiters;
+    if (s->wait == WaitKind::Seconds) minScaledDue = std::min(minScaledDue, s->due);
+    if (s->wait == WaitKind::Realtime) minRealDue = std::min(minRealDue, s->due);
 }
 
 // The caller holds a strong reference: the list's may be the last but one.
@@ -107,6 +121,7 @@ void Runtime::Impl::Unschedule(RoutineState* s) {
     if (!s->scheduled) return;
     if (CountsAsEndOfFrame(s->wait)) --endOfFrameWaiters;
     if (CountsAsFixed(s->wait)) --fixedWaiters;
+    if (CheckedEveryFrame(s->wait)) --everyFrameWaiters;
     s->scheduled = false;
     if (s->slot >= 0 && static_cast<std::size_t>(s->slot) < routines.size()) {
         std::shared_ptr<RoutineState> hold = std::move(routines[static_cast<std::size_t>(s->slot)]);
@@ -220,9 +235,20 @@ bool Runtime::Impl::Due(RoutineState* s) {
 }
 
 void Runtime::Impl::ResumeDueRoutines() {
+    if (everyFrameWaiters == 0 && timeUs < minScaledDue && unscaledUs < minRealDue) return;  // nothing due
+    minScaledDue = INT64_MAX;  // recomputed by this scan and by the waits it starts
+    minRealDue = INT64_MAX;
     for (std::size_t i = 0; i < routines.size(); ++i) {
         RoutineState* s = routines[i].get();
         if (!s || s->executing) continue;
+        if (s->wait == WaitKind::Seconds && (timeUs < s->due || s->waitFrame >= frame)) {
+            minScaledDue = std::min(minScaledDue, s->due);
+            continue;
+        }
+        if (s->wait == WaitKind::Realtime && (unscaledUs < s->due || s->waitFrame >= frame)) {
+            minRealDue = std::min(minRealDue, s->due);
+            continue;
+        }
         bool due = false;
         try {
             due = Due(s);

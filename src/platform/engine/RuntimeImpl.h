@@ -95,6 +95,11 @@ struct Runtime::Impl {
     std::size_t routineHoles{0};
     int endOfFrameWaiters{0};
     int fixedWaiters{0};
+    // Lets a frame skip the scan when nothing can be due: routines whose wait is checked every frame,
+    // and lower bounds of the timed waits' due times (stale-low at worst, which costs one scan).
+    int everyFrameWaiters{0};
+    std::int64_t minScaledDue{INT64_MAX};
+    std::int64_t minRealDue{INT64_MAX};
 
     // --- calls by name: a min-heap on (due, seq) ---
     struct PendingCall {
