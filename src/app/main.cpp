@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <memory>
 #include <thread>
 
@@ -52,11 +53,22 @@ std::unique_ptr<engine::present::Presenter> StartPresenter(const engine::Setting
     return presenter;
 }
 
-// Frames at the target rate on the real clock until the app quits.
-void RunLoop(engine::Runtime& runtime) {
+engine::LogLevel ParseLevel(const std::string& text) {
+    if (text == "debug") return engine::LogLevel::Debug;
+    if (text == "warning") return engine::LogLevel::Warning;
+    if (text == "error") return engine::LogLevel::Error;
+    return engine::LogLevel::Info;
+}
+
+// Frames at the target rate on the real clock until the app quits, or until --run-seconds (when
+// above 0) have passed: then it quits, and the last frame delivers OnApplicationQuit.
+void RunLoop(engine::Runtime& runtime, double runSeconds) {
     using Clock = std::chrono::steady_clock;
-    auto next = Clock::now();
+    const auto start = Clock::now();
+    auto next = start;
     while (!engine::Application::quitRequested()) {
+        if (runSeconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= runSeconds)
+            engine::Application::Quit();
         runtime.RunFrame();
         const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : kDefaultFrameRate;
         next += std::chrono::microseconds(1'000'000 / fps);
@@ -79,13 +91,14 @@ int main(int argc, char** argv) {
         std::fputs(settings.HelpText().c_str(), stdout);
         return 0;
     }
+    engine::SetMinLogLevel(ParseLevel(settings.GetString("log-level")));
     engine::LogInfo("karuvel {} starting", settings.GetString("app-version"));
 
     engine::Runtime runtime(std::make_unique<engine::RealClock>());
     RegisterScenes();
     auto presenter = StartPresenter(settings);
     runtime.LoadSceneNow(karuvel::kBootSceneIndex);
-    RunLoop(runtime);
+    RunLoop(runtime, settings.GetDouble("run-seconds"));
     if (presenter) presenter->Stop();
     return 0;
 }
