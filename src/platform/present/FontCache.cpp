@@ -3,6 +3,8 @@
 #include "platform/engine/Log.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace engine::present {
 
@@ -46,10 +48,14 @@ TTF_Font* FontCache::Font(int pixelSize, bool bold) {
 
 int FontCache::Width(std::string_view text, int pixelSize, bool bold) {
     if (text.empty()) return 0;
+    WidthKey key{std::string(text), pixelSize, bold};
+    if (auto it = m_widths.find(key); it != m_widths.end()) return it->second;
     TTF_Font* font = Font(pixelSize, bold);
     if (!font) return 0;
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(font, std::get<0>(key).c_str(), &w, &h) != 0) return 0;
+    if (m_widths.size() >= kMaxWidths) m_widths.clear();  // changing texts: start again rather than grow
+    m_widths.emplace(std::move(key), w);
     return w;
 }
 
@@ -80,26 +86,42 @@ SDL_Texture* FontCache::RunTexture(SDL_Renderer* renderer, const std::string& te
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     m_runs.emplace(std::move(key), entry);
+    m_runBytes += static_cast<std::size_t>(entry.w) * static_cast<std::size_t>(entry.h) * 4;
     *w = entry.w;
     *h = entry.h;
     return texture;
 }
 
+void FontCache::Evict(std::map<Key, Entry>::iterator it) {
+    m_runBytes -= static_cast<std::size_t>(it->second.w) * static_cast<std::size_t>(it->second.h) * 4;
+    SDL_DestroyTexture(it->second.texture);
+    m_runs.erase(it);
+}
+
 void FontCache::EndFrame() {
-    ++m_frame;
     for (auto it = m_runs.begin(); it != m_runs.end();) {
-        if (m_frame - it->second.lastUsed > kKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = m_runs.erase(it);
-        } else {
-            ++it;
+        auto next = std::next(it);
+        if (m_frame - it->second.lastUsed > kKeepFrames) Evict(it);
+        it = next;
+    }
+    if (m_runBytes > kTextureBudgetBytes) {
+        // Over budget: the runs not drawn this frame go, least recently drawn first.
+        std::vector<std::map<Key, Entry>::iterator> old;
+        for (auto it = m_runs.begin(); it != m_runs.end(); ++it)
+            if (it->second.lastUsed < m_frame) old.push_back(it);
+        std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+        for (auto it : old) {
+            if (m_runBytes <= kTextureBudgetBytes) break;
+            Evict(it);
         }
     }
+    ++m_frame;
 }
 
 void FontCache::DropTextures() {
     for (auto& [key, e] : m_runs) SDL_DestroyTexture(e.texture);
     m_runs.clear();
+    m_runBytes = 0;
 }
 
 }  // namespace engine::present

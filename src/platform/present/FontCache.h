@@ -1,7 +1,8 @@
 #pragma once
-// Fonts by pixel size and weight (DejaVu Sans and Sans Bold), and the textures of drawn text runs,
-// kept while they are drawn: a run not drawn for a while is let go (EndFrame), so changing counters
-// do not pile up textures.
+// Fonts by pixel size and weight (DejaVu Sans and Sans Bold), and the textures and widths of drawn
+// text runs, kept while they are drawn: a run not drawn for a while is let go (EndFrame), and past a
+// memory budget the least recently drawn go first, so a counter that changes every frame does not
+// pile up textures.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <cstddef>
 
 namespace engine::present {
 
@@ -54,13 +56,20 @@ private:
         std::uint64_t lastUsed{0};
     };
     using Key = std::tuple<std::string, int, bool, std::uint32_t>;
+    using WidthKey = std::tuple<std::string, int, bool>;
 
-    static constexpr std::uint64_t kKeepFrames = 90;
+    static constexpr std::uint64_t kKeepFrames = 60;
+    static constexpr std::size_t kTextureBudgetBytes = 8u << 20;
+    static constexpr std::size_t kMaxWidths = 4096;
+
+    void Evict(std::map<Key, Entry>::iterator it);
 
     bool m_open{false};
     bool m_ttfStarted{false};
     std::unordered_map<int, TTF_Font*> m_fonts;
     std::map<Key, Entry> m_runs;
+    std::size_t m_runBytes{0};
+    std::map<WidthKey, int> m_widths;
     std::uint64_t m_frame{0};
 };
 

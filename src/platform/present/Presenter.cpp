@@ -15,7 +15,7 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 
 namespace engine::present {
 namespace {
@@ -109,7 +109,9 @@ bool Presenter::MakeFrame(int width, int height) {
     DropFrame();
     width = std::max(1, width);
     height = std::max(1, height);
-    m_frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The frame has the layout of TTF's text surfaces (ARGB8888), so text blits take SDL's fast path;
+    // Frame() turns it into RGBA.
+    m_frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!m_frame) {
         LogError("present: no frame of {}x{}: {}", width, height, SDL_GetError());
         return false;
@@ -168,11 +170,18 @@ media::Image Presenter::Frame() const {
     image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
     SDL_LockSurface(m_frame);
     const auto* src = static_cast<const std::uint8_t*>(m_frame->pixels);
-    const size_t row = static_cast<size_t>(image.width) * 4;
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(image.pixels.data() + row * static_cast<size_t>(y), src + static_cast<size_t>(m_frame->pitch) * static_cast<size_t>(y), row);
+    std::uint8_t* out = image.pixels.data();
+    for (int y = 0; y < image.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(src + static_cast<size_t>(m_frame->pitch) * static_cast<size_t>(y));
+        for (int x = 0; x < image.width; ++x, out += 4) {
+            const std::uint32_t argb = row[x];
+            out[0] = static_cast<std::uint8_t>(argb >> 16);
+            out[1] = static_cast<std::uint8_t>(argb >> 8);
+            out[2] = static_cast<std::uint8_t>(argb);
+            out[3] = 255;  // the screen is opaque
+        }
+    }
     SDL_UnlockSurface(m_frame);
-    for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;  // the screen is opaque
     return image;
 }
 
