@@ -27,6 +27,7 @@
 #include "platform/net/HttpForm.h"
 #include "platform/ui/Texture.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -161,6 +162,34 @@ public:
 
     static constexpr int kEscenaMaquina = 2;
 
+    // --- onboarding: app, machine and user sessions (Servidor_Slim_Session.cpp) ----------------------
+    // "api/loginApp": the bearer token, the game-type buttons and the realtime channel.
+    void StartLoginApp();
+    // "api/loginMaquina" for the game type; then the kept login, or the login screen waits.
+    void StartPost_login_maquina(int idJuego);
+    // "api/addMaquinas": registers the device as a machine of the venue `local`.
+    void StartPost_regis_alta_maquina(const std::string& codMaquina, const std::string& password,
+                                      const std::string& local);
+    // "api/datosMaquina": the pot settings, then the machine scene loads on the screen's progress bar.
+    void StartPost_login_Datos_juego(const std::string& codMaquina);
+    // One location lookup before a login; `afterAction` runs once, with 0 and 0 when there is no fix.
+    void Geolocalization(std::function<void(float lat, float lon)> afterAction);
+    // "api/loginUser". `metodo_name` names the screen that reports: "loguin" or "jugador_ocasional".
+    void StartPost_Login_usu(const std::string& password, const std::string& ci_usu, const std::string& metodo_name,
+                             float lat, float lon);
+    // "abrir_url" opens the password-recovery page in the in-app web view.
+    void Recuperar_password(const std::string& evento);
+    // "api/addUsuario" from the login screen's registration panel.
+    void StartPost_Registro_usu();
+    // Has no effect: the country check by location is not part of the onboarding.
+    void RestrictionCountryGeolocalization();
+
+    // A coordinate as the login form sends it: empty for exactly 0, else up to seven significant
+    // digits with "." whatever the culture.
+    static std::string TextoCoordenada(float valor);
+    // The registration's phone without its dialling code, "+code" or one leading "0".
+    static std::string NormalizarTelefono(std::string telefono, const std::string& codigo);
+
 protected:
     void Awake() override;
     void Start() override;
@@ -168,6 +197,28 @@ protected:
 private:
     bool EnEscenaMaquina() const;
     void PedirPermisosAlmacenamiento();
+
+    // --- onboarding (Servidor_Slim_Session.cpp) ------------------------------------------------------
+    engine::Routine PostLoginApp();
+    engine::Routine PostLoginMaquina(int idJuego);
+    engine::Routine PostAltaMaquina(std::string codMaquina, std::string password, std::string local);
+    engine::Routine PostDatosJuego(std::string codMaquina);
+    engine::Routine PostLoginUsu(std::string password, std::string ci_usu, std::string metodo_name, float lat, float lon);
+    engine::Routine PostRegistroUsu();
+    void AplicarLoginApp(const Json& data);
+    void AplicarLoginMaquina(const Json& data);
+    void AplicarLoginUsu(const Json& data, const std::string& ci_usu, const std::string& password);
+    void IniciarSesionGuardada();
+    PopupRestriction PopupAltaMaquina();
+    PopupRestriction PopupLogin();
+    PopupRestriction PopupPreRegistro();
+    void SonidoError();
+    void SonidoEnFalloCliente(RequestServer& peticion);
+    void FalloAntesDeEnviar(PopupPeticion& popup, const PopupRestriction& mostrar, const std::exception& e);
+    void FondoPopupAltaMaquina(float alpha);
+    // The game type each game-type button logs in with, by button position; a button gets its one
+    // listener the first time an app login lists its position, and later logins only change the id.
+    std::vector<std::optional<int>> idsBotonesTiposJuegos;
 };
 
 }  // namespace karuvel

@@ -1,0 +1,898 @@
+// The onboarding requests of the game-server client: the app login, the machine login and machine
+// registration, the user login (typed, kept or the occasional player), the registration of a new
+// player, and the game data that starts the load of the machine scene.
+
+#include "server/Servidor_Slim.h"
+
+#include "core/Config.h"
+#include "core/Dont_Destroy_datos.h"
+#include "core/Encrypt.h"
+#include "core/ISO3166.h"
+#include "core/MessagesDisplay.h"
+#include "core/WebsocketSharp.h"
+#include "core/WriteConsole.h"
+#include "onboarding/Alta_maquina.h"
+#include "onboarding/Codigo_qr.h"
+#include "onboarding/Geolocation.h"
+#include "onboarding/Login.h"
+#include "onboarding/Pre_registro.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/device/Browser.h"
+#include "platform/device/WebView.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/text/Culture.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "wallet/Camera_Device.h"
+
+#include <cmath>
+#include <set>
+#include <stdexcept>
+
+namespace karuvel {
+namespace {
+
+using Json = engine::json::Json;
+
+constexpr double kLimitePagoPorDefecto = 10000000;
+constexpr double kMonedaPorDefecto = 1000;
+constexpr float kAlfaFondoPopup = 130.0f / 255.0f;
+
+// Reply readers: a missing key, a null where a text is read or a number that does not parse is a fault
+// of the reply, which the request layer reports as a client fault.
+std::string Texto(const Json& data, std::string_view key) {
+    std::string error;
+    auto value = engine::json::MemberAsText(data, key, &error);
+    if (!value) throw std::runtime_error(error);
+    return *value;
+}
+
+std::int32_t Entero(const Json& data, std::string_view key) {
+    const std::string texto = Texto(data, key);
+    auto value = engine::json::ParseInt32(texto);
+    if (!value) throw std::runtime_error(fmt::format("\"{}\" is not an integer: \"{}\"", key, texto));
+    return *value;
+}
+
+double Decimal(const std::string& texto, std::string_view key) {
+    auto value = engine::json::ParseDouble(texto);
+    if (!value) throw std::runtime_error(fmt::format("\"{}\" is not a number: \"{}\"", key, texto));
+    return *value;
+}
+
+const Json& Valor(const Json& data, std::string_view key) {
+    if (!data.is_object() || !data.contains(key)) throw std::runtime_error(fmt::format("no \"{}\" in the reply", key));
+    return data[std::string(key)];
+}
+
+// A present, non-null JSON value stored as it came.
+const Json& ValorNoNulo(const Json& data, std::string_view key) {
+    const Json& value = Valor(data, key);
+    if (value.is_null()) throw std::runtime_error(fmt::format("\"{}\" is null", key));
+    return value;
+}
+
+// The win limit: 10000000 when the text is empty.
+double LimitePago(const Json& data) {
+    const std::string texto = Texto(data, "ganancia_max");
+    return texto.empty() ? kLimitePagoPorDefecto : Decimal(texto, "ganancia_max");
+}
+
+// A venue id is only stored when the server sends one.
+void EnteroSiNoVacio(const Json& data, std::string_view key, std::int32_t& destino) {
+    if (Texto(data, key).empty()) return;
+    destino = Entero(data, key);
+}
+
+Dont_Destroy_datos& Datos() {
+    Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
+    if (!datos) throw std::runtime_error("no session store");
+    return *datos;
+}
+
+std::string CodigoDispositivo() {
+    auto codigo = Config::CodMaquina();
+    if (!codigo) throw std::runtime_error("no device code");
+    return *codigo;
+}
+
+std::vector<std::string> Separar(const std::string& texto) {
+    std::vector<std::string> partes;
+    std::size_t inicio = 0;
+    while (true) {
+        std::size_t coma = texto.find(',', inicio);
+        partes.push_back(texto.substr(inicio, coma - inicio));
+        if (coma == std::string::npos) return partes;
+        inicio = coma + 1;
+    }
+}
+
+void Activar(const engine::Ref<engine::GameObject>& objeto, bool activo) {
+    if (objeto) objeto->SetActive(activo);
+}
+
+bool EmpiezaCon(const std::string& texto, const std::string& prefijo) {
+    return !prefijo.empty() && texto.compare(0, prefijo.size(), prefijo) == 0;
+}
+
+// The popup panel of a screen and its progress view (the last child).
+void MostrarVistaMensaje(const engine::Ref<engine::GameObject>& panel) {
+    if (!panel || panel->childCount() == 0) return;
+    if (engine::GameObject* mensaje = panel->GetChild(0)) mensaje->SetActive(true);
+    if (engine::GameObject* progreso = panel->GetChild(panel->childCount() - 1)) progreso->SetActive(false);
+}
+
+void MostrarVistaProgreso(const engine::Ref<engine::GameObject>& panel) {
+    if (!panel) return;
+    if (auto* fondo = panel->GetComponent<engine::ui::Image>()) fondo->color = engine::ui::Color{0, 0, 0, 1};
+    const int hijos = panel->childCount();
+    for (int i = 0; i < hijos; ++i) panel->GetChild(i)->SetActive(i == hijos - 1);
+}
+
+// The machine scene loads with its activation held back, so the bar can show the progress; the highest
+// reading shown is 90%, after which the scene takes over.
+engine::Routine CargarEscenaAsync(int escena, engine::Ref<engine::ui::Slider> barra, engine::Ref<engine::ui::Text> texto) {
+    std::shared_ptr<engine::AsyncOperation> carga = engine::SceneManager::LoadSceneAsync(escena);
+    if (!carga) co_return;
+    carga->SetAllowSceneActivation(false);
+    if (barra) barra->SetValue(0);
+    while (true) {
+        if (carga->isDone()) {
+            co_await engine::NextFrame();
+            co_return;
+        }
+        const float progreso = carga->progress();
+        if (barra) barra->SetValue(progreso);
+        if (texto) texto->text = fmt::format("{}%", static_cast<int>(std::ceil(progreso * 100.0f)));
+        if (progreso >= 0.9f) {
+            carga->SetAllowSceneActivation(true);
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+}  // namespace
+
+// --- popups of the onboarding screens ------------------------------------------------------------------
+
+Servidor_Slim::PopupRestriction Servidor_Slim::PopupAltaMaquina() {
+    engine::Ref<Alta_maquina> alta = altaMaquina;
+    return [alta](bool show, const std::string& msg, const std::vector<std::string>& t_btn,
+                  const std::vector<Accion>& btn_event, const std::vector<bool>& show_button, bool gif) {
+        if (alta) alta->Panel_msg_alt_maq(show, msg, t_btn, btn_event, show_button, gif);
+        else engine::LogWarning("Servidor_Slim: no machine-registration screen for \"{}\"", msg);
+    };
+}
+
+Servidor_Slim::PopupRestriction Servidor_Slim::PopupLogin() {
+    engine::Ref<Login> pantalla = login;
+    return [pantalla](bool show, const std::string& msg, const std::vector<std::string>& t_btn,
+                      const std::vector<Accion>& btn_event, const std::vector<bool>& show_button, bool gif) {
+        if (pantalla) pantalla->Panel_msg_login(show, msg, t_btn, btn_event, show_button, gif);
+        else engine::LogWarning("Servidor_Slim: no login screen for \"{}\"", msg);
+    };
+}
+
+Servidor_Slim::PopupRestriction Servidor_Slim::PopupPreRegistro() {
+    engine::Ref<Pre_registro> pantalla = preRegistro;
+    return [pantalla](bool show, const std::string& msg, const std::vector<std::string>& t_btn,
+                      const std::vector<Accion>& btn_event, const std::vector<bool>& show_button, bool gif) {
+        if (pantalla) pantalla->Panel_msg_pre_regist(show, msg, t_btn, btn_event, show_button, gif);
+        else engine::LogWarning("Servidor_Slim: no first screen for \"{}\"", msg);
+    };
+}
+
+void Servidor_Slim::SonidoError() {
+    if (login && login->sonido_error) login->sonido_error->Play();
+}
+
+// The machine-registration popup covers the screen in black while a session request runs, and lets
+// the screen show through once it is done.
+void Servidor_Slim::FondoPopupAltaMaquina(float alpha) {
+    if (!altaMaquina || !altaMaquina->panel_msg_alt_maq) return;
+    if (auto* fondo = altaMaquina->panel_msg_alt_maq->GetComponent<engine::ui::Image>())
+        fondo->color = engine::ui::Color{0, 0, 0, alpha};
+}
+
+void Servidor_Slim::RestrictionCountryGeolocalization() {}
+
+// A request whose form cannot be built (no device code, no session store) is a client fault before
+// anything is sent: the popup shows it instead of staying in its loading view.
+void Servidor_Slim::FalloAntesDeEnviar(PopupPeticion& popup, const PopupRestriction& mostrar, const std::exception& e) {
+    SonidoError();
+    popup.msg = MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch);
+    popup.Mostrar(mostrar);
+    WriteConsole::Write_Console(debugLogState, e);
+}
+
+// The onboarding's client faults sound like its refusals.
+void Servidor_Slim::SonidoEnFalloCliente(RequestServer& peticion) {
+    engine::Ref<Servidor_Slim> self(this);
+    peticion.onInternalClassError = [self, fallo = peticion.onInternalClassError](const std::string& error,
+                                                                                 const std::string& texto) {
+        if (self) self->SonidoError();
+        if (fallo) fallo(error, texto);
+    };
+}
+
+// --- app login -----------------------------------------------------------------------------------------
+
+void Servidor_Slim::StartLoginApp() { StartRoutine(PostLoginApp()); }
+
+engine::Routine Servidor_Slim::PostLoginApp() {
+    engine::Ref<Servidor_Slim> self(this);
+    engine::Ref<Alta_maquina> alta = altaMaquina;
+    auto popup = std::make_shared<PopupPeticion>();
+    popup->t_btn = {"Salir del Juego", "Reintentar"};
+    popup->btn_event = {[] { engine::Application::Quit(); },
+                        [alta] {
+                            if (alta) alta->LoginApp();
+                        }};
+    FondoPopupAltaMaquina(1);
+    const PopupRestriction mostrar = PopupAltaMaquina();
+
+    engine::net::HttpForm form;
+    try {
+        Datos().idJuego = -1;
+        form.AddField("codMaquina", CodigoDispositivo());
+    } catch (const std::exception& e) {
+        FalloAntesDeEnviar(*popup, mostrar, e);
+        co_return;
+    }
+    auto peticion = CrearPeticion("loginApp", std::move(form));
+    peticion->activeValidationTrans = false;
+    peticion->isSuccessful = [self](const Json& data) {
+        if (self) self->AplicarLoginApp(data);
+    };
+    AsignarFallos(*peticion, popup, mostrar, [self] {
+        if (self) self->SonidoError();
+    });
+    SonidoEnFalloCliente(*peticion);
+    co_await peticion->InitPost();
+}
+
+void Servidor_Slim::AplicarLoginApp(const Json& data) {
+    Dont_Destroy_datos& datos = Datos();
+    if (!config) throw std::runtime_error("no Config");
+    if (!altaMaquina) throw std::runtime_error("no machine-registration screen");
+    Alta_maquina& alta = *altaMaquina;
+
+    datos.Key = Texto(data, "token");
+    alta.Panel_msg_alt_maq(false, "", {}, {}, {}, false);
+    FondoPopupAltaMaquina(kAlfaFondoPopup);
+
+    const Json& tipos = Valor(data, "tiposJuegos");
+    if (!tipos.is_array()) throw std::runtime_error("\"tiposJuegos\" is not a list");
+    std::set<int> vistos;
+    for (std::size_t i = 0; i < tipos.size(); ++i) {
+        const int id = Entero(tipos[i], "id_juego");
+        const bool disponible = Entero(tipos[i], "estado_juego") != 1;
+        if (!vistos.insert(id).second) throw std::runtime_error(fmt::format("game type {} listed twice", id));
+        // A retried app login lists the same game types again: the newer state replaces the older.
+        alta.juegosDisponibles[id] = disponible;
+        alta.EstadoBotonesTipoJuegos(id);
+
+        if (i >= alta.btnTiposJuegos.size() || !alta.btnTiposJuegos[i])
+            throw std::runtime_error(fmt::format("no game-type button at position {}", i));
+        if (idsBotonesTiposJuegos.size() <= i) idsBotonesTiposJuegos.resize(i + 1);
+        const bool sinAccion = !idsBotonesTiposJuegos[i].has_value();
+        idsBotonesTiposJuegos[i] = id;
+        if (sinAccion) {
+            engine::Ref<Servidor_Slim> self(this);
+            engine::Ref<Alta_maquina> pantalla = altaMaquina;
+            alta.btnTiposJuegos[i]->onClick.AddListener([self, pantalla, i] {
+                if (!self || !pantalla || i >= self->idsBotonesTiposJuegos.size()) return;
+                const int idJuego = self->idsBotonesTiposJuegos[i].value_or(0);
+                engine::LogInfo("IdJuego: {}", idJuego);
+                pantalla->Login_maquina(idJuego);
+            });
+        }
+    }
+
+    config->urlPoliticaAzar = Texto(data, "urlPoliticaAzar");
+    if (Texto(data, "validacionGeolocalizacion") == "1") RestrictionCountryGeolocalization();
+    config->autoAddMaquina = Texto(data, "autoAddMaquina") == "1";
+    Config::urlWebSocket = Texto(data, "urlWebsocket");
+    engine::LogInfo("urlWebSocket: {}", engine::device::AddressForLog(Config::urlWebSocket));
+
+    // The channel opens once for the whole run; a bad address ends this reply as a client fault.
+    if (WebsocketSharp* canal = WebsocketSharp::instanceWebSocket.Get()) {
+        if (!canal->estadoConectado) canal->Conectar();
+    } else {
+        engine::LogWarning("Servidor_Slim: no realtime channel to open");
+    }
+
+    // The first listed game type is chosen at once, whether it is available or not.
+    if (!alta.btnTiposJuegos.empty() && alta.btnTiposJuegos[0] && !tipos.empty()) alta.btnTiposJuegos[0]->Press();
+}
+
+// --- machine login -------------------------------------------------------------------------------------
+
+void Servidor_Slim::StartPost_login_maquina(int idJuego) { StartRoutine(PostLoginMaquina(idJuego)); }
+
+engine::Routine Servidor_Slim::PostLoginMaquina(int idJuego) {
+    engine::Ref<Servidor_Slim> self(this);
+    engine::Ref<Alta_maquina> alta = altaMaquina;
+    auto popup = std::make_shared<PopupPeticion>();
+    popup->t_btn = {"Salir del Juego", "Reintentar"};
+    popup->btn_event = {[] { engine::Application::Quit(); },
+                        [alta, idJuego] {
+                            if (alta) alta->Login_maquina(idJuego);
+                        }};
+    FondoPopupAltaMaquina(1);
+    const PopupRestriction mostrar = PopupAltaMaquina();
+
+    engine::net::HttpForm form;
+    try {
+        Datos().idJuego = idJuego;
+        form.AddField("codigo_maquina", CodigoDispositivo());
+        form.AddField("contrasena", Config::MachinePassword());
+        form.AddField("id_juego", static_cast<std::int64_t>(idJuego));
+        form.AddField("tokenAndroid", engine::PlayerPrefs::GetString(Config::keyTokenFcm, ""));
+    } catch (const std::exception& e) {
+        FalloAntesDeEnviar(*popup, mostrar, e);
+        co_return;
+    }
+    auto peticion = CrearPeticion("loginMaquina", std::move(form));
+    peticion->isSuccessful = [self, popup](const Json& data) {
+        if (!self) return;
+        self->AplicarLoginMaquina(data);
+        popup->msg = "Ingresando...";
+        self->IniciarSesionGuardada();
+    };
+    AsignarFallos(*peticion, popup, mostrar);
+    SonidoEnFalloCliente(*peticion);
+    peticion->onErrorServer = [self, popup, mostrar](const std::string& error, const Json& data) {
+        popup->msg = Texto(data, "msg");
+        if (!self) return;
+        if (error == "errorcodigo" || error == "errorRelacionJuego") {
+            // Not a machine of this game type yet: register it, no error shown.
+            if (self->config && self->config->autoAddMaquina) {
+                if (self->altaMaquina) self->altaMaquina->Maquina_virtual();
+            } else if (self->codigoQr) {
+                self->codigoQr->Iniciar_Camera([self, mostrar] {
+                    if (!self || !self->altaMaquina) return;
+                    Activar(self->altaMaquina->panelTiposJuegosGuaranies, false);
+                    Activar(self->altaMaquina->panelAltaMaquina, true);
+                    mostrar(false, "", {}, {}, {}, false);
+                    self->FondoPopupAltaMaquina(kAlfaFondoPopup);
+                });
+            } else {
+                engine::LogWarning("Servidor_Slim: no QR scanner to register the machine");
+            }
+            return;
+        }
+        if (error == "actualizar") self->PopupActualizar(*popup);
+        self->SonidoError();
+        popup->Mostrar(mostrar);
+    };
+    co_await peticion->InitPost();
+}
+
+void Servidor_Slim::AplicarLoginMaquina(const Json& data) {
+    Dont_Destroy_datos& datos = Datos();
+    if (!config) throw std::runtime_error("no Config");
+    config->SetConfigSorteos(data);
+    config->limite_pago = LimitePago(data);
+    datos.creditoMaquina = Entero(data, "credito_maquina");
+    EnteroSiNoVacio(data, "id_local", config->idLocal);
+    EnteroSiNoVacio(data, "id_sucursal", config->idSucursal);
+    datos.idMFisica = Entero(data, "id_mf");
+    if (login) Activar(login->canvas_login, true);
+    if (altaMaquina) {
+        Activar(altaMaquina->canvas_alta_maquina, false);
+        Activar(altaMaquina->canvas_pre_registrado, false);
+    }
+    const std::string moneda = Texto(data, "moneda");
+    datos.monedaMaquina = moneda.empty() ? kMonedaPorDefecto : Decimal(moneda, "moneda");
+    datos.urls_veralto = ValorNoNulo(data, "urls_veralto");
+    const Json& urls = ValorNoNulo(data, "urls_karuvel");
+    if (!urls.is_array()) throw std::runtime_error("\"urls_karuvel\" is not a list");
+    datos.urls_karuvel = urls;
+    datos.urlVeraltoCompraBonos = Texto(data, "url_compra_bonos");
+    config->versionTerminosCondiciones = Texto(data, "versionTerminosCondiciones");
+    config->versionPoliticaPrivacidad = Texto(data, "versionPoliticaPrivacidad");
+    datos.urlRecuperacionPass = Texto(data, "urlRecuperacionPass");
+    datos.idMaquina = Entero(data, "idMaquina");
+}
+
+// After the machine login: the kept login signs the user in by itself, or the login screen waits.
+void Servidor_Slim::IniciarSesionGuardada() {
+    const PopupRestriction ocultar = PopupAltaMaquina();
+    const std::string ciUsu = engine::PlayerPrefs::GetString(Config::keySesionInicada, "");
+    if (ciUsu.empty()) {
+        ocultar(false, "", {}, {}, {}, false);
+        return;
+    }
+    const std::string cifrada = engine::PlayerPrefs::GetString(Config::keyUserPassword, "");
+    // A kept user without a password, or one that no longer decrypts (another device code, a damaged
+    // store), must not be sent as a password: the user types it.
+    std::optional<std::string> password =
+        cifrada.empty() ? std::nullopt : Encrypt::TryDecryptAes(cifrada, Config::KeyEncrypt());
+    if (!password) {
+        engine::LogWarning("Servidor_Slim: the kept login has no usable password; the login screen waits");
+        ocultar(false, "", {}, {}, {}, false);
+        return;
+    }
+    engine::Ref<Servidor_Slim> self(this);
+    Geolocalization([self, ciUsu, password = *password](float lat, float lon) {
+        if (!self) return;
+        if (self->login) self->login->Panel_msg_login(true, "Ingresando...", {}, {}, {}, true);
+        self->StartPost_Login_usu(password, ciUsu, "loguin", lat, lon);
+    });
+}
+
+// --- machine registration ------------------------------------------------------------------------------
+
+void Servidor_Slim::StartPost_regis_alta_maquina(const std::string& codMaquina, const std::string& password,
+                                                 const std::string& local) {
+    StartRoutine(PostAltaMaquina(codMaquina, password, local));
+}
+
+engine::Routine Servidor_Slim::PostAltaMaquina(std::string codMaquina, std::string password, std::string local) {
+    engine::Ref<Servidor_Slim> self(this);
+    engine::Ref<Alta_maquina> alta = altaMaquina;
+    engine::Ref<Codigo_qr> qr = codigoQr;
+    const PopupRestriction mostrar = PopupAltaMaquina();
+    auto leerDeNuevo = [qr] {
+        if (qr) qr->estado_scaneo = false;
+    };
+    auto popup = std::make_shared<PopupPeticion>();
+    popup->t_btn = {"Atras", "Reintentar"};
+    popup->btn_event = {[mostrar, leerDeNuevo] {
+                            mostrar(false, "", {}, {}, {}, false);
+                            leerDeNuevo();
+                        },
+                        // The retry registers the venue of this registration again.
+                        [alta, local, leerDeNuevo] {
+                            if (alta) alta->Maquina_generador(local);
+                            leerDeNuevo();
+                        }};
+    if (qr) qr->estado_scaneo = true;
+
+    engine::net::HttpForm form;
+    form.AddField("cod_maquina", codMaquina);
+    form.AddField("id_local", local);
+    form.AddField("tokenAndroid", engine::PlayerPrefs::GetString(Config::keyTokenFcm, ""));
+    form.AddField("password", password);
+    auto peticion = CrearPeticion("addMaquinas", std::move(form));
+    peticion->isSuccessful = [self, popup, mostrar](const Json& data) {
+        if (!self) return;
+        Dont_Destroy_datos& datos = Datos();
+        if (!self->config) throw std::runtime_error("no Config");
+        Config& config = *self->config;
+        EnteroSiNoVacio(data, "id_local", config.idLocal);
+        EnteroSiNoVacio(data, "id_sucursal", config.idSucursal);
+        datos.urls_veralto = ValorNoNulo(data, "urls_veralto");
+        const Json& urls = ValorNoNulo(data, "urls_karuvel");
+        if (!urls.is_array()) throw std::runtime_error("\"urls_karuvel\" is not a list");
+        datos.urls_karuvel = urls;
+        // Whole credits only: a decimal coin value is a fault of this reply.
+        datos.monedaMaquina = Entero(data, "moneda");
+        datos.idMFisica = Entero(data, "id_mf");
+        config.versionTerminosCondiciones = Texto(data, "versionTerminosCondiciones");
+        config.versionPoliticaPrivacidad = Texto(data, "versionPoliticaPrivacidad");
+        datos.idMaquina = Entero(data, "idMaquina");
+        if (self->codigoQr) self->StartRoutine(self->codigoQr->StopCamera({}));
+        if (self->altaMaquina) self->altaMaquina->Alta_completada();
+        popup->show_panel = false;
+        popup->Mostrar(mostrar);
+    };
+    AsignarFallos(*peticion, popup, mostrar);
+    auto fallo = peticion->onInternalClassError;
+    peticion->onInternalClassError = [leerDeNuevo, fallo](const std::string& error, const std::string& texto) {
+        leerDeNuevo();
+        fallo(error, texto);
+    };
+    peticion->onErrorServer = [self, popup, mostrar, leerDeNuevo](const std::string& error, const Json& data) {
+        popup->msg = Texto(data, "msg");
+        if (error == "actualizar" && self) {
+            self->PopupActualizar(*popup);
+            for (Accion& accion : popup->btn_event)
+                accion = [actualizar = accion, leerDeNuevo] {
+                    actualizar();
+                    leerDeNuevo();
+                };
+        }
+        popup->Mostrar(mostrar);
+    };
+    co_await peticion->InitPost();
+}
+
+// --- location ------------------------------------------------------------------------------------------
+
+void Servidor_Slim::Geolocalization(std::function<void(float lat, float lon)> afterAction) {
+    if (!afterAction) return;
+    if (!geolocation || !geolocation->isLocationEnabled()) {
+        engine::LogInfo("No disponible");
+        afterAction(0, 0);
+        return;
+    }
+    geolocation->getLocation = [afterAction](float lat, float lon) {
+        engine::LogInfo("lat: {}", lat);
+        engine::LogInfo("lon: {}", lon);
+        afterAction(lat, lon);
+    };
+    geolocation->onTimeOut = [afterAction] {
+        engine::LogInfo("onTimeOut");
+        afterAction(0, 0);
+    };
+    geolocation->onFailed = [afterAction](engine::device::LocationStatus) {
+        engine::LogInfo("onFailed");
+        afterAction(0, 0);
+    };
+    geolocation->StartGeolocation();
+}
+
+std::string Servidor_Slim::TextoCoordenada(float valor) {
+    if (valor == 0) return {};
+    return engine::text::FormatNumber(valor, "G7", engine::text::Culture::Invariant());
+}
+
+// --- user login ----------------------------------------------------------------------------------------
+
+void Servidor_Slim::StartPost_Login_usu(const std::string& password, const std::string& ci_usu,
+                                        const std::string& metodo_name, float lat, float lon) {
+    StartRoutine(PostLoginUsu(password, ci_usu, metodo_name, lat, lon));
+}
+
+engine::Routine Servidor_Slim::PostLoginUsu(std::string password, std::string ci_usu, std::string metodo_name,
+                                            float lat, float lon) {
+    engine::Ref<Servidor_Slim> self(this);
+    engine::Ref<Login> pantallaLogin = login;
+    engine::Ref<Pre_registro> pantallaPre = preRegistro;
+    const bool desdeLogin = metodo_name == "loguin";
+    const bool ocasional = metodo_name == "jugador_ocasional";
+
+    Accion atras;
+    Accion reintentar;
+    PopupRestriction mostrar;
+    if (desdeLogin) {
+        atras = [pantallaLogin] {
+            if (pantallaLogin) pantallaLogin->Exit_p_msg();
+        };
+        reintentar = [pantallaLogin] {
+            if (pantallaLogin) pantallaLogin->Ingresar();
+        };
+        mostrar = PopupLogin();
+    } else if (ocasional) {
+        atras = [pantallaPre] {
+            if (pantallaPre) pantallaPre->Ocultar_panel_error();
+        };
+        reintentar = [pantallaPre] {
+            if (pantallaPre) pantallaPre->Jugador_ocasional();
+        };
+        mostrar = PopupPreRegistro();
+    } else {
+        // Any other screen word still signs in, but nothing reports a failure.
+        mostrar = [](bool, const std::string&, const std::vector<std::string>&, const std::vector<Accion>&,
+                     const std::vector<bool>&, bool) {};
+    }
+    auto popup = std::make_shared<PopupPeticion>();
+    popup->t_btn = {"Atras", "Reintentar"};
+    popup->btn_event = {atras, reintentar};
+
+    engine::net::HttpForm form;
+    try {
+        if (!config) throw std::runtime_error("no Config");
+        const std::int64_t idMaquina = Datos().idMaquina;
+        form.AddField("ci_usu", ci_usu);
+        form.AddField("password", password);
+        form.AddField("idMaquina", idMaquina);
+        form.AddField("codigo_maquina", CodigoDispositivo());
+        form.AddField("idMaquina", idMaquina);
+        form.AddField("sucursal", static_cast<std::int64_t>(config->idSucursal));
+        form.AddField("lat", TextoCoordenada(lat));
+        form.AddField("lon", TextoCoordenada(lon));
+    } catch (const std::exception& e) {
+        FalloAntesDeEnviar(*popup, mostrar, e);
+        co_return;
+    }
+    auto peticion = CrearPeticion("loginUser", std::move(form));
+    peticion->isSuccessful = [self, ci_usu, password](const Json& data) {
+        if (self) self->AplicarLoginUsu(data, ci_usu, password);
+    };
+    AsignarFallos(*peticion, popup, mostrar);
+    SonidoEnFalloCliente(*peticion);
+    peticion->onErrorServer = [self, popup, mostrar, desdeLogin, pantallaLogin, pantallaPre](const std::string& error,
+                                                                                           const Json& data) {
+        popup->msg = Texto(data, "msg");
+        if (!self) return;
+        if (error == "actualizar") {
+            self->SonidoError();
+            self->PopupActualizar(*popup);
+        } else if (error == "errorcontrasena") {
+            self->SonidoError();
+            Datos().urlRecuperacionPass = Texto(data, "urlRecuperacionPass");
+            popup->t_btn = {"Recuperar\nContraseña", "Reintentar"};
+            popup->show_button = {true, true};
+            if (desdeLogin) {
+                popup->btn_event = {[self] {
+                                        if (self) self->Recuperar_password("abrir_url");
+                                    },
+                                    [pantallaLogin] {
+                                        if (pantallaLogin) pantallaLogin->Exit_p_msg();
+                                    }};
+            } else {
+                popup->btn_event = {[pantallaPre] {
+                                        if (pantallaPre) pantallaPre->Ocultar_panel_error();
+                                    },
+                                    [pantallaPre] {
+                                        if (pantallaPre) pantallaPre->Jugador_ocasional();
+                                    }};
+            }
+        }
+        popup->Mostrar(mostrar);
+    };
+    co_await peticion->InitPost();
+}
+
+void Servidor_Slim::AplicarLoginUsu(const Json& data, const std::string& ci_usu, const std::string& password) {
+    Dont_Destroy_datos& datos = Datos();
+    if (!config) throw std::runtime_error("no Config");
+    config->SetConfigSorteos(data);
+    config->limite_pago = LimitePago(data);
+    datos.idCliente = Entero(data, "id_usu");
+    const std::string ruc = Texto(data, "ruc_cliente");
+    const std::string nickname = Texto(data, "nickname");
+    const std::string telefono = Texto(data, "telefono");
+    const std::string email = Texto(data, "email");
+    Config::formatoMonedaBilletera = Texto(data, "formatoMonedaBilletera");
+    datos.SetUser("", nickname, "", {}, ruc, "", telefono, email, "", 0);
+
+    const bool recordar = login && login->recordar_usu && login->recordar_usu->isOn();
+    const bool mantener = login && login->tglMantenerSesionInicada && login->tglMantenerSesionInicada->isOn();
+    // The occasional player signs in with the device code: it is no user to remember.
+    if (ci_usu != Config::CodMaquina()) engine::PlayerPrefs::SetString(Config::keyRecordarCiUsuario, recordar ? ruc : "");
+    if (mantener) {
+        const std::string cifrada = Encrypt::EncryptAes(password, Config::KeyEncrypt());
+        engine::PlayerPrefs::SetString(Config::keySesionInicada, ci_usu);
+        engine::PlayerPrefs::SetString(Config::keyUserPassword, cifrada);
+    } else {
+        engine::PlayerPrefs::SetString(Config::keySesionInicada, "");
+        engine::PlayerPrefs::SetString(Config::keyUserPassword, "");
+    }
+
+    Config::urlPasarela = Texto(data, "urlPasarela");
+    datos.notificationesCliente = Valor(data, "notificacionCliente");
+    Config::urlWebSocket = Texto(data, "urlWebsocket");
+    Dont_Destroy_datos::ruletasJugadasActivas = Valor(data, "listaRuletasJugadas");
+    Dont_Destroy_datos::ruletasTiempoActivas = Valor(data, "listaRuletasTiempo");
+    Config::monedaActual = Texto(data, "idMoneda") == "1" ? Config::TipoMoneda::Guaranies : Config::TipoMoneda::Dolares;
+    engine::LogInfo("Moneda Actual: {}", Config::monedaActual == Config::TipoMoneda::Guaranies ? "Guaranies" : "Dolares");
+
+    StartPost_login_Datos_juego(CodigoDispositivo());
+}
+
+void Servidor_Slim::Recuperar_password(const std::string& evento) {
+    if (evento != "abrir_url") return;
+    const std::string url = Dont_Destroy_datos::instance ? Dont_Destroy_datos::instance->urlRecuperacionPass : "";
+    // The web view opens only http and https addresses and logs any other.
+    engine::device::WebView::Get().Open(url);
+}
+
+// --- game data and the machine-scene load --------------------------------------------------------------
+
+void Servidor_Slim::StartPost_login_Datos_juego(const std::string& codMaquina) {
+    StartRoutine(PostDatosJuego(codMaquina));
+}
+
+engine::Routine Servidor_Slim::PostDatosJuego(std::string codMaquina) {
+    engine::Ref<Servidor_Slim> self(this);
+    engine::Ref<Login> pantallaLogin = login;
+    engine::Ref<Pre_registro> pantallaPre = preRegistro;
+    const bool desdePreRegistro =
+        pantallaPre && pantallaPre->canvas_pre_registrado && pantallaPre->canvas_pre_registrado->activeSelf();
+
+    engine::Ref<engine::GameObject> panel;
+    engine::Ref<engine::ui::Slider> barra;
+    engine::Ref<engine::ui::Text> texto;
+    PopupRestriction mostrar;
+    Accion atras;
+    Accion reintentar;
+    if (desdePreRegistro) {
+        panel = pantallaPre->panel_msg_pr_regis;
+        barra = pantallaPre->progresoBarra;
+        texto = pantallaPre->txtProgresoActual;
+        mostrar = PopupPreRegistro();
+        atras = [pantallaPre] {
+            if (pantallaPre) pantallaPre->Ocultar_panel_error();
+        };
+        reintentar = [pantallaPre] {
+            if (pantallaPre) pantallaPre->Jugador_ocasional();
+        };
+    } else {
+        if (pantallaLogin) {
+            panel = pantallaLogin->panel_msg_login;
+            barra = pantallaLogin->progresoBarra;
+            texto = pantallaLogin->txtProgresoActual;
+        }
+        mostrar = PopupLogin();
+        atras = [pantallaLogin] {
+            if (pantallaLogin) pantallaLogin->Exit_p_msg();
+        };
+        reintentar = [pantallaLogin] {
+            if (pantallaLogin) pantallaLogin->Ingresar();
+        };
+    }
+
+    auto popup = std::make_shared<PopupPeticion>();
+    popup->Mostrar(mostrar);
+    MostrarVistaProgreso(panel);
+
+    engine::net::HttpForm form;
+    form.AddField("codigo_maquina", codMaquina);
+    form.AddField("idMaquina", static_cast<std::int64_t>(Dont_Destroy_datos::instance ? Dont_Destroy_datos::instance->idMaquina : 0));
+    auto peticion = CrearPeticion("datosMaquina", std::move(form));
+    peticion->isSuccessful = [self, barra, texto](const Json& data) {
+        if (!self) return;
+        Dont_Destroy_datos& datos = Datos();
+        if (!self->config) throw std::runtime_error("no Config");
+        const std::string bonus = Texto(data, "bonus");
+        const std::string bonoCocos = Texto(data, "bono_cocos");
+        const std::string combinacion = Texto(data, "combinacion_cocos");
+        if (!bonus.empty() && !bonoCocos.empty() && !combinacion.empty()) {
+            datos.bonus_servidor = bonus;
+            datos.bono_cocos_servidor = bonoCocos;
+            datos.combinacion_coco = Separar(combinacion);
+        } else {
+            datos.bonus_servidor = Texto(data, "bonus_ini_maquina");
+            datos.bono_cocos_servidor = Texto(data, "bono_coco_maquina_inicial");
+            datos.combinacion_coco = Separar(Texto(data, "combi_coco_maquina_ini"));
+        }
+        self->config->ConfiguracionBonus(data);
+        self->config->ConfiguracionBonoCoco(data);
+        if (barra) barra->SetValue(0);
+        self->StartRoutine(CargarEscenaAsync(kEscenaMaquina, barra, texto));
+    };
+    // Either failure leaves the progress view for the message, with both ways on: back, or again.
+    auto prepararFallo = [self, panel, popup, atras, reintentar] {
+        MostrarVistaMensaje(panel);
+        if (self) self->SonidoError();
+        popup->gif = false;
+        popup->t_btn = {"Atras", "Reintentar"};
+        popup->btn_event = {atras, reintentar};
+        popup->show_button = {true, true};
+    };
+    peticion->onErrorServer = [popup, mostrar, prepararFallo](const std::string&, const Json& data) {
+        popup->msg = Texto(data, "msg");
+        prepararFallo();
+        popup->Mostrar(mostrar);
+    };
+    peticion->onInternalClassError = [popup, mostrar, prepararFallo](const std::string& error, const std::string& texto) {
+        prepararFallo();
+        popup->msg = texto;
+        WriteConsole::Write_Console(debugLogState, error);
+        popup->Mostrar(mostrar);
+    };
+    co_await peticion->InitPost();
+}
+
+// --- registration --------------------------------------------------------------------------------------
+
+std::string Servidor_Slim::NormalizarTelefono(std::string telefono, const std::string& codigo) {
+    if (EmpiezaCon(telefono, codigo)) telefono.erase(0, codigo.size());
+    if (!telefono.empty() && telefono[0] == '+') {
+        telefono.erase(0, 1);
+        if (EmpiezaCon(telefono, codigo)) telefono.erase(0, codigo.size());
+    }
+    if (!telefono.empty() && telefono[0] == '0') telefono.erase(0, 1);
+    return telefono;
+}
+
+void Servidor_Slim::StartPost_Registro_usu() { StartRoutine(PostRegistroUsu()); }
+
+engine::Routine Servidor_Slim::PostRegistroUsu() {
+    engine::Ref<Servidor_Slim> self(this);
+    engine::Ref<Login> pantalla = login;
+    const PopupRestriction mostrar = PopupLogin();
+    auto popup = std::make_shared<PopupPeticion>();
+    popup->t_btn = {"Atras", "Reintentar"};
+    popup->btn_event = {[pantalla] {
+                            if (pantalla) pantalla->Exit_p_msg();
+                        },
+                        [pantalla] {
+                            if (pantalla) pantalla->PanelRegistrarse("enviarFormulario");
+                        }};
+    const auto botonesFallo = popup->btn_event;
+
+    std::string email, nickname, telefono, password, codigo;
+    engine::net::HttpForm form;
+    try {
+        if (!pantalla) throw std::runtime_error("no login screen");
+        auto leer = [](const engine::Ref<engine::ui::InputField>& campo) { return campo ? campo->text() : std::string(); };
+        email = leer(pantalla->inputCorreoElectronico);
+        nickname = leer(pantalla->inputNickname);
+        telefono = leer(pantalla->inputTelefono);
+        password = leer(pantalla->inputPass);
+        const std::string elegido = pantalla->phoneNumberCountry ? pantalla->phoneNumberCountry->selectedText() : "";
+        bool hallado = false;
+        for (const ISO3166Country& pais : ISO3166::GetCollection()) {
+            if (!pais.DialCodes.empty() && pais.DialCodes[0] == elegido) {
+                codigo = pais.DialCodes[0];
+                hallado = true;
+            }
+        }
+        if (!hallado) throw std::runtime_error(fmt::format("no country with the dialling code \"{}\"", elegido));
+        telefono = NormalizarTelefono(telefono, codigo);
+
+        form.AddField("ci_usu", "");
+        form.AddField("nickname", nickname);
+        form.AddField("nombre_usu", "");
+        form.AddField("apellido_usu", "");
+        form.AddField("codPaisTelefono", codigo);
+        form.AddField("fec_nac_usu", "");
+        form.AddField("telefono_usu", telefono);
+        form.AddField("sexo_usu", "");
+        form.AddField("password", password);
+        form.AddField("email", email);
+        form.AddField("datos_verificados", "");
+        form.AddField("cod_maquina", CodigoDispositivo());
+        form.AddField("idMaquina", static_cast<std::int64_t>(Datos().idMaquina));
+    } catch (const std::exception& e) {
+        // Without a form there is nothing to send: the popup must not stay on "Registrando...".
+        FalloAntesDeEnviar(*popup, mostrar, e);
+        co_return;
+    }
+
+    auto peticion = CrearPeticion("addUsuario", std::move(form));
+    peticion->isSuccessful = [self, pantalla, popup, mostrar, botonesFallo, nickname, email, telefono,
+                              codigo](const Json& data) {
+        if (!self) return;
+        if (self->cameraDevice) self->cameraDevice->Stop_Camera({});
+        try {
+            Dont_Destroy_datos& datos = Datos();
+            datos.SetUser("", nickname, "", {}, nickname, "", codigo + telefono, email, "", 0);
+            // A new player has accepted the current terms on the consent panel.
+            if (self->config) {
+                engine::PlayerPrefs::SetString(Config::keyPlayerPrefsVersionTerCond + nickname,
+                                               self->config->versionTerminosCondiciones);
+                engine::PlayerPrefs::SetString(Config::keyPlayerPrefsVersionPolPri + nickname,
+                                               self->config->versionPoliticaPrivacidad);
+            }
+            const std::string validacion = Texto(data, "codigo_validacion");
+            if (validacion == "0") {
+                popup->show_panel = false;
+                if (pantalla) {
+                    pantalla->Resetear_datos();
+                    pantalla->RegistroCompletado();
+                }
+            } else if (validacion == "1") {
+                popup->show_panel = false;
+                if (pantalla) {
+                    if (pantalla->textDescripcionVerifTelefono)
+                        pantalla->textDescripcionVerifTelefono->text =
+                            "Te enviaremos un SMS al número <color=white>+" + codigo + " " + telefono + "</color>";
+                    Activar(pantalla->panelVerifTelefono, true);
+                    Activar(pantalla->panel_camera, false);
+                }
+            }
+            datos.idCliente = Entero(data, "idCliente");
+        } catch (const std::exception& e) {
+            WriteConsole::Write_Console(debugLogState, e);
+            popup->msg = MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch);
+            popup->t_btn = {"Atras", "Reintentar"};
+            popup->btn_event = botonesFallo;
+            popup->show_button = {true, true};
+        }
+        popup->Mostrar(mostrar);
+    };
+    AsignarFallos(*peticion, popup, mostrar, [self] {
+        if (self) self->SonidoError();
+    });
+    SonidoEnFalloCliente(*peticion);
+    co_await peticion->InitPost();
+}
+
+}  // namespace karuvel

@@ -1,0 +1,604 @@
+// The onboarding requests against the stand-in game server, in the composed onboarding scene: what each
+// request sends, what its reply leaves in the session store and the preference store, and the popup a
+// player sees when it fails.
+
+#include "core/Config.h"
+#include "core/Dont_Destroy_datos.h"
+#include "core/Encrypt.h"
+#include "core/MessagesDisplay.h"
+#include "onboarding/Alta_maquina.h"
+#include "onboarding/Codigo_qr.h"
+#include "onboarding/Login.h"
+#include "onboarding/Pre_registro.h"
+#include "platform/device/Browser.h"
+#include "platform/device/WebView.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Settings.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "scenes/OnboardingScene.h"
+#include "server/Servidor_Slim.h"
+#include "support/StandInServer.h"
+#include "support/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace karuvel::test {
+namespace {
+
+using engine::test::StandInReply;
+using engine::test::StandInRequest;
+using engine::test::StandInServer;
+using Json = engine::json::Json;
+using Names = std::vector<std::string>;
+
+constexpr const char* kDeviceCode = "a1b2c3d4e5f60718";
+
+// What the player sees of a popup of the onboarding family.
+struct Popup {
+    bool shown{false};
+    bool loading{false};
+    std::string msg;
+    std::string left, right;
+    bool leftShown{false}, rightShown{false};
+};
+
+std::string Caption(const engine::Ref<engine::ui::Button>& b) {
+    return b && b->Caption() ? b->Caption()->text : std::string("<none>");
+}
+
+Json DrawSettings() {
+    Json conf = Json::array();
+    for (int i = 0; i < 16; ++i) conf.push_back(std::to_string(10 + i));
+    return {{"conf_sorteos", conf}, {"sorteo_7", "141"}, {"sorteo_doblar", "8000"}};
+}
+
+Json TiposJuegos(std::initializer_list<std::pair<const char*, const char*>> tipos) {
+    Json list = Json::array();
+    for (auto [id, estado] : tipos) list.push_back({{"id_juego", id}, {"estado_juego", estado}});
+    return list;
+}
+
+class ServidorSlimSessionIntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Start());
+        auto& settings = engine::Settings::Get();
+        settings.Set("server-url", server.BaseUrl());
+        settings.Set("device-code", kDeviceCode);
+        settings.Set("location", "-25.2637,-57.5759");
+        engine::PlayerPrefs::DeleteAll();
+        auto browser = std::make_unique<engine::device::RecordingBrowser>();
+        opened = browser.get();
+        engine::device::Browser::Install(std::move(browser));
+        // Valid replies unless a test scripts others.
+        server.SetDemo(true);
+        ui.RegisterScene(1, "onboarding", ComposeOnboardingScene);
+        ui.RegisterScene(2, "machine-test", [](engine::Scene&) { engine::GameObject::Create("machine-test"); });
+    }
+    void TearDown() override {
+        engine::PlayerPrefs::DeleteAll();
+        engine::device::WebView::Get().Close();
+        engine::Settings::Get().Reset();
+        Dont_Destroy_datos::instance = nullptr;
+    }
+
+    // The onboarding scene: its machine-registration screen starts the app login on its first frame.
+    void Open() {
+        ui.LoadScene(1);
+        engine::GameObject* scripts = ui.Get("scripts");
+        ASSERT_NE(scripts, nullptr);
+        servidor = scripts->GetComponent<Servidor_Slim>();
+        ASSERT_NE(servidor, nullptr);
+        ASSERT_TRUE(servidor->altaMaquina && servidor->login && servidor->preRegistro);
+    }
+
+    // Frames with short real sleeps so the stand-in can answer.
+    bool Run(const std::function<bool()>& pred, const char* what, double seconds = 15.0) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end) {
+                ADD_FAILURE() << "timed out waiting for " << what;
+                return false;
+            }
+            ui.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    // Runs until the endpoint has `n` requests and the popup has left its loading view (or hidden).
+    std::vector<StandInRequest> RunRequests(const std::string& endpoint, std::size_t n) {
+        Run([&] { return server.Requests(endpoint).size() >= n; }, endpoint.c_str());
+        Settle();
+        return server.Requests(endpoint);
+    }
+    // A few frames more, so a reply that has arrived is applied.
+    void Settle(int frames = 30) {
+        for (int i = 0; i < frames; ++i) {
+            ui.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    static Popup Read(const engine::Ref<engine::GameObject>& panel, const engine::Ref<engine::ui::Text>& texto,
+                      const engine::Ref<engine::ui::Text>& gif, const engine::Ref<engine::ui::Button>& left,
+                      const engine::Ref<engine::ui::Button>& right) {
+        Popup p;
+        p.shown = panel && panel->activeInHierarchy();
+        p.loading = p.shown && panel->GetChild(1)->activeSelf();
+        p.msg = p.loading ? (gif ? gif->text : "") : (texto ? texto->text : "");
+        p.left = Caption(left);
+        p.right = Caption(right);
+        p.leftShown = left && left->gameObject()->activeSelf();
+        p.rightShown = right && right->gameObject()->activeSelf();
+        return p;
+    }
+    Popup LoginPopup() const {
+        const Login& l = *servidor->login;
+        return Read(l.panel_msg_login, l.texto_msg_login, l.txt_gif, l.btn_left_msg, l.btn_right_msg);
+    }
+    Popup PrePopup() const {
+        const Pre_registro& r = *servidor->preRegistro;
+        return Read(r.panel_msg_pr_regis, r.texto_msg_pre_regist, r.txt_gif, r.btn_left_msg, r.btn_right_msg);
+    }
+    // Waits until the login popup shows a message (not the loading view).
+    Popup WaitForLoginMessage(const char* what) {
+        Run([&] { return LoginPopup().shown && !LoginPopup().loading; }, what);
+        return LoginPopup();
+    }
+    void PressRight() { servidor->login->btn_right_msg->Press(); }
+    void PressLeft() { servidor->login->btn_left_msg->Press(); }
+
+    Dont_Destroy_datos& Datos() { return *Dont_Destroy_datos::instance; }
+    Config& Cfg() { return *servidor->config; }
+    static std::string MachinePassword() { return Encrypt::MD5Hash(std::string(kDeviceCode).substr(8)); }
+    bool InMachineScene() { return engine::SceneManager::GetActiveScene().buildIndex() == 2; }
+
+    // Reaches the login screen: app login, first game type, machine login without a kept login.
+    void ReachLoginScreen() {
+        Open();
+        Run([&] { return servidor->login->canvas_login && servidor->login->canvas_login->activeInHierarchy() &&
+                         !LoginPopup().shown; },
+            "the login screen");
+    }
+    void TypeLogin(const std::string& user, const std::string& password, bool recordar, bool mantener) {
+        Login& l = *servidor->login;
+        l.input_usuario->SetText(user);
+        l.input_password_login->SetText(password);
+        l.recordar_usu->SetIsOn(recordar);
+        l.tglMantenerSesionInicada->SetIsOn(mantener);
+    }
+
+    StandInServer server;
+    engine::test::UiDriver ui;
+    Servidor_Slim* servidor{nullptr};
+    engine::device::RecordingBrowser* opened{nullptr};
+};
+
+// --- the known device, start to machine scene ----------------------------------------------------------
+
+TEST_F(ServidorSlimSessionIntegrationTest, KnownDeviceWithKeptLoginReachesTheMachineScene) {
+    server.SetDemo(false);
+    server.Script("loginApp", {StandInReply::Ok({{"token", "TOKEN-1"},
+                                                 {"tiposJuegos", TiposJuegos({{"1", "0"}, {"2", "0"}})},
+                                                 {"urlPoliticaAzar", "https://azar.example/p"},
+                                                 {"validacionGeolocalizacion", "0"},
+                                                 {"autoAddMaquina", "0"},
+                                                 {"urlWebsocket", server.RealtimeUrl()}})});
+    Json maquina = DrawSettings();
+    maquina.update({{"ganancia_max", ""}, {"credito_maquina", "37"}, {"id_local", "4"}, {"id_sucursal", "9"},
+                    {"id_mf", "1201"}, {"moneda", ""}, {"urls_veralto", {{"club", "https://club.example"}}},
+                    {"urls_karuvel", {"https://upd.example", "https://t.example", "https://p.example"}},
+                    {"url_compra_bonos", "https://bonos.example"}, {"versionTerminosCondiciones", "3"},
+                    {"versionPoliticaPrivacidad", "2"}, {"urlRecuperacionPass", "https://rec.example"},
+                    {"idMaquina", "77"}});
+    server.Script("loginMaquina", {StandInReply::Ok(maquina)});
+    server.SetDemo(true);  // the user login and the game data as the demo answers them
+    engine::PlayerPrefs::SetString("tokenFCM", "PUSH-1");
+
+    Open();
+    // The kept login of an earlier run (its pass phrase needs the device code Config has just read).
+    engine::PlayerPrefs::SetString("sesionIniciada", "ana");
+    engine::PlayerPrefs::SetString("userPassword:", Encrypt::EncryptAes("clave-ana", Config::KeyEncrypt()));
+
+    auto app = RunRequests("loginApp", 1);
+    EXPECT_EQ(app[0].FieldNames(), Names{"codMaquina"});
+    EXPECT_EQ(app[0].Field("codMaquina"), kDeviceCode);
+    EXPECT_FALSE(app[0].Header("token").has_value());
+    EXPECT_EQ(app[0].Header("Game"), "-1");
+
+    auto maq = RunRequests("loginMaquina", 1);
+    EXPECT_EQ(maq[0].FieldNames(), (Names{"codigo_maquina", "contrasena", "id_juego", "tokenAndroid"}));
+    EXPECT_EQ(maq[0].Field("contrasena"), MachinePassword());
+    EXPECT_EQ(maq[0].Field("id_juego"), "1");
+    EXPECT_EQ(maq[0].Field("tokenAndroid"), "PUSH-1");
+    EXPECT_EQ(maq[0].Header("token"), "Bearer TOKEN-1");
+    EXPECT_EQ(maq[0].Header("Game"), "1");
+    EXPECT_TRUE(server.WaitForRealtimeClients(1));
+
+    auto usu = RunRequests("loginUser", 1);
+    EXPECT_EQ(usu[0].FieldNames(),
+              (Names{"ci_usu", "password", "idMaquina", "codigo_maquina", "idMaquina", "sucursal", "lat", "lon"}));
+    EXPECT_EQ(usu[0].Field("ci_usu"), "ana");
+    EXPECT_EQ(usu[0].Field("password"), "clave-ana");
+    EXPECT_EQ(usu[0].FieldAll("idMaquina"), (Names{"77", "77"}));
+    EXPECT_EQ(usu[0].Field("sucursal"), "9");
+    EXPECT_EQ(usu[0].Field("lat"), "-25.2637");
+    EXPECT_EQ(usu[0].Field("lon"), "-57.5759");
+
+    auto datos = RunRequests("datosMaquina", 1);
+    EXPECT_EQ(datos[0].FieldNames(), (Names{"codigo_maquina", "idMaquina"}));
+    EXPECT_EQ(datos[0].Field("idMaquina"), "77");
+    Run([&] { return InMachineScene(); }, "the machine scene");
+
+    // What the machine scene starts from.
+    Dont_Destroy_datos& d = Datos();
+    EXPECT_EQ(d.Key, "TOKEN-1");
+    EXPECT_EQ(d.creditoMaquina, 37);
+    EXPECT_EQ(d.monedaMaquina, 1000);
+    EXPECT_EQ(d.idMaquina, 77);
+    EXPECT_EQ(d.idMFisica, 1201);
+    EXPECT_EQ(d.urls_karuvel.size(), 3u);
+    EXPECT_EQ(d.User.ciUsu, "ana");
+    EXPECT_EQ(d.bonus_servidor, "5000");  // the demo's current pots are empty: the machine's start values
+    EXPECT_EQ(d.combinacion_coco, (Names{"1", "0", "1", "0", "0"}));
+}
+
+// --- app login -----------------------------------------------------------------------------------------
+
+TEST_F(ServidorSlimSessionIntegrationTest, FirstGameTypeIsChosenAtOnceEvenWhenOffAndARetriedLoginAddsNoListener) {
+    const Json tipos = TiposJuegos({{"1", "1"}, {"2", "0"}});
+    auto app = [&](const std::string& ws) {
+        return StandInReply::Ok({{"token", "T"}, {"tiposJuegos", tipos}, {"urlPoliticaAzar", ""},
+                                 {"validacionGeolocalizacion", "0"}, {"autoAddMaquina", "1"}, {"urlWebsocket", ws}});
+    };
+    // The first login fails after recording the game types: its realtime address is not absolute.
+    server.Script("loginApp", {app("no-es-una-direccion"), app(server.RealtimeUrl())});
+    Open();
+    Popup fallo = WaitForLoginMessage("the client-fault popup");
+    EXPECT_EQ(fallo.msg, MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch));
+    EXPECT_EQ(fallo.left, "Salir del Juego");
+    EXPECT_EQ(fallo.right, "Reintentar");
+    EXPECT_TRUE(server.Requests("loginMaquina").empty());
+
+    PressRight();
+    RunRequests("loginApp", 2);
+    auto maq = RunRequests("loginMaquina", 1);
+    Settle();
+    ASSERT_EQ(server.Requests("loginMaquina").size(), 1u) << "one press, one machine login";
+    EXPECT_EQ(maq[0].Field("id_juego"), "1");
+    Alta_maquina& alta = *servidor->altaMaquina;
+    EXPECT_EQ(alta.juegosDisponibles, (std::map<int, bool>{{1, false}, {2, true}}));
+    EXPECT_FALSE(alta.btnTiposJuegos.at(0)->interactable);
+    EXPECT_TRUE(alta.btnTiposJuegos.at(1)->interactable);
+
+    alta.btnTiposJuegos.at(1)->Press();
+    auto segunda = RunRequests("loginMaquina", 2);
+    Settle();
+    ASSERT_EQ(segunda.size(), 2u);
+    EXPECT_EQ(segunda[1].Field("id_juego"), "2");
+}
+
+// --- failure families ----------------------------------------------------------------------------------
+
+TEST_F(ServidorSlimSessionIntegrationTest, EachFailureShowsItsCaptionsAndReintentarRepeatsTheRequest) {
+    struct Case {
+        const char* name;
+        StandInReply reply;
+        std::string msg;
+        const char* left;
+        const char* right;
+    };
+    const Case cases[] = {
+        {"refusal", StandInReply::Refuse("bloqueada", {{"msg", "Maquina bloqueada"}}), "Maquina bloqueada",
+         "Salir del Juego", "Reintentar"},
+        {"update", StandInReply::Refuse("actualizar", {{"msg", "Actualice"}, {"urls", {"https://nueva.example/app"}}}),
+         "Actualice", "Cancelar", "Descargar"},
+        {"transport", StandInReply::Drop(), MessagesDisplay::StaticMessage(TypeMessage::NoServer), "Salir del Juego",
+         "Reintentar"},
+        {"client fault", StandInReply::Body("{no es json"), MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch),
+         "Salir del Juego", "Reintentar"},
+    };
+    Open();
+    RunRequests("loginMaquina", 1);  // the demo device is unknown: registered virtually, login screen waits
+    std::size_t enviados = server.Requests("loginMaquina").size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Script("loginMaquina", {c.reply});
+        servidor->altaMaquina->Login_maquina(2);
+        RunRequests("loginMaquina", enviados + 1);
+        Popup p = WaitForLoginMessage(c.name);
+        EXPECT_EQ(p.msg, c.msg);
+        EXPECT_EQ(p.left, c.left);
+        EXPECT_EQ(p.right, c.right);
+        EXPECT_TRUE(p.leftShown && p.rightShown);
+        if (std::string(c.right) == "Reintentar") {
+            PressRight();
+            auto again = RunRequests("loginMaquina", enviados + 2);
+            EXPECT_EQ(again.back().Field("id_juego"), "2");
+            enviados += 2;
+        } else {
+            PressRight();
+            EXPECT_EQ(engine::Application::openedUrls(), Names{"https://nueva.example/app"});
+            PressLeft();
+            EXPECT_TRUE(engine::Application::quitRequested());
+            enviados += 1;
+        }
+        Settle();
+    }
+    // "Salir del Juego" quits.
+    server.Script("loginMaquina", {StandInReply::Refuse("x", {{"msg", "No"}})});
+    servidor->altaMaquina->Login_maquina(1);
+    RunRequests("loginMaquina", enviados + 1);
+    WaitForLoginMessage("the refusal");
+    engine::Application::Reset();
+    ASSERT_FALSE(engine::Application::quitRequested());
+    PressLeft();
+    EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+// --- machine login and registration --------------------------------------------------------------------
+
+TEST_F(ServidorSlimSessionIntegrationTest, UnknownDeviceIsRegisteredVirtuallyThenTheLoginScreenWaits) {
+    Open();
+    auto alta = RunRequests("addMaquinas", 1);
+    EXPECT_EQ(alta[0].FieldNames(), (Names{"cod_maquina", "id_local", "tokenAndroid", "password"}));
+    EXPECT_EQ(alta[0].Field("cod_maquina"), kDeviceCode);
+    EXPECT_EQ(alta[0].Field("id_local"), Cfg().localDefault);
+    EXPECT_EQ(alta[0].Field("tokenAndroid"), "");
+    EXPECT_EQ(alta[0].Field("password"), MachinePassword());
+    Run([&] { return servidor->login->canvas_login->activeInHierarchy() && !LoginPopup().shown; }, "the login screen");
+    EXPECT_EQ(server.Requests("loginMaquina").size(), 1u) << "the machine login is not repeated";
+    EXPECT_TRUE(server.Requests("loginUser").empty());
+    EXPECT_EQ(Datos().monedaMaquina, 100);  // the demo's coin value
+    EXPECT_TRUE(servidor->codigoQr->estado_scaneo);
+}
+
+TEST_F(ServidorSlimSessionIntegrationTest, RetriedRegistrationSendsItsOwnVenue) {
+    server.Script("loginMaquina", {StandInReply::Refuse("errorcodigo", {{"msg", "no"}})});
+    server.Script("loginApp", {StandInReply::Default()});
+    server.Script("addMaquinas", {StandInReply::Refuse("local_invalido", {{"msg", "Local invalido"}})});
+    Open();
+    RunRequests("addMaquinas", 1);  // the demo's app login has autoAddMaquina "1"
+    WaitForLoginMessage("the registration refusal");
+    // A QR read of another venue meanwhile must not change what this registration retries with.
+    servidor->codigoQr->text_value_scan = "otro";
+    servidor->altaMaquina->Maquina_generador("V9");
+    auto enviados = RunRequests("addMaquinas", 2);
+    server.Script("addMaquinas", {StandInReply::Refuse("local_invalido", {{"msg", "Local invalido"}})});
+    Popup p = WaitForLoginMessage("the second refusal");
+    EXPECT_EQ(p.left, "Atras");
+    EXPECT_EQ(p.right, "Reintentar");
+    EXPECT_TRUE(servidor->codigoQr->estado_scaneo) << "reads wait for a button";
+    PressRight();
+    auto retry = RunRequests("addMaquinas", 3);
+    EXPECT_EQ(retry[1].Field("id_local"), "V9");
+    EXPECT_EQ(retry[2].Field("id_local"), "V9");
+}
+
+TEST_F(ServidorSlimSessionIntegrationTest, KeptLoginThatDoesNotDecryptLeavesTheLoginScreenWaiting) {
+    engine::PlayerPrefs::SetString("sesionIniciada", "ana");
+    engine::PlayerPrefs::SetString("userPassword:", "esto-no-es-un-cifrado");
+    server.Script("addMaquinas", {StandInReply::Default()});
+    ReachLoginScreen();  // unknown device: registered, then the machine login below
+    servidor->altaMaquina->Login_maquina(1);
+    RunRequests("loginMaquina", 2);
+    Settle(60);
+    EXPECT_TRUE(server.Requests("loginUser").empty());
+    EXPECT_FALSE(LoginPopup().shown);
+    EXPECT_TRUE(servidor->login->canvas_login->activeInHierarchy());
+}
+
+// --- user login ----------------------------------------------------------------------------------------
+
+TEST_F(ServidorSlimSessionIntegrationTest, TypedLoginWritesTheRememberedAndKeptUser) {
+    struct Case {
+        bool recordar, mantener;
+        const char* recordarUsuario;
+        const char* sesionIniciada;
+    };
+    // The demo answers "ruc_cliente" with the id sent; the kept login stores the id as typed.
+    const Case cases[] = {{true, true, "ana", "ana"}, {false, false, "", ""}, {true, false, "ana", ""}};
+    ReachLoginScreen();
+    std::size_t n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("recordar ") + (c.recordar ? "on" : "off") + ", mantener " + (c.mantener ? "on" : "off"));
+        engine::PlayerPrefs::SetString("recordarUsuario", "antes");
+        TypeLogin("ana", "clave", c.recordar, c.mantener);
+        servidor->StartPost_Login_usu("clave", "ana", "loguin", 0, -57.5f);
+        auto usu = RunRequests("loginUser", ++n);
+        EXPECT_EQ(usu.back().Field("lat"), "");
+        EXPECT_EQ(usu.back().Field("lon"), "-57.5");
+        RunRequests("datosMaquina", n);
+        EXPECT_EQ(engine::PlayerPrefs::GetString("recordarUsuario"), c.recordarUsuario);
+        EXPECT_EQ(engine::PlayerPrefs::GetString("sesionIniciada"), c.sesionIniciada);
+        const std::string cifrada = engine::PlayerPrefs::GetString("userPassword:");
+        if (c.mantener) {
+            EXPECT_NE(cifrada, "clave");
+            EXPECT_EQ(Encrypt::TryDecryptAes(cifrada, Config::KeyEncrypt()), "clave");
+        } else {
+            EXPECT_EQ(cifrada, "");
+        }
+        EXPECT_EQ(Datos().User.ciUsu, "ana");
+        EXPECT_EQ(Config::monedaActual, Config::TipoMoneda::Guaranies);
+    }
+}
+
+TEST_F(ServidorSlimSessionIntegrationTest, OccasionalPlayerSendsNoLocationAndLeavesTheRememberedUser) {
+    ReachLoginScreen();
+    engine::PlayerPrefs::SetString("recordarUsuario", "ana");
+    servidor->StartPost_Login_usu(MachinePassword(), kDeviceCode, "jugador_ocasional", 0, 0);
+    auto usu = RunRequests("loginUser", 1);
+    EXPECT_EQ(usu[0].Field("ci_usu"), kDeviceCode);
+    EXPECT_EQ(usu[0].Field("password"), MachinePassword());
+    EXPECT_EQ(usu[0].Field("lat"), "");
+    EXPECT_EQ(usu[0].Field("lon"), "");
+    RunRequests("datosMaquina", 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("recordarUsuario"), "ana");
+    EXPECT_EQ(Datos().User.ciUsu, kDeviceCode);
+}
+
+TEST_F(ServidorSlimSessionIntegrationTest, WrongPasswordOffersRecoveryOnlyForAWebAddress) {
+    struct Case {
+        const char* url;
+        Names opened;
+    };
+    const Case cases[] = {{"https://recuperar.example/p", {"https://recuperar.example/p"}},
+                          {"javascript:alert(1)", {}},
+                          {"recuperar/relativa", {}}};
+    ReachLoginScreen();
+    std::size_t n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        server.Script("loginUser",
+                      {StandInReply::Refuse("errorcontrasena", {{"msg", "Contraseña incorrecta"}, {"urlRecuperacionPass", c.url}})});
+        servidor->StartPost_Login_usu("mala", "ana", "loguin", 0, 0);
+        RunRequests("loginUser", ++n);
+        Popup p = WaitForLoginMessage("the refusal");
+        EXPECT_EQ(p.msg, "Contraseña incorrecta");
+        EXPECT_EQ(p.left, "Recuperar\nContraseña");
+        EXPECT_EQ(p.right, "Reintentar");
+        EXPECT_EQ(Datos().urlRecuperacionPass, c.url);
+        const std::size_t antes = opened->Opened().size();
+        PressLeft();
+        const Names ahora = opened->Opened();
+        EXPECT_EQ(Names(ahora.begin() + static_cast<long>(antes), ahora.end()), c.opened);
+        PressRight();  // closes the popup for the password to be typed again
+        Settle();
+        EXPECT_FALSE(LoginPopup().shown);
+    }
+}
+
+// --- game data ------------------------------------------------------------------------------------------
+
+TEST_F(ServidorSlimSessionIntegrationTest, GameDataFailuresShowBackAndRetry) {
+    struct Case {
+        const char* name;
+        StandInReply reply;
+        std::string msg;
+    };
+    const Case cases[] = {
+        {"refusal of any code", StandInReply::Refuse("otro_codigo", {{"msg", "Sin datos"}}), "Sin datos"},
+        {"reply failing in its handler", StandInReply::Ok({{"bonus", "1"}}),
+         MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch)},
+    };
+    ReachLoginScreen();
+    std::size_t n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Script("datosMaquina", {c.reply});
+        TypeLogin("ana", "clave", false, false);
+        servidor->login->Ingresar();
+        RunRequests("datosMaquina", ++n);
+        Popup p = WaitForLoginMessage(c.name);
+        EXPECT_EQ(p.msg, c.msg);
+        EXPECT_EQ(p.left, "Atras");
+        EXPECT_EQ(p.right, "Reintentar");
+        EXPECT_TRUE(p.leftShown && p.rightShown);
+        engine::GameObject* panel = servidor->login->panel_msg_login.Get();
+        EXPECT_FALSE(panel->GetChild(panel->childCount() - 1)->activeSelf()) << "the progress view gives way";
+        EXPECT_FALSE(InMachineScene());
+        PressLeft();
+        Settle();
+        EXPECT_FALSE(LoginPopup().shown);
+    }
+    // "Reintentar" signs in again, and the game data then loads the machine scene.
+    server.Script("datosMaquina", {StandInReply::Refuse("maquina_bloqueada", {{"msg", "Bloqueada"}})});
+    servidor->login->Ingresar();
+    RunRequests("datosMaquina", ++n);
+    WaitForLoginMessage("the last refusal");
+    PressRight();
+    RunRequests("datosMaquina", ++n);
+    Run([&] { return InMachineScene(); }, "the machine scene after the retry");
+    EXPECT_EQ(server.Requests("loginUser").size(), n);
+}
+
+// --- registration --------------------------------------------------------------------------------------
+
+class RegistrationTest : public ServidorSlimSessionIntegrationTest {
+protected:
+    void FillRegistration(const std::string& phone) {
+        Login& l = *servidor->login;
+        l.inputNickname->SetText("nuevo");
+        l.inputTelefono->SetText(phone);
+        l.inputPass->SetText("clave-1");
+        l.inputCorreoElectronico->SetText("nuevo@example.com");
+    }
+};
+
+TEST_F(RegistrationTest, RegistrationSendsItsFormAndReturnsByItsValidationCode) {
+    struct Case {
+        const char* codigo;
+        bool loginPanel, verifPanel, popupShown;
+    };
+    const Case cases[] = {{"0", true, false, false}, {"1", false, true, false}, {"7", false, false, true}};
+    ReachLoginScreen();
+    Cfg().versionTerminosCondiciones = "5";
+    Cfg().versionPoliticaPrivacidad = "6";
+    std::size_t n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codigo);
+        Login& l = *servidor->login;
+        l.panelVerifTelefono->SetActive(false);
+        server.Script("addUsuario", {StandInReply::Ok({{"codigo_validacion", c.codigo}, {"idCliente", "812"}})});
+        FillRegistration("+5950981123456");
+        servidor->StartPost_Registro_usu();
+        auto reg = RunRequests("addUsuario", ++n);
+        EXPECT_EQ(reg.back().FieldNames(),
+                  (Names{"ci_usu", "nickname", "nombre_usu", "apellido_usu", "codPaisTelefono", "fec_nac_usu", "telefono_usu",
+                         "sexo_usu", "password", "email", "datos_verificados", "cod_maquina", "idMaquina"}));
+        EXPECT_EQ(reg.back().Field("codPaisTelefono"), "595");
+        EXPECT_EQ(reg.back().Field("telefono_usu"), "981123456");
+        EXPECT_EQ(reg.back().Field("password"), "clave-1");
+        EXPECT_EQ(reg.back().Field("cod_maquina"), kDeviceCode);
+        Settle();
+        EXPECT_EQ(Datos().User.ciUsu, "nuevo");
+        EXPECT_EQ(Datos().User.telfUsu, "595981123456");
+        EXPECT_EQ(Datos().idCliente, 812);
+        EXPECT_EQ(engine::PlayerPrefs::GetString("versionTerminosCondicionesnuevo"), "5");
+        EXPECT_EQ(engine::PlayerPrefs::GetString("versionPoliticaPrivacidadnuevo"), "6");
+        EXPECT_EQ(l.panelVerifTelefono->activeSelf(), c.verifPanel);
+        if (c.verifPanel) {
+            EXPECT_EQ(l.textDescripcionVerifTelefono->text,
+                      "Te enviaremos un SMS al número <color=white>+595 981123456</color>");
+        }
+        if (c.loginPanel) {
+            EXPECT_TRUE(l.panel_login->activeSelf());
+        }
+        Popup p = LoginPopup();
+        EXPECT_EQ(p.shown, c.popupShown);
+        if (c.popupShown) {
+            EXPECT_EQ(p.msg, "");
+            EXPECT_EQ(p.left, "Atras");
+            EXPECT_EQ(p.right, "Reintentar");
+            PressLeft();
+        }
+    }
+}
+
+TEST_F(RegistrationTest, DiallingCodeOfNoCountryShowsTheClientFault) {
+    ReachLoginScreen();
+    FillRegistration("0981123456");
+    servidor->login->phoneNumberCountry->ClearOptions();
+    servidor->login->phoneNumberCountry->AddOptions(Names{"999"});
+    servidor->StartPost_Registro_usu();
+    Popup p = WaitForLoginMessage("the client fault");
+    EXPECT_EQ(p.msg, MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch));
+    EXPECT_EQ(p.left, "Atras");
+    EXPECT_EQ(p.right, "Reintentar");
+    Settle();
+    EXPECT_TRUE(server.Requests("addUsuario").empty());
+}
+
+}  // namespace
+}  // namespace karuvel::test
