@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
+#include <tuple>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +25,8 @@ struct Entry {
 constexpr Color kDark = Color::FromBytes(25, 25, 25);
 constexpr Color kLight = Color::FromBytes(250, 250, 250);
 
-// The table. Fruits first: the board's panels and bet buttons name their fruit.
+// The table, first match wins: a key is one word of the sprite's name or several in a row
+// ("coco_azul"). Fruits first: the board's panels and bet buttons name their fruit.
 constexpr std::array kTable{
     Entry{"cereza", Shape::Rounded, Color::FromBytes(214, 32, 48), "CEREZA", kLight},
     Entry{"pina", Shape::Rounded, Color::FromBytes(240, 170, 30), "PIÑA", kDark},
@@ -33,7 +36,13 @@ constexpr std::array kTable{
     Entry{"uva", Shape::Rounded, Color::FromBytes(130, 60, 170), "UVA", kLight},
     Entry{"sandia", Shape::Rounded, Color::FromBytes(30, 130, 70), "SANDÍA", kLight},
     Entry{"karuvel", Shape::Rounded, Color::FromBytes(230, 190, 40), "KARUVEL", kDark},
+    Entry{"coco_azul", Shape::Circle, Color::FromBytes(40, 90, 220), "COCO", kLight},
+    Entry{"coco_amarillo", Shape::Circle, Color::FromBytes(240, 210, 40), "COCO", kDark},
+    Entry{"coco_verde", Shape::Circle, Color::FromBytes(40, 170, 70), "COCO", kLight},
+    Entry{"coco_rojo", Shape::Circle, Color::FromBytes(210, 40, 40), "COCO", kLight},
+    Entry{"coco_naranja", Shape::Circle, Color::FromBytes(240, 130, 30), "COCO", kDark},
     Entry{"coco", Shape::Circle, Color::FromBytes(120, 80, 40), "COCO", kLight},
+    Entry{"bonus", Shape::Rounded, Color::FromBytes(200, 40, 160), "BONUS", kLight},
     Entry{"lampara", Shape::Circle, Color::FromBytes(250, 210, 60), "-", kDark},
     Entry{"lamp", Shape::Circle, Color::FromBytes(250, 210, 60), "-", kDark},
     Entry{"fondo", Shape::Rect, Color::FromBytes(20, 24, 40), "-", kLight},
@@ -64,11 +73,26 @@ std::vector<std::string> Words(std::string_view name) {
     return words;
 }
 
+// Whether `key` (one or more words) stands in `words` as consecutive words.
+bool ContainsWords(const std::vector<std::string>& words, const std::vector<std::string>& key) {
+    if (key.empty() || key.size() > words.size()) return false;
+    return std::search(words.begin(), words.end(), key.begin(), key.end()) != words.end();
+}
+
 Color Dim(Color c) { return {c.r * kUnlitBrightness, c.g * kUnlitBrightness, c.b * kUnlitBrightness, c.a}; }
 
 }  // namespace
 
 PlaceholderStyle PlaceholderArt::StyleFor(const ui::Sprite& sprite) {
+    // Looked up for every image of every frame: remembered by sprite (main thread only).
+    static std::map<std::tuple<std::string, std::string, float, float, float, float>, PlaceholderStyle> known;
+    auto key = std::make_tuple(sprite.name, sprite.label, sprite.color.r, sprite.color.g, sprite.color.b, sprite.color.a);
+    if (auto it = known.find(key); it != known.end()) return it->second;
+    if (known.size() >= 2048) known.clear();
+    return known.emplace(std::move(key), Lookup(sprite)).first->second;
+}
+
+PlaceholderStyle PlaceholderArt::Lookup(const ui::Sprite& sprite) {
     PlaceholderStyle style;
     style.color = sprite.color;
     style.label = sprite.label.empty() ? sprite.name : sprite.label;
@@ -78,7 +102,7 @@ PlaceholderStyle PlaceholderArt::StyleFor(const ui::Sprite& sprite) {
     style.lit = words.empty() ||
                 std::find(kUnlitWords.begin(), kUnlitWords.end(), std::string_view(words.back())) == kUnlitWords.end();
     for (const Entry& e : kTable) {
-        if (std::find(words.begin(), words.end(), e.key) == words.end()) continue;
+        if (!ContainsWords(words, Words(e.key))) continue;
         style.shape = e.shape;
         style.color = e.color;
         style.labelColor = e.labelColor;

@@ -4,8 +4,9 @@
 // (toggle box, slider, input field, dropdown) take their colours from here. Real art replaces this
 // file.
 //
-// A sprite is looked up by its name: the first entry whose key is a word of the name (words are split
-// at '_', '-', '/', ' ' and '.', compared without case) gives its shape, colour and label; a name no
+// A sprite is looked up by its name: the first entry whose key is a word of the name, or several words
+// in a row (words are split at '_', '-', '/', ' ' and '.', compared without case), gives its shape,
+// colour and label; a name no
 // entry knows is drawn rounded in the sprite's own colour with its label (or its name). A name that
 // ends in "_off", "_apagado" or "_unlit" is the unlit state of its entry: dimmed.
 
@@ -50,6 +51,9 @@ class PlaceholderArt {
 public:
     static PlaceholderStyle StyleFor(const ui::Sprite& sprite);
     static const ControlArt& Controls();
+
+private:
+    static PlaceholderStyle Lookup(const ui::Sprite& sprite);
 };
 
 }  // namespace engine::present

@@ -41,6 +41,7 @@ TEST(PlaceholderArt, NamesMatchByWordAndUnknownNamesKeepTheirOwnColourAndLabel) 
         {{"btn/boton_jugar", engine::ui::kWhite, "JUGAR"}, PlaceholderStyle::Shape::Rounded, "JUGAR"},
         {{"lampara_x2_off", engine::ui::kWhite, ""}, PlaceholderStyle::Shape::Circle, ""},
         {{"peral", Color::FromBytes(1, 2, 3), ""}, PlaceholderStyle::Shape::Rounded, "peral"},  // not the word "pera"
+        {{"panel_coco_azul_off", engine::ui::kWhite, ""}, PlaceholderStyle::Shape::Circle, "COCO"},
     };
     for (const Case& c : cases) {
         const PlaceholderStyle s = PlaceholderArt::StyleFor(c.sprite);
@@ -48,6 +49,8 @@ TEST(PlaceholderArt, NamesMatchByWordAndUnknownNamesKeepTheirOwnColourAndLabel) 
         EXPECT_EQ(s.label, c.label) << c.sprite.name;
     }
     EXPECT_EQ(PlaceholderArt::StyleFor({"peral", Color::FromBytes(1, 2, 3), ""}).color, Color::FromBytes(1, 2, 3));
+    // Coconuts by colour, two words in a row.
+    EXPECT_NE(PlaceholderArt::StyleFor({"coco_azul", {}, ""}).color, PlaceholderArt::StyleFor({"coco_rojo", {}, ""}).color);
 }
 
 }  // namespace
