@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace engine::present {
 namespace {
@@ -47,6 +48,16 @@ bool Presenter::Start(const Options& options) {
         return false;
     }
     m_sdlStarted = true;
+    if (options.window) {
+        // SDL falls back to drivers with no screen behind them; a window there is no window.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string name = driver ? driver : "";
+        if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+            LogWarning("present: no display (video driver \"{}\")", name);
+            Stop();
+            return false;
+        }
+    }
 
     int w = options.width, h = options.height;
     if (options.window) {

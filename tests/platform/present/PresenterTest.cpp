@@ -358,3 +358,19 @@ TEST(PresenterText, TextIsAlignedInItsRectAndWrappedAtItsWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PresenterStart, AWindowWithoutADisplayIsRefusedAndLeavesNothingInstalled) {
+    engine::test::Harness h;
+    for (const char* driver : {"offscreen", "dummy"}) {
+        ::setenv("SDL_VIDEODRIVER", driver, 1);
+        engine::present::Presenter presenter;
+        EXPECT_FALSE(presenter.Start({.window = true})) << driver;
+        EXPECT_FALSE(presenter.started());
+        EXPECT_FALSE(engine::media::ScreenCapture::HasSource());
+        ::unsetenv("SDL_VIDEODRIVER");
+    }
+}
+
+}  // namespace
