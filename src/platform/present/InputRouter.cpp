@@ -49,7 +49,8 @@ void InputRouter::Poll() {
 
 Vector2 InputRouter::ToCanvas(int x, int y) const {
     const float s = CanvasScale();
-    return {static_cast<float>(x) / s, static_cast<float>(m_presenter.height() - y) / s};
+    const Vector2 f = m_presenter.WindowToFrame(x, y);
+    return {f.x / s, (static_cast<float>(m_presenter.height()) - f.y) / s};
 }
 
 void InputRouter::Handle(const SDL_Event& e) {
@@ -134,8 +135,8 @@ void InputRouter::MouseMove(int x, int y) {
     ui::ScrollRect* scroll = ScrollRectAbove(ui::Pointer::pressed());
     if (!scroll) return;
     m_dragging = true;
-    const float s = CanvasScale();
-    scroll->ScrollBy({static_cast<float>(x - m_lastX) / s, static_cast<float>(m_lastY - y) / s});
+    const Vector2 from = ToCanvas(m_lastX, m_lastY), to = ToCanvas(x, y);
+    scroll->ScrollBy({to.x - from.x, to.y - from.y});
     m_lastX = x;
     m_lastY = y;
 }

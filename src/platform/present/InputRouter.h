@@ -21,7 +21,7 @@ public:
     void Poll();
     void Handle(const SDL_Event& event);
 
-    // Window pixels to canvas units of the bottom root canvas.
+    // Window pixels to canvas units of the bottom root canvas (through the frame's own resolution).
     Vector2 ToCanvas(int x, int y) const;
 
 private:

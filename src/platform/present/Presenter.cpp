@@ -161,6 +161,10 @@ const std::vector<UiRenderer::OpenList>& Presenter::openLists() const {
 
 void Presenter::RenderNow() {
     if (!m_ui) return;
+    if (Screen::width() > 0 && Screen::height() > 0 && (Screen::width() != m_width || Screen::height() != m_height)) {
+        LogInfo("present: drawing at {}x{}", Screen::width(), Screen::height());
+        if (!MakeFrame(Screen::width(), Screen::height())) return;
+    }
     m_ui->DrawFrame(m_width, m_height);
     Show();
 }
@@ -169,8 +173,17 @@ void Presenter::Show() {
     if (!m_window) return;
     SDL_Surface* target = SDL_GetWindowSurface(m_window);
     if (!target) return;
-    SDL_BlitSurface(m_frame, nullptr, target, nullptr);
+    if (target->w == m_frame->w && target->h == m_frame->h) SDL_BlitSurface(m_frame, nullptr, target, nullptr);
+    else SDL_BlitScaled(m_frame, nullptr, target, nullptr);
     SDL_UpdateWindowSurface(m_window);
+}
+
+Vector2 Presenter::WindowToFrame(int x, int y) const {
+    int ww = 0, wh = 0;
+    if (m_window) SDL_GetWindowSize(m_window, &ww, &wh);
+    if (ww <= 0 || wh <= 0 || (ww == m_width && wh == m_height)) return {static_cast<float>(x), static_cast<float>(y)};
+    return {static_cast<float>(x) * static_cast<float>(m_width) / static_cast<float>(ww),
+            static_cast<float>(y) * static_cast<float>(m_height) / static_cast<float>(wh)};
 }
 
 media::Image Presenter::Frame() const {

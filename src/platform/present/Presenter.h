@@ -9,8 +9,10 @@
 //     presenter.ScreenshotAfter("shot.png", 5);  // optional: writes it at 5 s and quits
 //
 // While started it also measures texts for layout (ui::Text's measure hook) and sets engine::Screen
-// to its frame size. One presenter runs at a time.
+// to its frame size; when the game then sets another resolution, the frame follows it and the window
+// shows it scaled. One presenter runs at a time.
 
+#include "platform/engine/Vector3.h"
 #include "platform/media/Image.h"
 #include "platform/present/UiRenderer.h"
 
@@ -63,6 +65,9 @@ public:
 
     // A new frame size (window resized): engine::Screen follows.
     void Resize(int width, int height);
+    // A window pixel as a frame pixel: the game may draw at a resolution of its own
+    // (Screen::SetResolution), which the window shows scaled.
+    Vector2 WindowToFrame(int x, int y) const;
     const std::vector<UiRenderer::OpenList>& openLists() const;
     InputRouter& input() { return *m_input; }
     SDL_Window* sdlWindow() const { return m_window; }  // tests: where the window is, what it shows

@@ -2,6 +2,7 @@
 // reaches a button, and the screenshot is what the window shows.
 #include "DemoScene.h"
 
+#include "platform/engine/Screen.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/present/Presenter.h"
 #include "support/Harness.h"
@@ -186,6 +187,19 @@ TEST(PresenterWindow, OpensAWindowTakesAClickAndAScreenshot) {
     SDL_UnlockSurface(surface);
     SDL_GetRGB(pixel, surface->format, &r, &g, &b);
     EXPECT_EQ(g, 200) << "the window shows the same frame";
+
+    // The game lowers its resolution: the window shows the smaller frame scaled, and the same
+    // window point still reaches the button.
+    engine::Screen::SetResolution(270, 480, true);
+    for (int i = 0; i < 5; ++i) h.Step();
+    EXPECT_EQ(presenter.Frame().width, 270);
+    if (real) {
+        XClick(display.c_str(), wx + px, wy + py, true);
+        for (int i = 0; i < 10; ++i) { h.Step(); SDL_Delay(10); }
+        XClick(display.c_str(), wx + px, wy + py, false);
+        for (int i = 0; i < 200 && clicks == 1; ++i) { h.Step(); SDL_Delay(10); }
+        EXPECT_EQ(clicks, 2) << "a click on the scaled window";
+    }
     presenter.Stop();
 }
 
