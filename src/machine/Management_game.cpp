@@ -228,6 +228,8 @@ void Management_game::ComenzarJuego() {
         // The brake signals of the last play are spent.
         startDesacLed = false;
         startDesacLed2 = false;
+        startDesacAyuda2 = false;
+        if (mayorMenor) mayorMenor->startDesacAyuda = false;
         m_corrutinaLedA = StartRoutine(MultiplicadorLed(ledsGrupoA, &lastCountLedA, &lastFlagLedA, Direction::Izquierda, 0));
         m_corrutinaLedB = StartRoutine(MultiplicadorLed(ledsGrupoB, &lastCountLedB, &lastFlagLedB, Direction::Derecha, 1));
         if (mayorMenor) mayorMenor->IniciarRecorridoAyuda();

@@ -76,8 +76,12 @@ engine::Routine Management_game::Recorrer() {
             ++count;
             ++countPanel2;
         } else {
-            Encender(desacBool ? 23 : 21, false);
-            if (desacBool) Encender(22, false);
+            // Braking leaves only the head: the whole tail goes, also when braking began on panel 23.
+            Encender(21, false);
+            if (desacBool) {
+                Encender(22, false);
+                Encender(23, false);
+            }
             Encender(0, true);
             ActualizarLuzKaruvel(0);
             count = 1;
