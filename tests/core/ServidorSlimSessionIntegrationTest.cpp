@@ -134,7 +134,7 @@ protected:
                       const engine::Ref<engine::ui::Text>& gif, const engine::Ref<engine::ui::Button>& left,
                       const engine::Ref<engine::ui::Button>& right) {
         Popup p;
-        p.shown = panel && panel->activeInHierarchy();
+        p.shown = panel && panel->activeSelf();
         p.loading = p.shown && panel->GetChild(1)->activeSelf();
         p.msg = p.loading ? (gif ? gif->text : "") : (texto ? texto->text : "");
         p.left = Caption(left);
@@ -160,16 +160,17 @@ protected:
     void PressLeft() { servidor->login->btn_left_msg->Press(); }
 
     Dont_Destroy_datos& Datos() { return *Dont_Destroy_datos::instance; }
-    Config& Cfg() { return *servidor->config; }
+    // On the kept object, so it outlives the onboarding scene.
+    Config& Cfg() { return *ui.Get("dontDestroy")->GetComponent<Config>(); }
     static std::string MachinePassword() { return Encrypt::MD5Hash(std::string(kDeviceCode).substr(8)); }
     bool InMachineScene() { return engine::SceneManager::GetActiveScene().buildIndex() == 2; }
 
-    // Reaches the login screen: app login, first game type, machine login without a kept login.
+    // Reaches the login screen: app login, first game type, then the machine login or, for the demo's
+    // unknown device, the virtual registration; both leave the machine id and hide the popup.
     void ReachLoginScreen() {
         Open();
-        Run([&] { return servidor->login->canvas_login && servidor->login->canvas_login->activeInHierarchy() &&
-                         !LoginPopup().shown; },
-            "the login screen");
+        Run([&] { return Datos().idMaquina != 0 && !LoginPopup().shown; }, "the login screen");
+        EXPECT_TRUE(servidor->login->canvas_login->activeInHierarchy());
     }
     void TypeLogin(const std::string& user, const std::string& password, bool recordar, bool mantener) {
         Login& l = *servidor->login;
@@ -203,7 +204,13 @@ TEST_F(ServidorSlimSessionIntegrationTest, KnownDeviceWithKeptLoginReachesTheMac
                     {"versionPoliticaPrivacidad", "2"}, {"urlRecuperacionPass", "https://rec.example"},
                     {"idMaquina", "77"}});
     server.Script("loginMaquina", {StandInReply::Ok(maquina)});
-    server.SetDemo(true);  // the user login and the game data as the demo answers them
+    // Current pots with one of them empty: the machine's start values stand for all three.
+    server.Script("datosMaquina", {StandInReply::Ok({{"bonus", "9000"}, {"bono_cocos", ""}, {"combinacion_cocos", "3,5,7"},
+                                                     {"bonus_ini_maquina", "5000"}, {"bono_coco_maquina_inicial", "3000"},
+                                                     {"combi_coco_maquina_ini", "3,,7"}, {"valorIncrBonus", "10"},
+                                                     {"vecesIncrBonus", "100"}, {"valor_incr_bono_coco", "5"},
+                                                     {"veces_incr_bono_coco", "50"}})});
+    server.SetDemo(true);  // the user login as the demo answers it
     engine::PlayerPrefs::SetString("tokenFCM", "PUSH-1");
 
     Open();
@@ -250,8 +257,11 @@ TEST_F(ServidorSlimSessionIntegrationTest, KnownDeviceWithKeptLoginReachesTheMac
     EXPECT_EQ(d.idMFisica, 1201);
     EXPECT_EQ(d.urls_karuvel.size(), 3u);
     EXPECT_EQ(d.User.ciUsu, "ana");
-    EXPECT_EQ(d.bonus_servidor, "5000");  // the demo's current pots are empty: the machine's start values
-    EXPECT_EQ(d.combinacion_coco, (Names{"1", "0", "1", "0", "0"}));
+    EXPECT_EQ(Cfg().limite_pago, 10000000);
+    EXPECT_EQ(d.bonus_servidor, "5000");
+    EXPECT_EQ(d.bono_cocos_servidor, "3000");
+    EXPECT_EQ(d.combinacion_coco, (Names{"3", "", "7"}));
+    EXPECT_EQ(d.vecesIncrBonoCoco, 50);
 }
 
 // --- app login -----------------------------------------------------------------------------------------
@@ -309,8 +319,7 @@ TEST_F(ServidorSlimSessionIntegrationTest, EachFailureShowsItsCaptionsAndReinten
         {"client fault", StandInReply::Body("{no es json"), MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch),
          "Salir del Juego", "Reintentar"},
     };
-    Open();
-    RunRequests("loginMaquina", 1);  // the demo device is unknown: registered virtually, login screen waits
+    ReachLoginScreen();  // the demo device is unknown: registered virtually, the login screen waits
     std::size_t enviados = server.Requests("loginMaquina").size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,7 +359,12 @@ TEST_F(ServidorSlimSessionIntegrationTest, EachFailureShowsItsCaptionsAndReinten
 // --- machine login and registration --------------------------------------------------------------------
 
 TEST_F(ServidorSlimSessionIntegrationTest, UnknownDeviceIsRegisteredVirtuallyThenTheLoginScreenWaits) {
+    server.Script("addMaquinas", {StandInReply::Ok({{"id_local", ""}, {"id_sucursal", "3"}, {"urls_veralto", Json::object()},
+                                                    {"urls_karuvel", {"https://u.example"}}, {"moneda", "250"},
+                                                    {"id_mf", "1102"}, {"versionTerminosCondiciones", "4"},
+                                                    {"versionPoliticaPrivacidad", "5"}, {"idMaquina", "102"}})});
     Open();
+    const std::int32_t localAntes = Cfg().idLocal;
     auto alta = RunRequests("addMaquinas", 1);
     EXPECT_EQ(alta[0].FieldNames(), (Names{"cod_maquina", "id_local", "tokenAndroid", "password"}));
     EXPECT_EQ(alta[0].Field("cod_maquina"), kDeviceCode);
@@ -360,30 +374,36 @@ TEST_F(ServidorSlimSessionIntegrationTest, UnknownDeviceIsRegisteredVirtuallyThe
     Run([&] { return servidor->login->canvas_login->activeInHierarchy() && !LoginPopup().shown; }, "the login screen");
     EXPECT_EQ(server.Requests("loginMaquina").size(), 1u) << "the machine login is not repeated";
     EXPECT_TRUE(server.Requests("loginUser").empty());
-    EXPECT_EQ(Datos().monedaMaquina, 100);  // the demo's coin value
+    EXPECT_EQ(Datos().monedaMaquina, 250);
+    EXPECT_EQ(Datos().idMaquina, 102);
+    EXPECT_EQ(Cfg().idSucursal, 3);
+    EXPECT_EQ(Cfg().idLocal, localAntes) << "an empty venue id keeps the one before";
+    EXPECT_EQ(Cfg().versionPoliticaPrivacidad, "5");
     EXPECT_TRUE(servidor->codigoQr->estado_scaneo);
 }
 
 TEST_F(ServidorSlimSessionIntegrationTest, RetriedRegistrationSendsItsOwnVenue) {
-    server.Script("loginMaquina", {StandInReply::Refuse("errorcodigo", {{"msg", "no"}})});
-    server.Script("loginApp", {StandInReply::Default()});
-    server.Script("addMaquinas", {StandInReply::Refuse("local_invalido", {{"msg", "Local invalido"}})});
+    const auto refusal = StandInReply::Refuse("local_invalido", {{"msg", "Local invalido"}});
+    server.Script("addMaquinas", {refusal, refusal});
     Open();
-    RunRequests("addMaquinas", 1);  // the demo's app login has autoAddMaquina "1"
-    WaitForLoginMessage("the registration refusal");
-    // A QR read of another venue meanwhile must not change what this registration retries with.
-    servidor->codigoQr->text_value_scan = "otro";
-    servidor->altaMaquina->Maquina_generador("V9");
-    auto enviados = RunRequests("addMaquinas", 2);
-    server.Script("addMaquinas", {StandInReply::Refuse("local_invalido", {{"msg", "Local invalido"}})});
+    RunRequests("addMaquinas", 1);  // the demo's app login has autoAddMaquina "1": the virtual venue
+    WaitForLoginMessage("the first refusal");
+    servidor->altaMaquina->Maquina_generador("V9");  // as a QR read of venue V9 does
+    RunRequests("addMaquinas", 2);
     Popup p = WaitForLoginMessage("the second refusal");
+    EXPECT_EQ(p.msg, "Local invalido");
     EXPECT_EQ(p.left, "Atras");
     EXPECT_EQ(p.right, "Reintentar");
     EXPECT_TRUE(servidor->codigoQr->estado_scaneo) << "reads wait for a button";
+    // Another read meanwhile must not change what this registration retries with.
+    servidor->codigoQr->text_value_scan = "otro";
     PressRight();
-    auto retry = RunRequests("addMaquinas", 3);
-    EXPECT_EQ(retry[1].Field("id_local"), "V9");
-    EXPECT_EQ(retry[2].Field("id_local"), "V9");
+    auto sent = RunRequests("addMaquinas", 3);
+    EXPECT_EQ(sent[0].Field("id_local"), Cfg().localDefault);
+    EXPECT_EQ(sent[1].Field("id_local"), "V9");
+    EXPECT_EQ(sent[2].Field("id_local"), "V9");
+    Run([&] { return !LoginPopup().shown; }, "the registration to succeed");
+    EXPECT_TRUE(servidor->login->canvas_login->activeInHierarchy());
 }
 
 TEST_F(ServidorSlimSessionIntegrationTest, KeptLoginThatDoesNotDecryptLeavesTheLoginScreenWaiting) {
@@ -414,6 +434,8 @@ TEST_F(ServidorSlimSessionIntegrationTest, TypedLoginWritesTheRememberedAndKeptU
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("recordar ") + (c.recordar ? "on" : "off") + ", mantener " + (c.mantener ? "on" : "off"));
         engine::PlayerPrefs::SetString("recordarUsuario", "antes");
+        // The game data is refused so the onboarding scene stays for the next case.
+        server.Script("datosMaquina", {StandInReply::Refuse("x", {{"msg", "Sin datos"}})});
         TypeLogin("ana", "clave", c.recordar, c.mantener);
         servidor->StartPost_Login_usu("clave", "ana", "loguin", 0, -57.5f);
         auto usu = RunRequests("loginUser", ++n);
@@ -477,6 +499,24 @@ TEST_F(ServidorSlimSessionIntegrationTest, WrongPasswordOffersRecoveryOnlyForAWe
         Settle();
         EXPECT_FALSE(LoginPopup().shown);
     }
+}
+
+TEST_F(ServidorSlimSessionIntegrationTest, OccasionalPlayerWrongPasswordOnlyClosesItsPopup) {
+    ReachLoginScreen();
+    servidor->preRegistro->canvas_pre_registrado->SetActive(true);
+    server.Script("loginUser", {StandInReply::Refuse("errorcontrasena", {{"msg", "No"}, {"urlRecuperacionPass", "https://r.example"}})});
+    servidor->StartPost_Login_usu(MachinePassword(), kDeviceCode, "jugador_ocasional", 0, 0);
+    RunRequests("loginUser", 1);
+    Run([&] { return PrePopup().shown && !PrePopup().loading; }, "the first screen's popup");
+    Popup p = PrePopup();
+    EXPECT_EQ(p.msg, "No");
+    EXPECT_EQ(p.left, "Recuperar\nContraseña");
+    EXPECT_EQ(p.right, "Reintentar");
+    const std::size_t antes = opened->Opened().size();
+    servidor->preRegistro->btn_left_msg->Press();
+    Settle();
+    EXPECT_FALSE(PrePopup().shown);
+    EXPECT_EQ(opened->Opened().size(), antes);
 }
 
 // --- game data ------------------------------------------------------------------------------------------
