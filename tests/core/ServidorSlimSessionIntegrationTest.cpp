@@ -81,6 +81,7 @@ protected:
         auto browser = std::make_unique<engine::device::RecordingBrowser>();
         opened = browser.get();
         engine::device::Browser::Install(std::move(browser));
+        engine::device::Browser::InstallApplicationHook();  // as the app does: every address is checked
         // Valid replies unless a test scripts others.
         server.SetDemo(true);
         ui.RegisterScene(1, "onboarding", ComposeOnboardingScene);
@@ -308,16 +309,20 @@ TEST_F(ServidorSlimSessionIntegrationTest, EachFailureShowsItsCaptionsAndReinten
         std::string msg;
         const char* left;
         const char* right;
+        Names opened;  // by "Descargar"
     };
     const Case cases[] = {
         {"refusal", StandInReply::Refuse("bloqueada", {{"msg", "Maquina bloqueada"}}), "Maquina bloqueada",
-         "Salir del Juego", "Reintentar"},
+         "Salir del Juego", "Reintentar", {}},
         {"update", StandInReply::Refuse("actualizar", {{"msg", "Actualice"}, {"urls", {"https://nueva.example/app"}}}),
-         "Actualice", "Cancelar", "Descargar"},
+         "Actualice", "Cancelar", "Descargar", {"https://nueva.example/app"}},
+        {"update to a page that is no web address",
+         StandInReply::Refuse("actualizar", {{"msg", "Actualice"}, {"urls", {"file:///etc/passwd"}}}), "Actualice",
+         "Cancelar", "Descargar", {}},
         {"transport", StandInReply::Drop(), MessagesDisplay::StaticMessage(TypeMessage::NoServer), "Salir del Juego",
-         "Reintentar"},
+         "Reintentar", {}},
         {"client fault", StandInReply::Body("{no es json"), MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch),
-         "Salir del Juego", "Reintentar"},
+         "Salir del Juego", "Reintentar", {}},
     };
     ReachLoginScreen();  // the demo device is unknown: registered virtually, the login screen waits
     std::size_t enviados = server.Requests("loginMaquina").size();
@@ -337,8 +342,10 @@ TEST_F(ServidorSlimSessionIntegrationTest, EachFailureShowsItsCaptionsAndReinten
             EXPECT_EQ(again.back().Field("id_juego"), "2");
             enviados += 2;
         } else {
+            const std::size_t antes = opened->Opened().size();
             PressRight();
-            EXPECT_EQ(engine::Application::openedUrls(), Names{"https://nueva.example/app"});
+            const Names ahora = opened->Opened();
+            EXPECT_EQ(Names(ahora.begin() + static_cast<long>(antes), ahora.end()), c.opened);
             PressLeft();
             EXPECT_TRUE(engine::Application::quitRequested());
             enviados += 1;
