@@ -251,6 +251,17 @@ protected:
         return laps;
     }
 
+    // One credit on the cherry from 10 credits, won: 9 credits and a prize of 5 pending, controls on.
+    void WinFiveOnTheCherry() {
+        cp->creditoVirtual = 10;
+        Stake({1, 0, 0, 0, 0, 0, 0, 0});
+        Draws d;
+        d.stop = 22;
+        Play(d);
+        driver.AdvanceSeconds(1.6);
+        ASSERT_EQ(cp->premioGanado, 5);
+    }
+
     engine::test::UiDriver driver;
     int randomOffset{0};
     Dont_Destroy_datos* datos{nullptr};

@@ -289,13 +289,7 @@ TEST_F(MachineFixture, PlayWithNothingStakedRepeatsTheLastStakesOnlyWhenCovered)
 
 TEST_F(MachineFixture, WinLimitRefusesTheCollectionAndKeepsThePrize) {
     auto* config = engine::Find("dontDestroy")->GetComponent<Config>();
-    cp->creditoVirtual = 10;
-    Stake({1, 0, 0, 0, 0, 0, 0, 0});
-    Draws d;
-    d.stop = 22;
-    Play(d);
-    driver.AdvanceSeconds(1.6);
-    ASSERT_EQ(cp->premioGanado, 5);
+    WinFiveOnTheCherry();
 
     config->limite_pago = 13;  // 9 + 5 = 14: refused
     driver.Step();
@@ -314,12 +308,7 @@ TEST_F(MachineFixture, WinLimitRefusesTheCollectionAndKeepsThePrize) {
 
 TEST_F(MachineFixture, TransferBlockCollectsWithoutTheWinLimit) {
     auto* config = engine::Find("dontDestroy")->GetComponent<Config>();
-    cp->creditoVirtual = 10;
-    Stake({1, 0, 0, 0, 0, 0, 0, 0});
-    Draws d;
-    d.stop = 22;
-    Play(d);
-    driver.AdvanceSeconds(1.6);
+    WinFiveOnTheCherry();
     config->limite_pago = 1;
     juego->transferencia_block = true;
     driver.Step();
