@@ -3,12 +3,18 @@
 #include "platform/engine/LocalTime.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/RuntimeImpl.h"
+#include "platform/engine/Settings.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/threads/MainThreadDispatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+
+#include <stdlib.h>
 
 namespace engine::test {
 
@@ -27,6 +33,16 @@ Harness::Harness(double frameStepSeconds) : m_frameStep(frameStepSeconds) {
     Random::SetIntSource({});
     Random::InitState(12345);
     LocalTime::UseSystemTime();
+    // Each test gets a data folder of its own, so the preference store and the kept device code never
+    // reach the real home folder or another test running in parallel.
+    std::string pattern = (std::filesystem::temp_directory_path() / "karuvel-test-XXXXXX").string();
+    if (mkdtemp(pattern.data())) {
+        m_dataFolder = pattern;
+        m_previousDataFolder = Settings::Get().GetString("data-dir");
+        Settings::Get().Set("data-dir", m_dataFolder);
+    } else {
+        ADD_FAILURE() << "cannot make a data folder for the test";
+    }
     auto clock = std::make_unique<ManualClock>();
     m_clock = clock.get();
     m_runtime = std::make_unique<Runtime>(std::move(clock));
@@ -47,6 +63,12 @@ Harness::~Harness() {
     LocalTime::UseSystemTime();
     SetLogSink(std::move(m_previousSink));
     SetMinLogLevel(m_previousLevel);
+    if (!m_dataFolder.empty()) {
+        PlayerPrefs::Store().Close();
+        Settings::Get().Set("data-dir", m_previousDataFolder);
+        std::error_code ec;
+        std::filesystem::remove_all(m_dataFolder, ec);
+    }
 }
 
 void Harness::RegisterScene(int buildIndex, std::string name, SceneComposer compose) {

@@ -81,6 +81,8 @@ public:
     // Echo log lines to stderr too (off by default; KARUVEL_TEST_LOG=1 turns it on). Without echo, a
     // failing test prints the last lines of its log when the harness goes.
     void SetEchoLog(bool echo) { m_echo = echo; }
+    // The test's own data folder (the "data-dir" setting while the harness lives).
+    const std::string& dataFolder() const { return m_dataFolder; }
 
 private:
     std::unique_ptr<Runtime> m_runtime;
@@ -90,6 +92,8 @@ private:
     LogSink m_previousSink;
     LogLevel m_previousLevel{LogLevel::Debug};
     bool m_echo{false};
+    std::string m_dataFolder;
+    std::string m_previousDataFolder;
 };
 
 }  // namespace engine::test

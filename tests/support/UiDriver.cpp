@@ -35,23 +35,10 @@ const fx::EffectLog& EmptyLog() {
 UiDriver::UiDriver(double frameStepSeconds) : Harness(frameStepSeconds) {
     ui::Pointer::Reset();
     audio::AudioMixer::Main().Reset();
-    std::string pattern = (std::filesystem::temp_directory_path() / "karuvel-test-XXXXXX").string();
-    if (mkdtemp(pattern.data())) {
-        m_dataFolder = pattern;
-        m_previousDataFolder = Settings::Get().GetString("data-dir");
-        Settings::Get().Set("data-dir", m_dataFolder);
-    } else {
-        ADD_FAILURE() << "cannot make a data folder for the test";
-    }
 }
 
 UiDriver::~UiDriver() {
     ui::Pointer::Reset();
-    if (m_dataFolder.empty()) return;
-    PlayerPrefs::Store().Close();
-    Settings::Get().Set("data-dir", m_previousDataFolder);
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataFolder, ec);
 }
 
 template <typename T>

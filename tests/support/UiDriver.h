@@ -30,7 +30,6 @@ public:
     explicit UiDriver(double frameStepSeconds = 1.0 / 60.0);
     ~UiDriver() override;
 
-    const std::string& dataFolder() const { return m_dataFolder; }
 
     // --- pointer --------------------------------------------------------------------------------------
     bool Press(std::string_view path);
@@ -62,8 +61,6 @@ private:
     template <typename T>
     T* Require(std::string_view path, const char* what) const;
 
-    std::string m_dataFolder;
-    std::string m_previousDataFolder;
 };
 
 }  // namespace engine::test
