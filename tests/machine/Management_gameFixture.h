@@ -198,6 +198,9 @@ protected:
         juego->sonidoRM = sound("rm");
         juego->sonidoRM_explota = sound("rm_explota");
         karuvelArt = engine::GameObject::Create("karuvel_art");
+        karuvelLuz = engine::GameObject::Create("karuvel_luz");
+        karuvelLuz->SetActive(false);
+        pots->karuvelLuz = karuvelLuz;
         animacion->karuvel = karuvelArt;
 
         mult->refPremioCredito = cp;
@@ -268,6 +271,7 @@ protected:
     std::vector<engine::GameObject*> lamps;
     engine::GameObject *cocoAmarillo{}, *cocoVerde{}, *cocoRojo{}, *cocoNaranja{}, *cocoAzul{};
     engine::GameObject* karuvelArt{nullptr};
+    engine::GameObject* karuvelLuz{nullptr};
     Management_game* juego{nullptr};
     multiplicador* mult{nullptr};
     creditoPremio* cp{nullptr};

@@ -23,6 +23,7 @@ TEST_F(MachineFixture, BoardStopsOnEveryDrawnPanelAfterThreeLaps) {
         const int laps = Play(d);
         EXPECT_GE(laps, 3);
         EXPECT_EQ(juego->ultimoCoco, stop);
+        EXPECT_EQ(karuvelLuz->activeSelf(), TablaPagos::EsCocoOBonus(stop)) << "the Karuvel lamp flashes on coconuts";
         if (!TablaPagos::EsCocoOBonus(stop)) {
             EXPECT_EQ(juego->count - 1, stop);
             EXPECT_EQ(Lit(), std::vector<int>{stop}) << "only the head stays lit";
