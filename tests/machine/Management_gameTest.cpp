@@ -4,6 +4,8 @@
 #include "Management_gameFixture.h"
 
 #include "platform/io/Files.h"
+#include "platform/media/ImageCodec.h"
+#include "platform/media/ScreenCapture.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 #include <filesystem>
@@ -78,6 +80,14 @@ TEST_F(MachineFixture, MultiplierAndHelpLampsStopOnTheirDraws) {
         EXPECT_EQ(mayorMenor->contenedorAyuda, c.ayuda + 2) << "the help factor of the drawn lamp";
         juego->TerminarJugada();
     }
+}
+
+TEST_F(MachineFixture, HelpRunTakesUpWhereTheAttractLampsLeftIt) {
+    animacion->valiPanelAyuda = true;
+    animacion->latestCount = 3;
+    mayorMenor->IniciarRecorridoAyuda();
+    EXPECT_FALSE(animacion->valiPanelAyuda);
+    EXPECT_EQ(LucesRebote::Encendida(juego->figAyudaDoblar), 2) << "position 3 lights lamp 2 first";
 }
 
 TEST_F(MachineFixture, LostPlayEndsAndReleasesTheControls) {
@@ -267,6 +277,12 @@ TEST_F(MachineFixture, CoconutAndBonusStopsHandOver) {
 
 TEST_F(MachineFixture, PlayWithNothingStakedRepeatsTheLastStakesOnlyWhenCovered) {
     cp->creditoVirtual = 85;
+    driver.Step();
+    juego->habilitar = true;
+    juego->ComenzarJuego();  // no last play
+    EXPECT_TRUE(Management_game::isFinished);
+    EXPECT_EQ(cp->creditoVirtual, 85);
+
     Stake({0, 0, 0, 0, 15, 30, 0, 0});
     Draws d;
     d.stop = 22;  // lost
@@ -349,6 +365,29 @@ TEST_F(MachineFixture, SavedPlaysLeaveNumberedScreenshotsInTheUsersFolder) {
         EXPECT_EQ((*bytes)[1], 0xD8);
     }
     EXPECT_EQ(engine::io::ListByCreation(carpeta).size(), 2u);
+}
+
+TEST_F(MachineFixture, TheScreenshotIsTheDrawnFrame) {
+    engine::media::Image frame;
+    frame.width = 40;
+    frame.height = 30;
+    frame.pixels.assign(40 * 30 * 4, 200);
+    const auto previous = engine::media::ScreenCapture::SetSource([frame] { return std::optional(frame); });
+    cp->creditoVirtual = 10;
+    Stake({0, 0, 0, 0, 0, 0, 0, 1});
+    Draws d;
+    d.stop = 22;
+    Play(d);
+    driver.AdvanceSeconds(1.5);
+    engine::WaitForWorkers();
+    driver.Step();
+    engine::media::ScreenCapture::SetSource(previous);
+    const auto bytes = engine::io::ReadFile(std::filesystem::path(driver.dataFolder()) / "Jugadas" / "77" / "177_9.png");
+    ASSERT_TRUE(bytes);
+    const auto decoded = engine::media::DecodeJpeg(*bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 40);
+    EXPECT_EQ(decoded->height, 30);
 }
 
 TEST_F(MachineFixture, AUserIdNeverLeavesTheScreenshotFolder) {
