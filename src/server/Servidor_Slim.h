@@ -27,6 +27,8 @@
 #include "platform/net/HttpForm.h"
 #include "platform/ui/Texture.h"
 
+#include <array>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -190,6 +192,24 @@ public:
     // The registration's phone without its dialling code, "+code" or one leading "0".
     static std::string NormalizarTelefono(std::string telefono, const std::string& codigo);
 
+    // --- play request and reply (Servidor_Slim_Play.cpp) ---------------------------------------------
+    // The eight stakes of a play as decimal texts, in the order Karuvel, watermelon, grape, pear, apple,
+    // lemon, pineapple, cherry.
+    using ApuestasJugada = std::array<std::string, 8>;
+    // "api/addJugada": the stakes, their sum and the help proposal (0 to 3); the reply's draws settle
+    // the play. Kept in IeaddJugada.
+    void StartAddJugada(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda);
+    // "api/confirmPremioPromo" for the promotion in Dont_Destroy_datos.idPp.
+    void StartConfirmacionPremPromocion();
+    // "api/verificacionJugadaPrincipal" with the stored play reference: did the server record the play
+    // whose answer was lost? Only the request is sent here; its answer is applied by the lost-play
+    // recovery, which is not built yet (the answer is logged).
+    void StartVerificacionJugadaPrincipal(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda);
+    // Opens the wallet on the machine-to-wallet transfer of the pending prize; not built yet (logged).
+    void Premiar_transaccion();
+    // A play reference: the local time as "HHmmssyyyyMMdd".
+    static std::string ReferenciaJugada();
+
 protected:
     void Awake() override;
     void Start() override;
@@ -219,6 +239,14 @@ private:
     // The game type each game-type button logs in with, by button position; a button gets its one
     // listener the first time an app login lists its position, and later logins only change the id.
     std::vector<std::optional<int>> idsBotonesTiposJuegos;
+
+    // --- play request and reply (Servidor_Slim_Play.cpp) ---------------------------------------------
+    engine::Routine PostAddJugada(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda);
+    engine::Routine ConfirmacionPremPromocion();
+    engine::Routine VerificacionJugadaPrincipal(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda);
+    void AplicarJugada(const Json& data);
+    void ArmarPromocion(const Json& promocion);
+    PopupRestriction PopupMonedero();
 };
 
 }  // namespace karuvel

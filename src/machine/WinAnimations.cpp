@@ -1,0 +1,11 @@
+#include "machine/WinAnimations.h"
+
+namespace karuvel {
+
+void WinAnimations::Play(const std::string& texto) { textoMostrado = texto; }
+
+void WinAnimations::SalirPanel() {
+    if (onFinish) onFinish();
+}
+
+}  // namespace karuvel

@@ -1,0 +1,108 @@
+#pragma once
+// The composed machine scene with the session state a login leaves behind, for the machine's tests:
+// the session store's identifiers and coin value, the venue settings and a fixed device code. The
+// counters, the bet panel, the play controller and the game-server client are at hand, and frames can
+// be run with short real sleeps so that a real server has time to answer.
+
+#include "core/Config.h"
+#include "core/Dont_Destroy_datos.h"
+#include "machine/Management_game.h"
+#include "machine/creditoPremio.h"
+#include "machine/multiplicador.h"
+#include "platform/engine/Settings.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "scenes/MachineScene.h"
+#include "server/Servidor_Slim.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Text.h"
+#include "support/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace karuvel::test {
+
+inline constexpr const char* kCodigoDispositivo = "a1b2c3d4e5f60718";
+inline constexpr const char* kCiUsuario = "4455667";
+
+struct MaquinaDePrueba {
+    engine::test::UiDriver ui;
+    Dont_Destroy_datos* datos{nullptr};
+    Config* config{nullptr};
+    Servidor_Slim* servidor{nullptr};
+    creditoPremio* credito{nullptr};
+    multiplicador* panel{nullptr};
+    Management_game* juego{nullptr};
+
+    // `serverUrl` empty: no server is asked anything that matters.
+    explicit MaquinaDePrueba(const std::string& serverUrl = "") {
+        engine::Settings::Get().Set("device-code", kCodigoDispositivo);
+        if (!serverUrl.empty()) engine::Settings::Get().Set("server-url", serverUrl);
+        engine::PlayerPrefs::DeleteAll();
+        ui.RegisterScene(2, "machine", ComposeMachineScene);
+        ui.LoadScene(2);
+        datos = Dont_Destroy_datos::instance.Get();
+        config = ui.GetComponent<Config>("dontDestroy");
+        servidor = ui.GetComponent<Servidor_Slim>("scripts_y_otros");
+        credito = ui.GetComponent<creditoPremio>("scripts_y_otros");
+        panel = ui.GetComponent<multiplicador>("scripts_y_otros");
+        juego = ui.GetComponent<Management_game>("scripts_y_otros");
+        if (!datos || !config || !servidor || !credito || !panel || !juego) {
+            ADD_FAILURE() << "the machine scene lacks a controller";
+            return;
+        }
+        // What the user login and the game data leave in the session.
+        datos->User.ciUsu = kCiUsuario;
+        datos->idCliente = 31;
+        datos->idMaquina = 7;
+        datos->idMFisica = 5;
+        datos->idJuego = 1;
+        datos->monedaMaquina = 1000;
+        config->idLocal = 12;
+        config->idSucursal = 3;
+        config->limite_pago = 10000000;
+        ui.Step();
+        // The first balance has arrived.
+        Servidor_Slim::isFullInitiate = true;
+    }
+
+    ~MaquinaDePrueba() {
+        Servidor_Slim::isFullInitiate = false;
+        Servidor_Slim::stateConnection = false;
+        Management_game::isFinished = true;
+        engine::PlayerPrefs::DeleteAll();
+        Dont_Destroy_datos::instance = nullptr;
+        engine::Settings::Get().Reset();
+    }
+
+    // Frames with short real sleeps until `pred` holds; a test failure after `seconds` of real time.
+    bool Esperar(const std::function<bool()>& pred, const char* que, double seconds = 20.0) {
+        auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > fin) {
+                ADD_FAILURE() << "timed out waiting for " << que;
+                return false;
+            }
+            ui.Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return true;
+    }
+
+    // One tap on a bet button: press and release in the same frame.
+    void Apostar(const char* boton, int veces = 1) {
+        const std::string ruta = std::string("Canvas/apuestas/") + boton;
+        for (int i = 0; i < veces; ++i) {
+            ui.Press(ruta);
+            ui.Release(ruta);
+        }
+    }
+
+    std::string Texto(const char* ruta) const { return ui.TextOf(ruta); }
+};
+
+}  // namespace karuvel::test
