@@ -1,0 +1,303 @@
+// The roads from app start to the machine scene against the stand-in game server in its demo mode:
+// boot scene, onboarding scene, machine scene. Each road checks the requests a player's device sends,
+// in order and field by field, the screens it passes, and the preference keys it leaves behind.
+
+#include "core/Config.h"
+#include "core/Dont_Destroy_datos.h"
+#include "core/Encrypt.h"
+#include "platform/device/LocationService.h"
+#include "platform/device/ScriptedLocation.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Settings.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "scenes/BootScene.h"
+#include "scenes/MachineScene.h"
+#include "scenes/OnboardingScene.h"
+#include "support/StandInServer.h"
+#include "support/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace karuvel::test {
+namespace {
+
+using engine::test::StandInReply;
+using engine::test::StandInServer;
+using Names = std::vector<std::string>;
+
+constexpr const char* kCodigo = "0123456789abcdef";
+constexpr const char* kPopup = "canvas_msg_login/panel_msg_login";
+
+class OnboardingRoadsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StandInServer::Options options;
+        options.demo = true;
+        ASSERT_TRUE(server.Start(options));
+        auto& settings = engine::Settings::Get();
+        settings.Set("server-url", server.BaseUrl());
+        settings.Set("device-code", kCodigo);
+        settings.Set("location", "disabled");
+        engine::device::LocationService::Install(engine::device::LocationService::FromSettings());
+        Config::idAndroid = kCodigo;  // what the scene's Config reads; the expectations need it first
+        NewRun();
+    }
+
+    // A fresh app run: runtime, data folder and records (the server keeps what it was told).
+    void NewRun() {
+        driver.reset();
+        Dont_Destroy_datos::instance = nullptr;
+        driver = std::make_unique<engine::test::UiDriver>();
+        driver->RegisterScene(kBootSceneIndex, "boot", ComposeBootScene);
+        driver->RegisterScene(1, "onboarding", ComposeOnboardingScene);
+        driver->RegisterScene(2, "machine", ComposeMachineScene);
+        server.ClearRequests();
+    }
+    void TearDown() override {
+        driver.reset();
+        Dont_Destroy_datos::instance = nullptr;
+        Config::idAndroid.reset();
+        engine::Settings::Get().Reset();
+        engine::device::LocationService::Install(engine::device::LocationService::FromSettings());
+    }
+
+    engine::test::UiDriver& U() { return *driver; }
+
+    // Frames on the manual clock, with real time in between for the server; `pred` is read every few
+    // milliseconds (it may ask the server). A test failure at the limit.
+    bool Until(const std::function<bool()>& pred, const char* what, double seconds = 20) {
+        using Clock = std::chrono::steady_clock;
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        auto nextCheck = Clock::now();
+        while (true) {
+            if (Clock::now() >= nextCheck) {
+                if (pred()) return true;
+                nextCheck = Clock::now() + std::chrono::milliseconds(10);
+            }
+            if (Clock::now() > end) {
+                ADD_FAILURE() << "timed out waiting for " << what;
+                return false;
+            }
+            U().Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    Names Endpoints() {
+        Names names;
+        for (const auto& r : server.Requests()) names.push_back(r.endpoint);
+        return names;
+    }
+
+    // The device signs in as a machine, registering first when the server does not know it, and the
+    // login screen then waits for the player.
+    void UntilLoginWaits() {
+        U().LoadScene(kBootSceneIndex);
+        Until([&] { return Activo("canvas_login") && !Activo(kPopup); }, "the login screen");
+        EXPECT_FALSE(U().IsActiveSelf("canvas_alta_maquina"));
+        EXPECT_FALSE(U().IsActiveSelf("canvas_pre_registrado"));
+    }
+
+    bool Activo(std::string_view path) const {
+        engine::GameObject* objeto = driver->Find(path);
+        return objeto && objeto->activeInHierarchy();
+    }
+
+    // The game data start the machine scene's load; its game-server client then starts with the
+    // session store that came across, signed in. (The first balance it then asks the wallet for is
+    // the wallet's own request.)
+    void UntilMachineScene() {
+        Until([&] { return engine::SceneManager::GetActiveScene().buildIndex() == 2 && Activo("scripts_y_otros"); },
+              "the machine scene");
+        U().Step(3);
+        EXPECT_TRUE(U().LogContains("We have permission to access external storage!"));
+        ASSERT_TRUE(Dont_Destroy_datos::instance);
+        EXPECT_FALSE(Dont_Destroy_datos::instance->Key.empty());
+        EXPECT_GT(Dont_Destroy_datos::instance->idMaquina, 0);
+        EXPECT_FALSE(Activo("canvas_login"));
+    }
+
+    void RegisterMachineBeforehand() {
+        const std::string form = std::string("cod_maquina=") + kCodigo + "&id_local=3&tokenAndroid=&password=" +
+                                 Config::MachinePassword();
+        auto reply = server.Fetch("POST", "/server/public/api/addMaquinas", form, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(reply.answered);
+        server.ClearRequests();
+    }
+
+    std::optional<std::string> KeptPassword() {
+        return Encrypt::TryDecryptAes(engine::PlayerPrefs::GetString("userPassword:"), Config::KeyEncrypt());
+    }
+
+    engine::test::StandInRequest OnlyRequest(const std::string& endpoint) {
+        auto requests = server.Requests(endpoint);
+        EXPECT_EQ(requests.size(), 1u) << endpoint;
+        return requests.empty() ? engine::test::StandInRequest{} : requests.front();
+    }
+
+    StandInServer server;
+    std::unique_ptr<engine::test::UiDriver> driver;
+};
+
+TEST_F(OnboardingRoadsTest, KnownDeviceWithAKeptLoginGoesStraightToTheMachineScene) {
+    RegisterMachineBeforehand();
+    engine::PlayerPrefs::SetString("tokenFCM", "token-de-prueba");
+    engine::PlayerPrefs::SetString("sesionIniciada", "ana");
+    engine::PlayerPrefs::SetString("userPassword:", Encrypt::EncryptAes("clave-ana", Config::KeyEncrypt()));
+
+    U().LoadScene(kBootSceneIndex);
+    UntilMachineScene();
+
+    const Names endpoints = Endpoints();
+    ASSERT_GE(endpoints.size(), 4u);
+    EXPECT_EQ(Names(endpoints.begin(), endpoints.begin() + 4), (Names{"loginApp", "loginMaquina", "loginUser", "datosMaquina"}));
+
+    const auto app = OnlyRequest("loginApp");
+    EXPECT_EQ(app.FieldNames(), Names{"codMaquina"});
+    EXPECT_EQ(app.Field("codMaquina"), kCodigo);
+    const auto maquina = OnlyRequest("loginMaquina");
+    EXPECT_EQ(maquina.FieldNames(), (Names{"codigo_maquina", "contrasena", "id_juego", "tokenAndroid"}));
+    EXPECT_EQ(maquina.Field("contrasena"), Config::MachinePassword());
+    EXPECT_EQ(maquina.Field("id_juego"), "1");  // the first game type, pressed by the app login
+    EXPECT_EQ(maquina.Field("tokenAndroid"), "token-de-prueba");
+    const auto usuario = OnlyRequest("loginUser");
+    EXPECT_EQ(usuario.FieldNames(),
+              (Names{"ci_usu", "password", "idMaquina", "codigo_maquina", "idMaquina", "sucursal", "lat", "lon"}));
+    EXPECT_EQ(usuario.Field("ci_usu"), "ana");
+    EXPECT_EQ(usuario.Field("password"), "clave-ana");
+    EXPECT_EQ(usuario.FieldAll("idMaquina").size(), 2u);
+    EXPECT_EQ(usuario.Field("lat"), "");  // location off: 0 goes as the empty text
+    EXPECT_EQ(usuario.Field("lon"), "");
+    const auto datos = OnlyRequest("datosMaquina");
+    EXPECT_EQ(datos.FieldNames(), (Names{"codigo_maquina", "idMaquina"}));
+    EXPECT_EQ(datos.Field("idMaquina"), usuario.Field("idMaquina"));
+
+    // The app login opened the realtime channel on the address of its reply.
+    EXPECT_FALSE(server.RealtimeClients().empty());
+    // Signed in again by the keep toggle, which starts on; nobody remembered on the login screen.
+    EXPECT_EQ(engine::PlayerPrefs::GetString("sesionIniciada"), "ana");
+    EXPECT_EQ(KeptPassword(), "clave-ana");
+    EXPECT_NE(engine::PlayerPrefs::GetString("userPassword:"), "clave-ana");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("recordarUsuario", "absent"), "");
+}
+
+TEST_F(OnboardingRoadsTest, UnknownDeviceRegistersAsVirtualMachineThenThePlayerTypesTheLogin) {
+    auto location = std::make_unique<engine::device::ScriptedLocation>(
+        true, std::vector<engine::device::ScriptedLocation::Step>{{1.5, engine::device::LocationStatus::Running}},
+        engine::device::LocationReading{-25.2637f, -57.5759f, 40, 20, 0});
+    engine::device::LocationService::Install(std::move(location));
+
+    UntilLoginWaits();
+    EXPECT_EQ(Endpoints(), (Names{"loginApp", "loginMaquina", "addMaquinas"}));  // no second machine login
+    const auto alta = OnlyRequest("addMaquinas");
+    EXPECT_EQ(alta.FieldNames(), (Names{"cod_maquina", "id_local", "tokenAndroid", "password"}));
+    EXPECT_EQ(alta.Field("cod_maquina"), kCodigo);
+    EXPECT_EQ(alta.Field("id_local"), "");  // the virtual venue
+    EXPECT_EQ(alta.Field("password"), Config::MachinePassword());
+    EXPECT_TRUE(U().IsActive("canvas_login/panel_login"));
+
+    U().Type("canvas_login/panel_login/input_usuario", "ana");
+    U().Type("canvas_login/panel_login/input_password_login", "clave-ana");
+    U().Click("canvas_login/panel_login/recordar_usu");
+    U().Click("canvas_login/panel_login/btn_ingresar");
+    EXPECT_EQ(U().TextOf("canvas_msg_login/panel_msg_login/cargando/txt_gif"), "Ingresando...");
+    UntilMachineScene();
+
+    const auto usuario = OnlyRequest("loginUser");
+    EXPECT_EQ(usuario.Field("ci_usu"), "ana");
+    EXPECT_EQ(usuario.Field("password"), "clave-ana");
+    EXPECT_EQ(usuario.Field("lat"), "-25.2637");
+    EXPECT_EQ(usuario.Field("lon"), "-57.5759");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("recordarUsuario"), "ana");  // the server's "ruc_cliente"
+    EXPECT_EQ(engine::PlayerPrefs::GetString("sesionIniciada"), "ana");
+    EXPECT_EQ(KeptPassword(), "clave-ana");
+}
+
+TEST_F(OnboardingRoadsTest, OccasionalPlayerSignsInWithTheDeviceItself) {
+    engine::PlayerPrefs::SetString("recordarUsuario", "previo");
+    UntilLoginWaits();
+    EXPECT_EQ(U().TextOf("canvas_login/panel_login/input_usuario"), "previo");
+
+    U().Click("canvas_login/panel_login/btn_jugador_ocasional");
+    ASSERT_TRUE(U().IsActive("canvas_pre_registrado"));
+    U().Click("canvas_pre_registrado/btn_jugador_ocasional");
+    UntilMachineScene();
+
+    const auto usuario = OnlyRequest("loginUser");
+    EXPECT_EQ(usuario.Field("ci_usu"), kCodigo);
+    EXPECT_EQ(usuario.Field("password"), Config::MachinePassword());
+    EXPECT_EQ(usuario.Field("lat"), "");
+    EXPECT_EQ(usuario.Field("lon"), "");
+    // The device is nobody to remember, but the keep toggle keeps it signed in.
+    EXPECT_EQ(engine::PlayerPrefs::GetString("recordarUsuario"), "previo");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("sesionIniciada"), kCodigo);
+    EXPECT_EQ(KeptPassword(), Config::MachinePassword());
+}
+
+TEST_F(OnboardingRoadsTest, RegistrationEndsOnTheLoginPanelOrOnThePhoneCheck) {
+    struct Case {
+        const char* validacion;
+        const char* panel;  // shown after the reply
+    };
+    for (const Case& c : {Case{"0", "canvas_login/panel_login"}, Case{"1", "canvas_login/panelVerifTelefono"}}) {
+        SCOPED_TRACE(std::string("codigo_validacion ") + c.validacion);
+        NewRun();
+        server.Script("addUsuario", {StandInReply::Ok({{"codigo_validacion", c.validacion}, {"idCliente", "41"}})});
+        UntilLoginWaits();
+        U().Click("canvas_login/panel_login/btn_registrarse");
+        const std::string p = "canvas_login/panel_registrar/";
+        U().Type(p + "inputNickname", "pepe");
+        U().Type(p + "inputTelefono", "0981123456");
+        U().Type(p + "inputPass", "clave-pepe");
+        U().Type(p + "inputPassRepeat", "clave-pepe");
+        U().Type(p + "inputCorreoElectronico", "pepe@correo.com");
+        U().Click(p + "btn_siguiente");
+        for (const char* casilla : {"confir_mayor_edad", "confir_terminos", "confir_privacidad"})
+            U().Click(std::string("canvas_login/panel_camera/") + casilla);
+        U().Click("canvas_login/panel_camera/btn_Registrarse");
+        Until([&] { return Activo(c.panel) && !Activo(kPopup); }, c.panel);
+
+        const auto registro = OnlyRequest("addUsuario");
+        EXPECT_EQ(registro.FieldNames(),
+                  (Names{"ci_usu", "nickname", "nombre_usu", "apellido_usu", "codPaisTelefono", "fec_nac_usu",
+                         "telefono_usu", "sexo_usu", "password", "email", "datos_verificados", "cod_maquina",
+                         "idMaquina"}));
+        EXPECT_EQ(registro.Field("nickname"), "pepe");
+        EXPECT_EQ(registro.Field("codPaisTelefono"), "595");
+        EXPECT_EQ(registro.Field("telefono_usu"), "981123456");
+        EXPECT_EQ(registro.Field("password"), "clave-pepe");
+        EXPECT_EQ(registro.Field("cod_maquina"), kCodigo);
+        EXPECT_FALSE(U().IsActiveSelf("canvas_login/panel_camera"));
+        if (std::string(c.validacion) == "1") {
+            EXPECT_EQ(U().TextOf("canvas_login/panelVerifTelefono/textDescripcionVerifTelefono"),
+                      "Te enviaremos un SMS al número <color=white>+595 981123456</color>");
+        } else {
+            EXPECT_FALSE(U().IsActiveSelf("canvas_login/panel_registrar"));
+            EXPECT_FALSE(U().GetComponent<engine::ui::Toggle>("canvas_login/panel_camera/confir_terminos")->isOn());
+            EXPECT_EQ(U().TextOf("canvas_login/panel_login/input_password_login"), "");
+        }
+        // The new player accepted the current terms; nobody is signed in or kept.
+        auto* config = U().GetComponent<Config>("dontDestroy");
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(engine::PlayerPrefs::GetString("versionTerminosCondicionespepe"), config->versionTerminosCondiciones);
+        EXPECT_EQ(engine::PlayerPrefs::GetString("versionPoliticaPrivacidadpepe"), config->versionPoliticaPrivacidad);
+        EXPECT_FALSE(engine::PlayerPrefs::HasKey("sesionIniciada"));
+        EXPECT_TRUE(server.Requests("loginUser").empty());
+        EXPECT_EQ(Dont_Destroy_datos::instance->idCliente, 41);
+    }
+}
+
+}  // namespace
+}  // namespace karuvel::test
