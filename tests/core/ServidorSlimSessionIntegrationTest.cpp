@@ -298,6 +298,18 @@ TEST_F(ServidorSlimSessionIntegrationTest, FirstGameTypeIsChosenAtOnceEvenWhenOf
     Settle();
     ASSERT_EQ(segunda.size(), 2u);
     EXPECT_EQ(segunda[1].Field("id_juego"), "2");
+
+    // One more app login after a success: the channel stays the one connection, the button one login.
+    EXPECT_TRUE(server.WaitForRealtimeClients(1));
+    server.Script("loginApp", {app(server.RealtimeUrl())});
+    alta.LoginApp();
+    RunRequests("loginApp", 3);
+    RunRequests("loginMaquina", 3);
+    Settle();
+    EXPECT_EQ(server.Requests("loginMaquina").size(), 3u);
+    int conexiones = 0;
+    for (const auto& c : server.RealtimeConnections()) conexiones += c.kind == "connect";
+    EXPECT_EQ(conexiones, 1);
 }
 
 // --- failure families ----------------------------------------------------------------------------------
