@@ -111,6 +111,7 @@ engine::ui::Text* Texto(const std::string& nombre, GameObject* padre, const std:
     auto* text = objeto->AddComponent<engine::ui::Text>();
     text->text = texto;
     text->fontSize = tamano;
+    text->alignment = engine::ui::TextAnchor::MiddleCenter;
     return text;
 }
 
@@ -312,7 +313,7 @@ void ComposeMachineScene(engine::Scene& scene) {
         trigger->EntryAt(0)->callback.AddPersistentListener(b.nombrePresionar, apuestas, b.presionar);
         trigger->EntryAt(1)->callback.AddPersistentListener(b.nombreSoltar, apuestas, b.soltar);
         engine::ui::Text* digitos = Texto("apuesta_" + std::string(b.fruta), panelApuestas, "0", 56);
-        Layout::Place(digitos->gameObject(), {0, 0}, {124, 100}, {6 + 132.f * columna, 140}, {0, 0});
+        Layout::Place(digitos->gameObject(), {0, 0}, {124, 90}, {6 + 132.f * columna, 130}, {0, 0});
         apuestas->*botones[i] = boton;
         apuestas->textsApuestas[i] = digitos;
         apuestas->*clips[i] = engine::audio::AudioClip{std::string("apuesta_") + b.fruta, 0.2};
@@ -349,7 +350,7 @@ void ComposeMachineScene(engine::Scene& scene) {
     mayorMenor->img_Menor = DisparadorPendiente(menor, "Menor");
 
     GameObject* botonMonedero = Imagen("Monedero", canvas, {"btn_monedero", {}, "BILLETERA"});
-    Layout::Place(botonMonedero, {0, 1}, {200, 110}, {20, -1340}, {0, 1});
+    Layout::Place(botonMonedero, {0, 1}, {200, 110}, {20, -1100}, {0, 1});
     auto* triggerMonedero = Disparador(botonMonedero);
     engine::Ref<Monedero_class> refMonedero(monedero);
     triggerMonedero->EntryAt(0)->callback.AddPersistentListener("Panel_monedero", [refMonedero] {
@@ -359,10 +360,10 @@ void ComposeMachineScene(engine::Scene& scene) {
     monedero->btn_monedero = triggerMonedero;
 
     GameObject* botonClub = Imagen("btn_club", canvas, {"btn_club", {}, "CLUB"});
-    Layout::Place(botonClub, {0.5f, 1}, {200, 110}, {0, -1340}, {0.5f, 1});
+    Layout::Place(botonClub, {0.5f, 1}, {200, 110}, {0, -1100}, {0.5f, 1});
     club->btn_club = DisparadorPendiente(botonClub, "Club");
     GameObject* botonRuleta = Imagen("btn_ruleta", canvas, {"btn_ruleta", {}, "RULETA"});
-    Layout::Place(botonRuleta, {1, 1}, {200, 110}, {-20, -1340}, {1, 1});
+    Layout::Place(botonRuleta, {1, 1}, {200, 110}, {-20, -1100}, {1, 1});
     ruleta->btn_ruleta = DisparadorPendiente(botonRuleta, "Ruleta");
 
     // --- sounds of the play controller -----------------------------------------------------------------
