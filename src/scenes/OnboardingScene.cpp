@@ -112,6 +112,7 @@ engine::ui::Toggle* Casilla(std::string name, GameObject* padre, const std::stri
     text->text = etiqueta;
     text->fontSize = 40;
     text->color = Color::FromBytes(30, 30, 30);
+    text->alignment = engine::ui::TextAnchor::MiddleLeft;
     return toggle;
 }
 

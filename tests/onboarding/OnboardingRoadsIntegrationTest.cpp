@@ -232,7 +232,14 @@ TEST_F(OnboardingRoadsTest, OccasionalPlayerSignsInWithTheDeviceItself) {
 
     U().Click("canvas_login/panel_login/btn_jugador_ocasional");
     ASSERT_TRUE(U().IsActive("canvas_pre_registrado"));
+    server.Script("datosMaquina", {StandInReply::Delay(std::chrono::milliseconds(400)), StandInReply::Default()});
     U().Click("canvas_pre_registrado/btn_jugador_ocasional");
+    // The scene load shows on the first screen's own popup, in its progress view alone.
+    const std::string popup = "canvas_pre_registrado/panel_msg_pr_regis";
+    Until([&] { return Activo(popup + "/progreso"); }, "the first screen's progress view");
+    EXPECT_FALSE(Activo(popup + "/mensaje"));
+    EXPECT_FALSE(Activo(popup + "/cargando"));
+    EXPECT_FALSE(Activo(kPopup));
     UntilMachineScene();
 
     const auto usuario = OnlyRequest("loginUser");

@@ -338,6 +338,33 @@ TEST_F(OnboardingScreensTest, SoundSwitchMutesAndRestoresTheMaster) {
     EXPECT_EQ(login->soundImage->sprite.name, "sonido_encendido");
 }
 
+TEST_F(OnboardingScreensTest, WithoutADeviceCodeTheRequestsOfTheScreensFailInTheirPopup) {
+    Open();
+    Config::idAndroid.reset();  // the device code could not be read
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        const char* popup;
+    };
+    const std::vector<Case> cases = {
+        {"machine registration", [&] { alta->Maquina_virtual(); }, kPopup},
+        {"occasional player", [&] { pre->Jugador_ocasional(); }, "canvas_pre_registrado/panel_msg_pr_regis"},
+    };
+    U().Get("canvas_pre_registrado")->SetActive(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.press();
+        const std::string popup = c.popup;
+        EXPECT_TRUE(U().IsActive(popup + "/mensaje"));
+        EXPECT_FALSE(U().IsActiveSelf(popup + "/cargando"));
+        EXPECT_EQ(U().TextOf(popup + "/mensaje/btn_left_msg"), "Atras");
+        EXPECT_EQ(U().TextOf(popup + "/mensaje/btn_right_msg"), "Reintentar");
+        U().Click(popup + "/mensaje/btn_left_msg");
+        EXPECT_FALSE(U().IsActiveSelf(popup));
+    }
+    EXPECT_EQ(RequestsTo("addMaquinas") + RequestsTo("loginUser"), 0);
+}
+
 TEST_F(OnboardingScreensTest, FirstScreenGoesToTheLoginScreen) {
     Open();
     ShowLogin();
