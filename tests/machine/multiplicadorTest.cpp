@@ -122,9 +122,15 @@ TEST(multiplicador, HoldingBeforeTheFirstBalanceStakesNothing) {
     EXPECT_EQ(m.credito->creditoVirtual, 10);
 }
 
-TEST(multiplicador, SwitchingTheButtonsOffEndsAHeldRepeat) {
+TEST(multiplicador, ReleasingOrSwitchingTheButtonsOffEndsAHeldRepeat) {
     MaquinaDePrueba m;
     m.credito->creditoVirtual = 100;
+    m.ui.Press("Canvas/apuestas/btn_pina");
+    m.ui.AdvanceSeconds(0.5);
+    m.ui.Release("Canvas/apuestas/btn_pina");
+    m.ui.AdvanceSeconds(2.0);
+    EXPECT_EQ(m.panel->pinaCount, 2);
+
     m.ui.Press(kRutaCereza);
     m.ui.AdvanceSeconds(0.5);
     ASSERT_EQ(m.panel->cerezaCount, 2);
@@ -132,7 +138,7 @@ TEST(multiplicador, SwitchingTheButtonsOffEndsAHeldRepeat) {
     m.ui.Release(kRutaCereza);  // reaches a switched-off listener
     m.ui.AdvanceSeconds(3.0);
     EXPECT_EQ(m.panel->cerezaCount, 2);
-    EXPECT_EQ(m.credito->creditoVirtual, 98);
+    EXPECT_EQ(m.credito->creditoVirtual, 96);
 
     m.panel->EventoBtnApuesta(2);
     for (const char* boton : {"btn_cereza", "btn_pina", "btn_limon", "btn_manzana", "btn_pera", "btn_uva", "btn_sandia",
