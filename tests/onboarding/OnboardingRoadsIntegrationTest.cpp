@@ -253,6 +253,18 @@ TEST_F(OnboardingRoadsTest, OccasionalPlayerSignsInWithTheDeviceItself) {
     EXPECT_EQ(KeptPassword(), Config::MachinePassword());
 }
 
+TEST_F(OnboardingRoadsTest, BackFromTheLoginScreenStartsOverOnTheSameChannel) {
+    UntilLoginWaits();
+    Until([&] { return server.RealtimeClients().size() == 1; }, "the realtime channel");
+    U().Click("canvas_login/btn_atras_login");
+    Until([&] { return server.Requests("loginApp").size() == 2 && Activo("canvas_login") && !Activo(kPopup); },
+          "the login screen again");
+    // The device is known now: a machine login, no second registration; the kept objects stay single.
+    EXPECT_EQ(Endpoints(), (Names{"loginApp", "loginMaquina", "addMaquinas", "loginApp", "loginMaquina"}));
+    EXPECT_EQ(server.RealtimeClients().size(), 1u);
+    EXPECT_EQ(server.Requests("loginMaquina").back().Field("id_juego"), "1");
+}
+
 TEST_F(OnboardingRoadsTest, RegistrationEndsOnTheLoginPanelOrOnThePhoneCheck) {
     struct Case {
         const char* validacion;
