@@ -115,6 +115,19 @@ protected:
 
     int Estado(const char* ruta) const { return m->ui.TriggerListenerState(ruta, 0); }
 
+    // After a win: play (to collect), wallet, club, double-up, pass and the prize control on; bets off.
+    void EsperarControlesDeGanancia() {
+        for (const char* control : {kJugar, kMonedero, kClub, kMayor, kPasar, kPremiar})
+            EXPECT_EQ(Estado(control), 2) << control;
+        EXPECT_EQ(Estado(kUva), 0);
+    }
+    // After a loss with credit left: play, bets, wallet and club on; double-up, pass and prize off.
+    void EsperarControlesDePerdida() {
+        EXPECT_TRUE(Management_game::isFinished);
+        for (const char* control : {kJugar, kUva, kMonedero, kClub}) EXPECT_EQ(Estado(control), 2) << control;
+        for (const char* control : {kMayor, kPasar, kPremiar}) EXPECT_EQ(Estado(control), 0) << control;
+    }
+
     StandInServer server;
     std::unique_ptr<MaquinaDePrueba> m;
 };
@@ -154,8 +167,7 @@ TEST_F(PlayIntegrationTest, AWinIsSentSettledShownAndCollected) {
     EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "");
     EXPECT_EQ(engine::PlayerPrefs::GetString("refMaqJuegoPrincipal", "x"), "");
     EXPECT_DOUBLE_EQ(m->config->limite_pago, 10000000);
-    for (const char* control : {kJugar, kMonedero, kClub, kMayor, kPasar, kPremiar}) EXPECT_EQ(Estado(control), 2) << control;
-    EXPECT_EQ(Estado(kUva), 0);
+    EsperarControlesDeGanancia();
     EsperarCaptura(1, 501);
 
     // The next press of play collects the prize.
@@ -175,11 +187,9 @@ TEST_F(PlayIntegrationTest, ALostPlaySwitchesTheBetsBackOnAndRepeatsItsStakesWhe
     Apostar("btn_sandia", 1);
     Jugar();
 
-    EXPECT_TRUE(Management_game::isFinished);
     EXPECT_EQ(m->Texto(kPremio), "0");
     EXPECT_EQ(m->datos->creditoMaquina, 95);
-    for (const char* control : {kJugar, kUva, kMonedero, kClub}) EXPECT_EQ(Estado(control), 2) << control;
-    for (const char* control : {kMayor, kPasar, kPremiar}) EXPECT_EQ(Estado(control), 0) << control;
+    EsperarControlesDePerdida();
     EsperarCaptura(1, 601);
 
     // Nothing staked: play places the last stakes again.
@@ -212,7 +222,7 @@ TEST_F(PlayIntegrationTest, TheKaruvelDoubleShowsTheAmountThenItsDouble) {
     m->ui.AdvanceSeconds(2.0);
     EXPECT_EQ(m->Texto(kPremio), "40");
     m->ui.AdvanceSeconds(2.0);
-    for (const char* control : {kJugar, kMayor, kPasar, kPremiar}) EXPECT_EQ(Estado(control), 2) << control;
+    EsperarControlesDeGanancia();
     EsperarCaptura(1, 701);
 }
 
@@ -225,8 +235,21 @@ TEST_F(PlayIntegrationTest, TheMysteryBounceAddsTheTargetPanel) {
     // Karuvel 1 on "karuvel_50" bounced onto "karuvel_100": 50 + 100.
     EXPECT_EQ(m->datos->creditoMaquina, 99 + 150);
     EXPECT_EQ(m->Texto(kPremio), "150");
-    for (const char* control : {kJugar, kPremiar}) EXPECT_EQ(Estado(control), 2) << control;
+    EsperarControlesDeGanancia();
     EsperarCaptura(1, 801);
+}
+
+TEST_F(PlayIntegrationTest, AMysteryBounceThatPaysNothingIsALostPlay) {
+    // No grape stake on "uva_C", bounced onto the blue coconut.
+    server.Script("addJugada", {StandInReply::Ok(Respuesta({.panel = 8, .rebote = 1, .cr = {3, 2, 1}}, 811))});
+    Apostar("btn_pera", 2);
+    Jugar();
+    ASSERT_TRUE(m->Esperar([&] { return !m->juego->valiToExplote; }, "the end of the bounce"));
+    m->ui.AdvanceSeconds(2.0);
+    EXPECT_EQ(m->Texto(kPremio), "0");
+    EXPECT_EQ(m->datos->creditoMaquina, 98);
+    EsperarControlesDePerdida();
+    EsperarCaptura(1, 811);
 }
 
 TEST_F(PlayIntegrationTest, TheWinLimitRefusesTheCollection) {
