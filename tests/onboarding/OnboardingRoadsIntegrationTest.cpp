@@ -12,6 +12,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Settings.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/text/Culture.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -70,6 +71,7 @@ protected:
         Dont_Destroy_datos::instance = nullptr;
         Config::idAndroid.reset();
         engine::Settings::Get().Reset();
+        engine::text::Culture::SetCurrent(engine::text::Culture::Invariant());
         engine::device::LocationService::Install(engine::device::LocationService::FromSettings());
     }
 
@@ -211,10 +213,13 @@ TEST_F(OnboardingRoadsTest, UnknownDeviceRegistersAsVirtualMachineThenThePlayerT
     U().Type("canvas_login/panel_login/input_usuario", "ana");
     U().Type("canvas_login/panel_login/input_password_login", "clave-ana");
     U().Click("canvas_login/panel_login/recordar_usu");
+    // The player's culture writes "," for decimals; the server still reads ".".
+    engine::text::Culture::SetCurrent(engine::text::Culture::SpanishSpain());
     U().Click("canvas_login/panel_login/btn_ingresar");
     EXPECT_EQ(U().TextOf("canvas_msg_login/panel_msg_login/cargando/txt_gif"), "Ingresando...");
     UntilMachineScene();
 
+    engine::text::Culture::SetCurrent(engine::text::Culture::Invariant());
     const auto usuario = OnlyRequest("loginUser");
     EXPECT_EQ(usuario.Field("ci_usu"), "ana");
     EXPECT_EQ(usuario.Field("password"), "clave-ana");
