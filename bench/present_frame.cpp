@@ -6,6 +6,7 @@
 
 #include "platform/present/Presenter.h"
 #include "platform/ui/Text.h"
+#include "scenes/MachineScene.h"
 #include "support/Harness.h"
 #include "support/StandInServer.h"
 
@@ -32,22 +33,23 @@ void ReportFrameTimes(benchmark::State& state, std::vector<double>& ms) {
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
 }
 
-// changeText: a counter's text changes every frame (a running play), so its run is drawn anew.
-void RenderMachineFrame(benchmark::State& state, bool changeText) {
+// The frames of a composed scene. changeText: a counter's text changes every frame (a running play),
+// so its run is drawn anew.
+void RenderFrames(benchmark::State& state, engine::SceneComposer compose, const char* counterPath) {
     engine::test::Harness h;
     engine::present::Presenter presenter;
     if (!presenter.Start({.window = false, .width = 1080, .height = 1920})) {
         state.SkipWithError("the presenter did not start");
         return;
     }
-    h.RegisterScene(0, "machine", demo::ComposeMachineLike);
+    h.RegisterScene(0, "machine", std::move(compose));
     h.LoadScene(0);
-    h.Step();
-    auto* credit = h.GetComponent<engine::ui::Text>("Canvas/Cabinet/Credito/Valor");
+    h.Step(10);
+    auto* counter = counterPath ? h.GetComponent<engine::ui::Text>(counterPath) : nullptr;
     std::vector<double> ms;
     int n = 0;
     for (auto _ : state) {
-        if (changeText) credit->text = "CRÉDITO " + std::to_string(10000 + n++);
+        if (counter) counter->text = "CRÉDITO " + std::to_string(10000 + n++);
         const auto start = std::chrono::steady_clock::now();
         presenter.RenderNow();
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
@@ -58,8 +60,13 @@ void RenderMachineFrame(benchmark::State& state, bool changeText) {
     presenter.Stop();
 }
 
-void BM_RenderMachineFrame(benchmark::State& state) { RenderMachineFrame(state, false); }
-void BM_RenderMachineFrameChangingCounter(benchmark::State& state) { RenderMachineFrame(state, true); }
+// The benchmark's own machine-like screen: cabinet, 24 panels, counters, 8 bet buttons, play.
+void BM_RenderMachineFrame(benchmark::State& state) { RenderFrames(state, demo::ComposeMachineLike, nullptr); }
+void BM_RenderMachineFrameChangingCounter(benchmark::State& state) {
+    RenderFrames(state, demo::ComposeMachineLike, "Canvas/Cabinet/Credito/Valor");
+}
+// The game's own machine scene as composed today (its controllers idle, no server).
+void BM_RenderGameMachineScene(benchmark::State& state) { RenderFrames(state, karuvel::ComposeMachineScene, nullptr); }
 
 long KilobytesOf(const std::string& status, const char* field) {
     auto at = status.find(field);
@@ -116,6 +123,7 @@ void BM_AppResidentMemory(benchmark::State& state) {
 
 BENCHMARK(BM_RenderMachineFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderMachineFrameChangingCounter)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderGameMachineScene)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppResidentMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

@@ -133,7 +133,7 @@ bool Presenter::MakeFrame(int width, int height) {
         DropFrame();
         return false;
     }
-    m_ui = std::make_unique<UiRenderer>(m_renderer, *m_fonts);
+    m_ui = std::make_unique<UiRenderer>(m_renderer, m_frame, *m_fonts);
     m_width = width;
     m_height = height;
     Screen::SetResolution(width, height, false);

@@ -129,7 +129,8 @@ std::vector<LaidLine> LayOut(FontCache& fonts, const std::vector<TextLine>& line
 
 }  // namespace
 
-UiRenderer::UiRenderer(SDL_Renderer* renderer, FontCache& fonts) : m_renderer(renderer), m_fonts(fonts) {}
+UiRenderer::UiRenderer(SDL_Renderer* renderer, SDL_Surface* frame, FontCache& fonts)
+    : m_renderer(renderer), m_frameSurface(frame), m_fonts(fonts) {}
 
 UiRenderer::~UiRenderer() {
     for (auto& [key, e] : m_textures) SDL_DestroyTexture(e->texture);
@@ -451,14 +452,14 @@ void UiRenderer::DrawOpenLists(const View& view) {
 void UiRenderer::ClearIfPending() {
     if (!m_clearPending) return;
     m_clearPending = false;
+    if (!m_frameSurface) return;
     const Color c = PlaceholderArt::Controls().screenClear;
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(m_renderer, &clip);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, Byte(c.r), Byte(c.g), Byte(c.b), 255);
-    SDL_RenderClear(m_renderer);
-    if (!m_clips.empty()) SDL_RenderSetClipRect(m_renderer, &clip);
+    const std::uint32_t solid = 0xff000000u | static_cast<std::uint32_t>(Byte(c.r)) << 16 |
+                                static_cast<std::uint32_t>(Byte(c.g)) << 8 | Byte(c.b);
+    auto* base = static_cast<std::uint8_t*>(m_frameSurface->pixels);
+    for (int row = 0; row < m_frameSurface->h; ++row)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(row) * static_cast<size_t>(m_frameSurface->pitch)),
+                    m_frameSurface->w, solid);
 }
 
 void UiRenderer::FillRect(const SDL_FRect& r, Color c) {
@@ -467,52 +468,126 @@ void UiRenderer::FillRect(const SDL_FRect& r, Color c) {
                              r.x + r.w >= static_cast<float>(m_width) && r.y + r.h >= static_cast<float>(m_height);
     if (coversFrame) m_clearPending = false;
     ClearIfPending();
-    SDL_SetRenderDrawBlendMode(m_renderer, c.a >= 0.998f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(m_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-    SDL_RenderFillRectF(m_renderer, &r);
+    const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    WriteFill(x0, y0, static_cast<int>(std::lround(r.x + r.w)) - x0, static_cast<int>(std::lround(r.y + r.h)) - y0, c);
+}
+
+SDL_Rect UiRenderer::WriteBounds() const {
+    SDL_Rect bounds{0, 0, m_frameSurface ? m_frameSurface->w : 0, m_frameSurface ? m_frameSurface->h : 0};
+    if (!m_clips.empty()) {
+        SDL_Rect both{};
+        if (!SDL_IntersectRect(&bounds, &m_clips.back(), &both)) return {0, 0, 0, 0};
+        bounds = both;
+    }
+    return bounds;
+}
+
+void UiRenderer::WriteFill(int x, int y, int w, int h, Color c) {
+    if (!m_frameSurface || w <= 0 || h <= 0) return;
+    const SDL_Rect bounds = WriteBounds();
+    const SDL_Rect want{x, y, w, h};
+    SDL_Rect r{};
+    if (!SDL_IntersectRect(&bounds, &want, &r)) return;
+    const std::uint32_t a = Byte(c.a);
+    const std::uint32_t cr = Byte(c.r), cg = Byte(c.g), cb = Byte(c.b);
+    const std::uint32_t solid = 0xff000000u | cr << 16 | cg << 8 | cb;
+    auto* base = static_cast<std::uint8_t*>(m_frameSurface->pixels);
+    for (int row = r.y; row < r.y + r.h; ++row) {
+        auto* p = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(row) * static_cast<size_t>(m_frameSurface->pitch)) + r.x;
+        if (a >= 255) {
+            std::fill_n(p, r.w, solid);
+            continue;
+        }
+        for (int i = 0; i < r.w; ++i) {
+            const std::uint32_t d = p[i];
+            const std::uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
+            p[i] = 0xff000000u | ((cr * a + dr * (255 - a)) / 255) << 16 | ((cg * a + dg * (255 - a)) / 255) << 8 |
+                   ((cb * a + db * (255 - a)) / 255);
+        }
+    }
+}
+
+void UiRenderer::WriteMask(const std::vector<std::uint8_t>& mask, int maskWidth, int mx, int my, int x, int y, int w, int h,
+                           Color c) {
+    if (!m_frameSurface || w <= 0 || h <= 0) return;
+    const SDL_Rect bounds = WriteBounds();
+    const SDL_Rect want{x, y, w, h};
+    SDL_Rect r{};
+    if (!SDL_IntersectRect(&bounds, &want, &r)) return;
+    const std::uint32_t alpha = Byte(c.a);
+    const std::uint32_t cr = Byte(c.r), cg = Byte(c.g), cb = Byte(c.b);
+    const std::uint32_t solid = 0xff000000u | cr << 16 | cg << 8 | cb;
+    auto* base = static_cast<std::uint8_t*>(m_frameSurface->pixels);
+    for (int row = r.y; row < r.y + r.h; ++row) {
+        auto* p = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(row) * static_cast<size_t>(m_frameSurface->pitch));
+        const std::uint8_t* m = mask.data() + static_cast<size_t>(my + row - y) * static_cast<size_t>(maskWidth) + (mx - x);
+        for (int col = r.x; col < r.x + r.w; ++col) {
+            const std::uint32_t a = m[col] * alpha / 255;
+            if (a == 0) continue;
+            if (a == 255) {
+                p[col] = solid;
+                continue;
+            }
+            const std::uint32_t d = p[col];
+            const std::uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
+            p[col] = 0xff000000u | ((cr * a + dr * (255 - a)) / 255) << 16 | ((cg * a + dg * (255 - a)) / 255) << 8 |
+                     ((cb * a + db * (255 - a)) / 255);
+        }
+    }
 }
 
 void UiRenderer::FillRounded(const SDL_FRect& box, float radius, Color c) {
-    // Whole pixels, so the corner scan lines and the middle meet without a seam.
-    const float x0 = std::round(box.x), y0 = std::round(box.y);
-    const SDL_FRect r{x0, y0, std::round(box.x + box.w) - x0, std::round(box.y + box.h) - y0};
-    radius = std::min({radius, r.w / 2, r.h / 2});
-    if (radius < 1.5f) {
-        FillRect(r, c);
+    // Whole pixels, so the corners and the fills meet without a seam.
+    const int x = static_cast<int>(std::lround(box.x)), y = static_cast<int>(std::lround(box.y));
+    const int w = static_cast<int>(std::lround(box.x + box.w)) - x, h = static_cast<int>(std::lround(box.y + box.h)) - y;
+    const int r = std::min({static_cast<int>(std::lround(radius)), w / 2, h / 2});
+    const std::vector<std::uint8_t>* corners = r >= 2 ? ShapeMask(2 * r, 2 * r) : nullptr;
+    if (!corners) {
+        FillRect(box, c);
         return;
     }
     if (!Visible(c)) return;
     ClearIfPending();
-    // Scan lines through the corners, one rectangle for the middle.
-    m_scratchRects.clear();
-    const int rows = static_cast<int>(std::ceil(radius));
-    for (int i = 0; i < rows; ++i) {
-        const float dy = radius - (static_cast<float>(i) + 0.5f);
-        const float inset = radius - std::sqrt(std::max(0.0f, radius * radius - dy * dy));
-        const float w = r.w - 2 * inset;
-        m_scratchRects.push_back({r.x + inset, r.y + static_cast<float>(i), w, 1});
-        m_scratchRects.push_back({r.x + inset, r.y + r.h - static_cast<float>(i) - 1, w, 1});
-    }
-    m_scratchRects.push_back({r.x, r.y + static_cast<float>(rows), r.w, r.h - 2 * static_cast<float>(rows)});
-    SDL_SetRenderDrawBlendMode(m_renderer, c.a >= 0.998f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(m_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-    SDL_RenderFillRectsF(m_renderer, m_scratchRects.data(), static_cast<int>(m_scratchRects.size()));
+    WriteFill(x + r, y, w - 2 * r, h, c);
+    WriteFill(x, y + r, r, h - 2 * r, c);
+    WriteFill(x + w - r, y + r, r, h - 2 * r, c);
+    WriteMask(*corners, 2 * r, 0, 0, x, y, r, r, c);
+    WriteMask(*corners, 2 * r, r, 0, x + w - r, y, r, r, c);
+    WriteMask(*corners, 2 * r, 0, r, x, y + h - r, r, r, c);
+    WriteMask(*corners, 2 * r, r, r, x + w - r, y + h - r, r, r, c);
 }
 
 void UiRenderer::FillEllipse(const SDL_FRect& r, Color c) {
     if (!Visible(c) || r.w <= 0 || r.h <= 0) return;
+    const int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
+    const int w = std::max(1, static_cast<int>(std::lround(r.x + r.w)) - x), h = std::max(1, static_cast<int>(std::lround(r.y + r.h)) - y);
+    const std::vector<std::uint8_t>* mask = ShapeMask(w, h);
+    if (!mask) return;
     ClearIfPending();
-    m_scratchRects.clear();
-    const int rows = std::max(1, static_cast<int>(std::lround(r.h)));
-    const float a = r.w / 2, b = r.h / 2;
-    for (int i = 0; i < rows; ++i) {
-        const float dy = (static_cast<float>(i) + 0.5f - b) / b;
-        const float half = a * std::sqrt(std::max(0.0f, 1 - dy * dy));
-        m_scratchRects.push_back({r.x + a - half, r.y + static_cast<float>(i), 2 * half, 1});
+    WriteMask(*mask, w, 0, 0, x, y, w, h, c);
+}
+
+const std::vector<std::uint8_t>* UiRenderer::ShapeMask(int w, int h) {
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+    auto key = std::make_pair(w, h);
+    if (auto it = m_shapes.find(key); it != m_shapes.end()) {
+        it->second.lastUsed = m_frame;
+        return &it->second.coverage;
     }
-    SDL_SetRenderDrawBlendMode(m_renderer, c.a >= 0.998f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(m_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-    SDL_RenderFillRectsF(m_renderer, m_scratchRects.data(), static_cast<int>(m_scratchRects.size()));
+    ShapeEntry entry;
+    entry.coverage.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    entry.lastUsed = m_frame;
+    // Coverage from the distance to the outline, in pixels of the shorter half-axis.
+    const float a = static_cast<float>(w) / 2, b = static_cast<float>(h) / 2, m = std::min(a, b);
+    for (int py = 0; py < h; ++py) {
+        for (int px = 0; px < w; ++px) {
+            const float dx = (static_cast<float>(px) + 0.5f - a) / a, dy = (static_cast<float>(py) + 0.5f - b) / b;
+            const float d = (std::sqrt(dx * dx + dy * dy) - 1) * m;
+            entry.coverage[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)] =
+                static_cast<std::uint8_t>(std::lround(std::clamp(0.5f - d, 0.0f, 1.0f) * 255));
+        }
+    }
+    return &m_shapes.emplace(key, std::move(entry)).first->second.coverage;
 }
 
 void UiRenderer::FillQuad(const Quad& q, Color c) {
@@ -614,6 +689,10 @@ void UiRenderer::EndFrame() {
         } else {
             ++it;
         }
+    }
+    for (auto it = m_shapes.begin(); it != m_shapes.end();) {
+        if (m_frame - it->second.lastUsed > kKeepTextureFrames) it = m_shapes.erase(it);
+        else ++it;
     }
     m_fonts.EndFrame();
 }

@@ -23,6 +23,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -53,7 +55,8 @@ public:
         std::vector<ui::Rect> rows;
     };
 
-    UiRenderer(SDL_Renderer* renderer, FontCache& fonts);
+    // `frame` is the renderer's target (ARGB8888): plain fills are written into it directly.
+    UiRenderer(SDL_Renderer* renderer, SDL_Surface* frame, FontCache& fonts);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -102,15 +105,30 @@ private:
     void PushClip(const SDL_FRect& r);
     void PopClip();
     SDL_Texture* TextureFor(const ui::Texture& texture, const std::shared_ptr<ui::Texture>& handle);
+    // Fills and shapes are written into the frame by our own loops: SDL's software fill streams
+    // past the cache and costs tens of microseconds for a small box, which a screen of panels and
+    // buttons feels. Both keep to the frame and the current clip; alpha below 1 blends.
+    void WriteFill(int x, int y, int w, int h, ui::Color c);
+    // Part (mx, my, w, h) of a coverage mask drawn at (x, y) in a colour.
+    void WriteMask(const std::vector<std::uint8_t>& mask, int maskWidth, int mx, int my, int x, int y, int w, int h, ui::Color c);
+    // The anti-aliased coverage of an ellipse of w x h pixels, kept while drawn: whole for circles and
+    // ellipses, by quarters for the corners of rounded boxes.
+    const std::vector<std::uint8_t>* ShapeMask(int w, int h);
+    SDL_Rect WriteBounds() const;
     void EndFrame();
 
     SDL_Renderer* m_renderer{nullptr};
+    SDL_Surface* m_frameSurface{nullptr};
     FontCache& m_fonts;
     std::vector<SDL_Rect> m_clips;
     std::vector<OpenList> m_openLists;
     std::unordered_map<const ui::Texture*, std::unique_ptr<TextureEntry>> m_textures;
     std::uint64_t m_frame{0};
-    std::vector<SDL_FRect> m_scratchRects;
+    struct ShapeEntry {
+        std::vector<std::uint8_t> coverage;
+        std::uint64_t lastUsed{0};
+    };
+    std::map<std::pair<int, int>, ShapeEntry> m_shapes;
     bool m_clearPending{false};
     int m_width{0};
     int m_height{0};
