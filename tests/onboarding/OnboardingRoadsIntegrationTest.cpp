@@ -230,6 +230,33 @@ TEST_F(OnboardingRoadsTest, UnknownDeviceRegistersAsVirtualMachineThenThePlayerT
     EXPECT_EQ(KeptPassword(), "clave-ana");
 }
 
+TEST_F(OnboardingRoadsTest, WithoutAutomaticRegistrationThePlayerConfirmsTheVirtualMachine) {
+    server.Script("loginApp", {StandInReply::Ok({{"token", "token-app"},
+                                                 {"tiposJuegos", {{{"id_juego", "1"}, {"estado_juego", "0"}}}},
+                                                 {"urlPoliticaAzar", "http://127.0.0.1/politica"},
+                                                 {"validacionGeolocalizacion", "0"},
+                                                 {"autoAddMaquina", "0"},
+                                                 {"urlWebsocket", server.RealtimeUrl()}})});
+    U().LoadScene(kBootSceneIndex);
+    const std::string alta = "canvas_alta_maquina/";
+    Until([&] { return Activo(alta + "panelAltaMaquina") && !Activo(kPopup); }, "the machine-registration panel");
+    EXPECT_FALSE(Activo(alta + "panelTiposJuegosGuaranies"));
+    EXPECT_TRUE(server.Requests("addMaquinas").empty());
+
+    // Opening the confirmation stops the scanner's reads; cancelling only closes it.
+    U().Click(alta + "panelAltaMaquina/btn_maquina_virtual");
+    EXPECT_TRUE(Activo(alta + "panel_confir_maquina"));
+    U().Click(alta + "panel_confir_maquina/btn_cancelar");
+    EXPECT_FALSE(Activo(alta + "panel_confir_maquina"));
+    U().Click(alta + "panelAltaMaquina/btn_maquina_virtual");
+    U().Click(alta + "panel_confir_maquina/btn_confirmar");
+    EXPECT_EQ(U().TextOf("canvas_msg_login/panel_msg_login/cargando/txt_gif"), "Ingresando...");
+    Until([&] { return Activo("canvas_login") && !Activo(kPopup); }, "the login screen");
+    EXPECT_FALSE(Activo("canvas_alta_maquina"));
+    EXPECT_EQ(OnlyRequest("addMaquinas").Field("id_local"), "");
+    EXPECT_EQ(server.Requests("loginMaquina").size(), 1u);
+}
+
 TEST_F(OnboardingRoadsTest, OccasionalPlayerSignsInWithTheDeviceItself) {
     engine::PlayerPrefs::SetString("recordarUsuario", "previo");
     UntilLoginWaits();
