@@ -336,31 +336,47 @@ TEST_F(PlayIntegrationTest, AFailedReplyKeepsTheReferenceForTheLostPlayCheck) {
     EXPECT_EQ(server.Requests("addJugada").size(), pedidas + 1);
 }
 
-TEST_F(PlayIntegrationTest, RefusalsOfThePlayShowTheirButtons) {
+TEST_F(PlayIntegrationTest, RefusalsAndLostRepliesOfThePlayShowTheirButtons) {
     struct Caso {
-        const char* codigo;
+        const char* nombre;
+        StandInReply respuesta;
+        std::string mensaje;
         bool izquierdo;
         const char* captionIzquierdo;
     };
-    const Caso casos[] = {{"errorjugada", false, "Cancelar"}, {"actualizar", true, "Actualizar"}};
+    const Caso casos[] = {
+        {"refusal", StandInReply::Refuse("errorjugada", {{"msg", "No se pudo jugar"}}), "No se pudo jugar", false,
+         "Cancelar"},
+        {"update required",
+         StandInReply::Refuse("actualizar", {{"msg", "Actualice"}, {"urls", {"https://nueva/app", "t", "p"}}}),
+         "Actualice", true, "Actualizar"},
+        {"reply lost", StandInReply::RecordThenDrop(), MessagesDisplay::StaticMessage(TypeMessage::NoServer), false,
+         "Cancelar"},
+    };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.codigo);
-        Json data = {{"msg", "No se pudo jugar"}};
-        if (std::string(c.codigo) == "actualizar") data["urls"] = {"https://nueva/app", "t", "p"};
-        server.Script("addJugada", {StandInReply::Refuse(c.codigo, data)});
-        m->credito->creditoVirtual = 10;
+        SCOPED_TRACE(c.nombre);
+        server.ClearRequests();
+        server.Script("addJugada", {c.respuesta});
         Apostar("btn_uva", 1);
         PulsarJugar();
-        ASSERT_TRUE(m->Esperar([&] { return m->ui.IsActiveSelf(kPopup); }, "the refusal popup"));
-        EXPECT_EQ(m->Texto("Canvas/panel_msg_monedero/mensaje/texto_msg"), "No se pudo jugar");
+        ASSERT_TRUE(m->Esperar([&] { return m->ui.IsActiveSelf(kPopup); }, "the failure popup"));
+        EXPECT_EQ(m->Texto("Canvas/panel_msg_monedero/mensaje/texto_msg"), c.mensaje);
         EXPECT_EQ(m->ui.IsActiveSelf("Canvas/panel_msg_monedero/mensaje/btn_left_msg"), c.izquierdo);
         EXPECT_EQ(m->Texto("Canvas/panel_msg_monedero/mensaje/btn_left_msg"), c.captionIzquierdo);
         EXPECT_EQ(m->Texto("Canvas/panel_msg_monedero/mensaje/btn_right_msg"), "Reintentar");
         EXPECT_FALSE(Servidor_Slim::stateConnection);
+        const std::string referencia = server.Requests("addJugada").at(0).Field("refMaq").value_or("");
+        EXPECT_EQ(m->datos->refMaqJuegoPrincipal, referencia);
+
+        m->ui.Click("Canvas/panel_msg_monedero/mensaje/btn_right_msg");
         if (c.izquierdo) {
-            m->ui.Click("Canvas/panel_msg_monedero/mensaje/btn_right_msg");
+            // Both buttons open the update page.
             EXPECT_EQ(engine::Application::openedUrls(), std::vector<std::string>{"https://nueva/app"});
+            m->ui.AdvanceSeconds(0.5);
             EXPECT_TRUE(server.Requests("verificacionJugadaPrincipal").empty());
+        } else {
+            ASSERT_TRUE(m->Esperar([&] { return !server.Requests("verificacionJugadaPrincipal").empty(); }, "the check"));
+            EXPECT_EQ(server.Requests("verificacionJugadaPrincipal").at(0).Field("refMaq"), referencia);
         }
         m.reset();
         m = std::make_unique<MaquinaDePrueba>(server.BaseUrl());
