@@ -482,33 +482,14 @@ SDL_Rect UiRenderer::WriteBounds() const {
     return bounds;
 }
 
-void UiRenderer::WriteFill(int x, int y, int w, int h, Color c) {
-    if (!m_frameSurface || w <= 0 || h <= 0) return;
-    const SDL_Rect bounds = WriteBounds();
-    const SDL_Rect want{x, y, w, h};
-    SDL_Rect r{};
-    if (!SDL_IntersectRect(&bounds, &want, &r)) return;
-    const std::uint32_t a = Byte(c.a);
-    const std::uint32_t cr = Byte(c.r), cg = Byte(c.g), cb = Byte(c.b);
-    const std::uint32_t solid = 0xff000000u | cr << 16 | cg << 8 | cb;
-    auto* base = static_cast<std::uint8_t*>(m_frameSurface->pixels);
-    for (int row = r.y; row < r.y + r.h; ++row) {
-        auto* p = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(row) * static_cast<size_t>(m_frameSurface->pitch)) + r.x;
-        if (a >= 255) {
-            std::fill_n(p, r.w, solid);
-            continue;
-        }
-        for (int i = 0; i < r.w; ++i) {
-            const std::uint32_t d = p[i];
-            const std::uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
-            p[i] = 0xff000000u | ((cr * a + dr * (255 - a)) / 255) << 16 | ((cg * a + dg * (255 - a)) / 255) << 8 |
-                   ((cb * a + db * (255 - a)) / 255);
-        }
-    }
-}
+void UiRenderer::WriteFill(int x, int y, int w, int h, Color c) { Write(x, y, w, h, c, nullptr, 0, 0, 0); }
 
 void UiRenderer::WriteMask(const std::vector<std::uint8_t>& mask, int maskWidth, int mx, int my, int x, int y, int w, int h,
                            Color c) {
+    Write(x, y, w, h, c, mask.data(), maskWidth, mx, my);
+}
+
+void UiRenderer::Write(int x, int y, int w, int h, Color c, const std::uint8_t* mask, int maskWidth, int mx, int my) {
     if (!m_frameSurface || w <= 0 || h <= 0) return;
     const SDL_Rect bounds = WriteBounds();
     const SDL_Rect want{x, y, w, h};
@@ -520,9 +501,13 @@ void UiRenderer::WriteMask(const std::vector<std::uint8_t>& mask, int maskWidth,
     auto* base = static_cast<std::uint8_t*>(m_frameSurface->pixels);
     for (int row = r.y; row < r.y + r.h; ++row) {
         auto* p = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(row) * static_cast<size_t>(m_frameSurface->pitch));
-        const std::uint8_t* m = mask.data() + static_cast<size_t>(my + row - y) * static_cast<size_t>(maskWidth) + (mx - x);
+        if (!mask && alpha >= 255) {
+            std::fill_n(p + r.x, r.w, solid);
+            continue;
+        }
+        const std::uint8_t* m = mask ? mask + static_cast<size_t>(my + row - y) * static_cast<size_t>(maskWidth) + (mx - x) : nullptr;
         for (int col = r.x; col < r.x + r.w; ++col) {
-            const std::uint32_t a = m[col] * alpha / 255;
+            const std::uint32_t a = m ? m[col] * alpha / 255 : alpha;
             if (a == 0) continue;
             if (a == 255) {
                 p[col] = solid;

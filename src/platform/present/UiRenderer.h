@@ -114,6 +114,8 @@ private:
     // The anti-aliased coverage of an ellipse of w x h pixels, kept while drawn: whole for circles and
     // ellipses, by quarters for the corners of rounded boxes.
     const std::vector<std::uint8_t>* ShapeMask(int w, int h);
+    // Both: a box in a colour, through a coverage mask (null: all covered).
+    void Write(int x, int y, int w, int h, ui::Color c, const std::uint8_t* mask, int maskWidth, int mx, int my);
     SDL_Rect WriteBounds() const;
     void EndFrame();
 
