@@ -5,6 +5,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Settings.h"
+#include "platform/device/Browser.h"
 #include "platform/present/Presenter.h"
 #include "scenes/BootScene.h"
 #include "scenes/MachineScene.h"
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
 
     engine::Runtime runtime(std::make_unique<engine::RealClock>());
     RegisterScenes();
+    // Addresses the app opens go to the system browser stand-in, which takes http and https only.
+    engine::device::Browser::InstallApplicationHook();
     auto presenter = StartPresenter(settings);
     runtime.LoadSceneNow(karuvel::kBootSceneIndex);
     RunLoop(runtime, settings.GetDouble("run-seconds"));
