@@ -66,6 +66,7 @@ protected:
 };
 
 TEST_F(ServidorSlimTest, MachineSceneFirstFrameRestoresPlayReferencesAndResetsTheFlags) {
+    engine::test::Harness h;  // first: the preferences below go to the harness's data folder
     engine::PlayerPrefs::SetString("refMaqJuegoPrincipal", "101500202612");
     engine::PlayerPrefs::SetString("refMaqJuegoDoblado", "101501202612");
     Servidor_Slim::isFullInitiate = true;
@@ -73,7 +74,6 @@ TEST_F(ServidorSlimTest, MachineSceneFirstFrameRestoresPlayReferencesAndResetsTh
     auto& permisos = engine::device::Permissions::Get();
     permisos.Reset();
     permisos.SetAnswer("android.permission.READ_EXTERNAL_STORAGE", false);
-    engine::test::Harness h;
     h.RegisterScene(2, "machine", ComposeMachineScene);
     h.LoadScene(2);
     auto* servidor = h.GetComponent<Servidor_Slim>("scripts_y_otros");
@@ -97,9 +97,11 @@ TEST_F(ServidorSlimTest, MachineSceneFirstFrameRestoresPlayReferencesAndResetsTh
 }
 
 TEST_F(ServidorSlimTest, OnboardingSceneFirstFrameLeavesTheMachineStateAlone) {
+    engine::test::Harness h;
+    // The scene starts the app login: send it to a port where nothing listens.
+    engine::Settings::Get().Set("server-url", "http://127.0.0.1:9");
     engine::PlayerPrefs::SetString("refMaqJuegoPrincipal", "101500202612");
     Servidor_Slim::isFullInitiate = true;
-    engine::test::Harness h;
     h.RegisterScene(1, "onboarding", ComposeOnboardingScene);
     h.LoadScene(1);
     h.Step();
