@@ -47,7 +47,7 @@ Settings::Settings() {
         // Device stand-ins.
         {"permissions", "granted", "runtime permissions: granted or denied"},
         {"location", "disabled", "location: disabled, or \"LAT,LON\" for a fixed reading"},
-        {"camera", "", "camera frames: a V4L2 device, an image file, or empty for a synthetic source"},
+        {"camera", "", "camera frames: a PNG or JPEG file shown as the picture, \"none\" for no camera, empty for test bars"},
         {"push-token", "", "push-message token handed to the app (empty: one is generated)"},
         {"advert-seconds", "3", "how long an interstitial advert overlay stays up"},
         {"browser", "xdg-open", "command that opens web addresses (run without a shell, the address its one argument)"},
