@@ -1,5 +1,6 @@
 #include "platform/text/DateFormat.h"
 
+#include "platform/engine/LocalTime.h"
 #include "platform/engine/Log.h"
 #include "platform/text/Unicode.h"
 
@@ -13,28 +14,6 @@ constexpr long long kSecondsPerDay = 86400;
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
-// Days since 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's algorithm).
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-void CivilFromDays(long long z, int& y, int& m, int& d) {
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (m <= 2));
-}
-
 const long long kMinDays = DaysFromCivil(1, 1, 1);
 const long long kMaxDays = DaysFromCivil(9999, 12, 31);
 
@@ -44,7 +23,7 @@ DateTime WithDayOfWeek(DateTime t) {
 }
 
 long long TotalSeconds(const DateTime& t) {
-    return DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) * kSecondsPerDay +
+    return DaysFromCivil(t.year, t.month, t.day) * kSecondsPerDay +
            t.hour * 3600LL + t.minute * 60LL + t.second;
 }
 
@@ -172,7 +151,7 @@ bool IsValidDate(const DateTime& t) {
 }
 
 int DayOfWeek(const DateTime& t) {
-    const long long days = DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day));
+    const long long days = DaysFromCivil(t.year, t.month, t.day);
     return static_cast<int>(((days % 7) + 7 + 4) % 7);  // 1970-01-01 was a Thursday
 }
 
