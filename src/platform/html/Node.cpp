@@ -1,19 +1,8 @@
 #include "platform/html/Node.h"
 
-#include <cctype>
+#include "platform/engine/Ascii.h"
 
 namespace engine::html {
-namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-}  // namespace
 
 const std::string* Node::FindAttribute(std::string_view name) const {
     for (const auto& a : m_attributes)

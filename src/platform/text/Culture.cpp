@@ -1,7 +1,8 @@
 #include "platform/text/Culture.h"
 
+#include "platform/engine/Ascii.h"
+
 #include <atomic>
-#include <cctype>
 
 namespace engine::text {
 
@@ -73,14 +74,6 @@ const std::string kEmpty;
 std::atomic<const Culture*>& CurrentSlot() {
     static std::atomic<const Culture*> current{&Culture::Invariant()};
     return current;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 }  // namespace
