@@ -21,6 +21,7 @@
 #include "core/MessagesDisplay.h"
 #include "core/RequestServer.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "platform/json/JsonText.h"
@@ -232,6 +233,17 @@ private:
     PopupRestriction PopupAltaMaquina();
     PopupRestriction PopupLogin();
     PopupRestriction PopupPreRegistro();
+    // The popup of one screen, shown through that screen's own popup operation; once the screen is
+    // gone the message is only logged, naming `cual`.
+    template <class Pantalla, class Mostrar>
+    static PopupRestriction PopupDe(engine::Ref<Pantalla> pantalla, Mostrar mostrar, const char* cual) {
+        return [pantalla, mostrar, cual](bool show, const std::string& msg, const std::vector<std::string>& t_btn,
+                                         const std::vector<Accion>& btn_event, const std::vector<bool>& show_button,
+                                         bool gif) {
+            if (pantalla) (pantalla.Get()->*mostrar)(show, msg, t_btn, btn_event, show_button, gif);
+            else engine::LogWarning("Servidor_Slim: no {} for \"{}\"", cual, msg);
+        };
+    }
     void SonidoError();
     void SonidoEnFalloCliente(RequestServer& peticion);
     void FalloAntesDeEnviar(PopupPeticion& popup, const PopupRestriction& mostrar, const std::exception& e);

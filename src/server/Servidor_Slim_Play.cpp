@@ -78,12 +78,7 @@ std::string Servidor_Slim::ReferenciaJugada() {
 }
 
 Servidor_Slim::PopupRestriction Servidor_Slim::PopupMonedero() {
-    engine::Ref<Monedero_class> cartera = monedero;
-    return [cartera](bool show, const std::string& msg, const std::vector<std::string>& t_btn,
-                     const std::vector<Accion>& btn_event, const std::vector<bool>& show_button, bool gif) {
-        if (cartera) cartera->PanelMsjMonedero(show, msg, t_btn, btn_event, show_button, gif);
-        else engine::LogWarning("Servidor_Slim: no wallet popup for \"{}\"", msg);
-    };
+    return PopupDe(monedero, &Monedero_class::PanelMsjMonedero, "wallet popup");
 }
 
 void Servidor_Slim::StartAddJugada(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda) {

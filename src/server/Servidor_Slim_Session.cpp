@@ -167,30 +167,15 @@ engine::Routine CargarEscenaAsync(int escena, engine::Ref<engine::ui::Slider> ba
 // --- popups of the onboarding screens ------------------------------------------------------------------
 
 Servidor_Slim::PopupRestriction Servidor_Slim::PopupAltaMaquina() {
-    engine::Ref<Alta_maquina> alta = altaMaquina;
-    return [alta](bool show, const std::string& msg, const std::vector<std::string>& t_btn,
-                  const std::vector<Accion>& btn_event, const std::vector<bool>& show_button, bool gif) {
-        if (alta) alta->Panel_msg_alt_maq(show, msg, t_btn, btn_event, show_button, gif);
-        else engine::LogWarning("Servidor_Slim: no machine-registration screen for \"{}\"", msg);
-    };
+    return PopupDe(altaMaquina, &Alta_maquina::Panel_msg_alt_maq, "machine-registration screen");
 }
 
 Servidor_Slim::PopupRestriction Servidor_Slim::PopupLogin() {
-    engine::Ref<Login> pantalla = login;
-    return [pantalla](bool show, const std::string& msg, const std::vector<std::string>& t_btn,
-                      const std::vector<Accion>& btn_event, const std::vector<bool>& show_button, bool gif) {
-        if (pantalla) pantalla->Panel_msg_login(show, msg, t_btn, btn_event, show_button, gif);
-        else engine::LogWarning("Servidor_Slim: no login screen for \"{}\"", msg);
-    };
+    return PopupDe(login, &Login::Panel_msg_login, "login screen");
 }
 
 Servidor_Slim::PopupRestriction Servidor_Slim::PopupPreRegistro() {
-    engine::Ref<Pre_registro> pantalla = preRegistro;
-    return [pantalla](bool show, const std::string& msg, const std::vector<std::string>& t_btn,
-                      const std::vector<Accion>& btn_event, const std::vector<bool>& show_button, bool gif) {
-        if (pantalla) pantalla->Panel_msg_pre_regist(show, msg, t_btn, btn_event, show_button, gif);
-        else engine::LogWarning("Servidor_Slim: no first screen for \"{}\"", msg);
-    };
+    return PopupDe(preRegistro, &Pre_registro::Panel_msg_pre_regist, "first screen");
 }
 
 void Servidor_Slim::SonidoError() {
