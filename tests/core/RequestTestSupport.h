@@ -49,16 +49,7 @@ struct RequestWorld {
     // Frames with short real sleeps, so that a real server has time to answer; a test failure after
     // `seconds` of real time.
     bool RunUntil(const std::function<bool()>& pred, double seconds = 10.0, const char* what = "condition") {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) {
-                ADD_FAILURE() << "timed out waiting for " << what;
-                return false;
-            }
-            h.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return h.RunUntilRealTime(pred, seconds, what, std::chrono::milliseconds(2));
     }
 };
 

@@ -106,16 +106,7 @@ protected:
 
     // Frames with short real sleeps so the stand-in can answer.
     bool Run(const std::function<bool()>& pred, const char* what, double seconds = 15.0) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) {
-                ADD_FAILURE() << "timed out waiting for " << what;
-                return false;
-            }
-            ui.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return ui.RunUntilRealTime(pred, seconds, what, std::chrono::milliseconds(2));
     }
     // Runs until the endpoint has `n` requests and the popup has left its loading view (or hidden).
     std::vector<StandInRequest> RunRequests(const std::string& endpoint, std::size_t n) {

@@ -81,16 +81,7 @@ struct MaquinaDePrueba {
 
     // Frames with short real sleeps until `pred` holds; a test failure after `seconds` of real time.
     bool Esperar(const std::function<bool()>& pred, const char* que, double seconds = 20.0) {
-        auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > fin) {
-                ADD_FAILURE() << "timed out waiting for " << que;
-                return false;
-            }
-            ui.Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return true;
+        return ui.RunUntilRealTime(pred, seconds, que, std::chrono::microseconds(300));
     }
 
     // One tap on a bet button: press and release in the same frame.

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include <stdlib.h>
 
@@ -107,6 +108,20 @@ bool Harness::RunUntil(const std::function<bool()>& pred, double limitSeconds, s
     }
     ADD_FAILURE() << "RunUntil: " << what << " not reached within " << limitSeconds << " s";
     return false;
+}
+
+bool Harness::RunUntilRealTime(const std::function<bool()>& pred, double limitSeconds, std::string_view what,
+                               std::chrono::microseconds pause) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end) {
+            ADD_FAILURE() << "timed out waiting for " << what;
+            return false;
+        }
+        Step();
+        std::this_thread::sleep_for(pause);
+    }
+    return true;
 }
 
 GameObject* Harness::Find(std::string_view path) const {

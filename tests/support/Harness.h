@@ -22,6 +22,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,10 @@ public:
     // clock time it records a test failure naming `what` and returns false.
     bool RunUntil(const std::function<bool()>& pred, double limitSeconds, std::string_view what = "condition",
                   double frameStep = 0);
+    // Like RunUntil, for a server on another thread: the limit is real time, and each frame is followed
+    // by a real `pause` so the server has time to answer.
+    bool RunUntilRealTime(const std::function<bool()>& pred, double limitSeconds, std::string_view what,
+                          std::chrono::microseconds pause);
 
     // An object by path from a root ("Canvas/Panel/Button"): kept objects first, then the loaded
     // scenes; inactive objects included, objects pending removal skipped. Null when absent.
