@@ -1,8 +1,10 @@
 #pragma once
-// Byte-wise comparisons for ASCII names (tags, attributes, culture names): no locale involved.
+// Case-insensitive comparison and lower-casing of ASCII names (tags, attributes, culture names, URL
+// schemes), one byte at a time.
 
 #include <cctype>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -13,6 +15,12 @@ inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
+}
+
+inline std::string ToLowerAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
 }
 
 }  // namespace engine

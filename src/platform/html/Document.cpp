@@ -1,10 +1,10 @@
 #include "platform/html/Document.h"
 
+#include "platform/engine/Ascii.h"
 #include "platform/engine/Log.h"
 
 #include <gumbo.h>
 
-#include <algorithm>
 #include <cctype>
 #include <utility>
 #include <vector>
@@ -12,17 +12,11 @@
 namespace engine::html {
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
 std::string TagName(const GumboElement& element) {
-    if (element.tag != GUMBO_TAG_UNKNOWN) return Lower(gumbo_normalized_tagname(element.tag));
+    if (element.tag != GUMBO_TAG_UNKNOWN) return ToLowerAscii(gumbo_normalized_tagname(element.tag));
     GumboStringPiece original = element.original_tag;
     gumbo_tag_from_original_text(&original);
-    return Lower(std::string_view(original.data ? original.data : "", original.data ? original.length : 0));
+    return ToLowerAscii(std::string_view(original.data ? original.data : "", original.data ? original.length : 0));
 }
 
 const GumboVector* ChildrenOf(const GumboNode* node) {
@@ -95,7 +89,7 @@ std::optional<Document> Document::Parse(std::string_view html) {
                 const GumboVector& attributes = g->v.element.attributes;
                 for (unsigned i = 0; i < attributes.length; ++i) {
                     const auto* a = static_cast<const GumboAttribute*>(attributes.data[i]);
-                    node.m_attributes.push_back({Lower(a->name ? a->name : ""), a->value ? a->value : ""});
+                    node.m_attributes.push_back({ToLowerAscii(a->name ? a->name : ""), a->value ? a->value : ""});
                 }
                 break;
             }

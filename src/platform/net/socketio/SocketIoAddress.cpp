@@ -1,7 +1,8 @@
 #include "platform/net/socketio/SocketIoAddress.h"
 
+#include "platform/engine/Ascii.h"
+
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace engine::net {
@@ -12,12 +13,6 @@ constexpr std::string_view kEngineTarget = "/socket.io/?EIO=4&transport=websocke
 std::optional<SocketIoAddress> Fail(std::string* error, std::string reason) {
     if (error) *error = std::move(reason);
     return std::nullopt;
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
 }
 
 std::uint16_t DefaultPort(bool secure) { return secure ? 443 : 80; }
@@ -31,7 +26,7 @@ std::optional<SocketIoAddress> SocketIoAddress::Parse(std::string_view url, std:
 
     auto schemeEnd = url.find("://");
     if (schemeEnd == std::string_view::npos) return Fail(error, "not an absolute address");
-    std::string scheme = Lower(url.substr(0, schemeEnd));
+    std::string scheme = ToLowerAscii(url.substr(0, schemeEnd));
     SocketIoAddress address;
     if (scheme == "ws" || scheme == "http") {
         address.secure = false;
