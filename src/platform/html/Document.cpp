@@ -19,6 +19,38 @@ std::string TagName(const GumboElement& element) {
     return ToLowerAscii(std::string_view(original.data ? original.data : "", original.data ? original.length : 0));
 }
 
+// The text written back as source: what a reader of the source must not collapse or parse stays a
+// reference.
+std::string EscapeAsSource(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '&') {
+            out += "&amp;";
+        } else if (c == '<') {
+            out += "&lt;";
+        } else if (c == '>') {
+            out += "&gt;";
+        } else if (c == '\xC2' && i + 1 < text.size() && text[i + 1] == '\xA0') {
+            out += "&nbsp;";
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// gumbo's original text of a text node spans every character it merged into the node, so text that
+// was joined across a tag (an end tag between two runs, or foster-parented text) carries that tag
+// too. Such a piece is not the node's source: the node's own text, written back, stands in for it.
+// (A "<" in plain text is read as text too, and written back the same.)
+std::string SourceOf(std::string_view original, const std::string& text) {
+    if (original.find('<') == std::string_view::npos) return std::string(original);
+    return EscapeAsSource(text);
+}
+
 const GumboVector* ChildrenOf(const GumboNode* node) {
     switch (node->type) {
         case GUMBO_NODE_DOCUMENT: return &node->v.document.children;
@@ -97,7 +129,8 @@ std::optional<Document> Document::Parse(std::string_view html) {
                 node.m_kind = NodeKind::Text;
                 node.m_text = g->v.text.text ? g->v.text.text : "";
                 if (g->v.text.original_text.data)
-                    node.m_sourceText.assign(g->v.text.original_text.data, g->v.text.original_text.length);
+                    node.m_sourceText = SourceOf(
+                        std::string_view(g->v.text.original_text.data, g->v.text.original_text.length), node.m_text);
                 break;
         }
         if (item.parent) item.parent->m_children.push_back(&node);

@@ -58,6 +58,20 @@ TEST(HtmlDocument, DecodesReferencesButKeepsTheSource) {
     EXPECT_EQ(p->Children()[0]->SourceText(), "x &amp; y&nbsp;&#233;");
 }
 
+TEST(HtmlDocument, SourceOfTextJoinedAcrossATagIsTheTextWrittenBack) {
+    // The parser joins "dos" and the white space after </body> into one node; its source must not carry
+    // the end tags between them.
+    auto doc = Document::Parse("<html><body>uno<br>dos&amp;\xC2\xA0</body>\r\n    </html>");
+    ASSERT_TRUE(doc);
+    const Node* body = FirstElement(*doc, "body");
+    ASSERT_NE(body, nullptr);
+    const Node* last = body->Children().back();
+    ASSERT_TRUE(last->IsText());
+    EXPECT_EQ(last->Text(), "dos&\xC2\xA0\n    ");
+    EXPECT_EQ(last->SourceText(), "dos&amp;&nbsp;\n    ");
+    EXPECT_EQ(DecodeCharacterReferences(last->SourceText()), last->Text());
+}
+
 TEST(HtmlDocument, BadInputStillGivesATree) {
     for (std::string text : {std::string(), std::string("<"), std::string("</p></div>text<a href="),
                              std::string("<b><i>x</b></i>"), std::string("\xFF\xFE<p>\x00</p>", 10),
