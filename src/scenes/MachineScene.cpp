@@ -164,11 +164,13 @@ Tablero ComponerTablero(GameObject* maquina) {
         valor->grupo = p.grupo;
         valor->nombre = p.nombre;
         GameObject* lampara = Lampara(p.nombrePanel, panel, p.arte);
-        Layout::Stretch(lampara, 6, 6, 6, 6);
         paneles.push_back(panel);
         tablero.lamparas.emplace_back(lampara);
     }
     Layout::PlaceRing(paneles, {0, 0, 1040, 1040}, 8);
+    // A child keeps its place relative to its parent's pivot, so the lamps fill their panels only once
+    // the ring has placed the panels.
+    for (GameObject* lampara : paneles) Layout::Stretch(lampara->GetChild(0), 6, 6, 6, 6);
     return tablero;
 }
 
