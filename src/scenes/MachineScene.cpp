@@ -116,8 +116,12 @@ engine::ui::Text* Texto(const std::string& nombre, GameObject* padre, const std:
 }
 
 // A lamp: an image whose object is shown while it is lit.
-GameObject* Lampara(const std::string& nombre, GameObject* padre, std::string_view arte, bool encendida = false) {
-    GameObject* lampara = Imagen(nombre, padre, Layout::PanelSprite(arte, true));
+// A lamp lit over its frame; `etiqueta` is the text the lit lamp shows (its factor), when it has one.
+GameObject* Lampara(const std::string& nombre, GameObject* padre, std::string_view arte, bool encendida = false,
+                    std::string etiqueta = {}) {
+    engine::ui::Sprite sprite = Layout::PanelSprite(arte, true);
+    if (!etiqueta.empty()) sprite.label = std::move(etiqueta);
+    GameObject* lampara = Imagen(nombre, padre, sprite);
     lampara->SetActive(encendida);
     return lampara;
 }
@@ -230,7 +234,7 @@ void ComposeMachineScene(engine::Scene& scene) {
         for (int i = 0; i < 3; ++i) {
             GameObject* marco = Imagen(std::string(nombre) + "_" + std::to_string(i), grupo, {"led_off", {}, factores[i]});
             Layout::Place(marco, {0, 0.5f}, {200, 70}, {10 + 220.f * i, 0}, {0, 0.5f});
-            GameObject* luz = Lampara("luz", marco, "led");
+            GameObject* luz = Lampara("luz", marco, "led", false, factores[i]);
             Layout::Stretch(luz);
             leds.emplace_back(luz);
         }
@@ -247,7 +251,7 @@ void ComposeMachineScene(engine::Scene& scene) {
         GameObject* marco = Imagen(std::string("ayuda_") + factoresAyuda[i], ayuda, {"led_off", {}, factoresAyuda[i]});
         Layout::Place(marco, {0, 0.5f}, {150, 60}, {10 + 162.f * i, 0}, {0, 0.5f});
         marco->AddComponent<ValorLed>()->LatestNumber = factoresAyuda[i];
-        GameObject* luz = Lampara("luz", marco, "led");
+        GameObject* luz = Lampara("luz", marco, "led", false, factoresAyuda[i]);
         Layout::Stretch(luz);
         juego->figAyudaDoblar.emplace_back(luz);
     }
