@@ -13,11 +13,11 @@ build: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
-# Everything: the sanitizer build with every unit and integration test, then each fuzz target for a
-# bounded time.
+# Everything: each fuzz target for a bounded time, then the sanitizer build with every unit and
+# integration test (ctest's summary closes the run).
 test: build
-	ctest --preset dev
 	$(MAKE) --no-print-directory fuzz
+	ctest --preset dev
 
 fuzz: deps
 	cmake --preset fuzz
