@@ -26,7 +26,10 @@ void AsignarBoton(engine::GameObject* boton, bool visible, const std::string& ca
 
 }  // namespace
 
-void Monedero_class::Panel_actualizar_val_credi(const std::string& evento, const std::string& accion) {}
+void Monedero_class::Panel_actualizar_val_credi(const std::string& evento, const std::string& accion) {
+    engine::LogInfo("Monedero_class: balance asked (\"{}\", \"{}\"); the balance request is not built yet", evento,
+                    accion);
+}
 
 void Monedero_class::Panel_monedero(const std::string& evento) {
     engine::LogInfo("Monedero_class: the wallet panel is not built yet (\"{}\")", evento);

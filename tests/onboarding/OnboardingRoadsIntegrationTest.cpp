@@ -118,13 +118,14 @@ protected:
     }
 
     // The game data start the machine scene's load; its game-server client then starts with the
-    // session store that came across, signed in. (The first balance it then asks the wallet for is
-    // the wallet's own request.)
+    // session store that came across, signed in, and asks the wallet for the first balance (the
+    // balance request itself is the wallet's).
     void UntilMachineScene() {
         Until([&] { return engine::SceneManager::GetActiveScene().buildIndex() == 2 && Activo("scripts_y_otros"); },
               "the machine scene");
         U().Step(3);
         EXPECT_TRUE(U().LogContains("We have permission to access external storage!"));
+        EXPECT_TRUE(U().LogContains("balance asked (\"actualizar_valores\", \"iniciar_juego\")"));
         ASSERT_TRUE(Dont_Destroy_datos::instance);
         EXPECT_FALSE(Dont_Destroy_datos::instance->Key.empty());
         EXPECT_GT(Dont_Destroy_datos::instance->idMaquina, 0);
