@@ -28,6 +28,8 @@ class AudioSource;
 namespace ui {
 class EventTrigger;
 class Image;
+class Slider;
+class Text;
 }  // namespace ui
 }  // namespace engine
 
@@ -78,6 +80,10 @@ public:
     static inline std::vector<engine::Routine> numeros_digitales = std::vector<engine::Routine>(3);
     static inline std::vector<engine::Routine> figura_animaciones = std::vector<engine::Routine>(3);
     static inline bool isRun{false};  // a coconut run is going (cleared by the coconut bonus)
+    // Loads scene `escena` in the background, showing its progress on the bar and as a percentage on
+    // the text (either may be null); the screen that asks for the load runs the routine.
+    static engine::Routine LoadAsyncScene(int escena, engine::Ref<engine::ui::Slider> barra,
+                                          engine::Ref<engine::ui::Text> texto);
 
     // --- scene wiring ----------------------------------------------------------------------------------
     engine::Ref<engine::GameObject> scriptsObject;  // carries the sibling controllers

@@ -11,6 +11,7 @@
 #include "core/MessagesDisplay.h"
 #include "core/WebsocketSharp.h"
 #include "core/WriteConsole.h"
+#include "machine/Management_game.h"
 #include "onboarding/Alta_maquina.h"
 #include "onboarding/Codigo_qr.h"
 #include "onboarding/Geolocation.h"
@@ -22,7 +23,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/text/Culture.h"
 #include "platform/text/NumberFormat.h"
@@ -35,7 +35,6 @@
 #include "platform/ui/Toggle.h"
 #include "wallet/Camera_Device.h"
 
-#include <cmath>
 #include <set>
 #include <stdexcept>
 
@@ -137,29 +136,6 @@ void MostrarVistaProgreso(const engine::Ref<engine::GameObject>& panel) {
     if (auto* fondo = panel->GetComponent<engine::ui::Image>()) fondo->color = engine::ui::Color{0, 0, 0, 1};
     const int hijos = panel->childCount();
     for (int i = 0; i < hijos; ++i) panel->GetChild(i)->SetActive(i == hijos - 1);
-}
-
-// The machine scene loads with its activation held back, so the bar can show the progress; the highest
-// reading shown is 90%, after which the scene takes over.
-engine::Routine CargarEscenaAsync(int escena, engine::Ref<engine::ui::Slider> barra, engine::Ref<engine::ui::Text> texto) {
-    std::shared_ptr<engine::AsyncOperation> carga = engine::SceneManager::LoadSceneAsync(escena);
-    if (!carga) co_return;
-    carga->SetAllowSceneActivation(false);
-    if (barra) barra->SetValue(0);
-    while (true) {
-        if (carga->isDone()) {
-            co_await engine::NextFrame();
-            co_return;
-        }
-        const float progreso = carga->progress();
-        if (barra) barra->SetValue(progreso);
-        if (texto) texto->text = fmt::format("{}%", static_cast<int>(std::ceil(progreso * 100.0f)));
-        if (progreso >= 0.9f) {
-            carga->SetAllowSceneActivation(true);
-            co_return;
-        }
-        co_await engine::NextFrame();
-    }
 }
 
 }  // namespace
@@ -739,7 +715,7 @@ engine::Routine Servidor_Slim::PostDatosJuego(std::string codMaquina) {
         self->config->ConfiguracionBonus(data);
         self->config->ConfiguracionBonoCoco(data);
         if (barra) barra->SetValue(0);
-        self->StartRoutine(CargarEscenaAsync(kEscenaMaquina, barra, texto));
+        self->StartRoutine(Management_game::LoadAsyncScene(kEscenaMaquina, barra, texto));
     };
     // Either failure leaves the progress view for the message, with both ways on: back, or again.
     auto prepararFallo = [self, panel, popup, atras, reintentar] {
