@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RawImage.h"
@@ -265,7 +266,9 @@ void ComponerLogin(Login& login, GameObject* canvas, GameObject* canvasPre, Serv
         if (cPre) cPre->SetActive(true);
         if (cLogin) cLogin->SetActive(false);
     });
+    login.input_usuario->onSelect.AddPersistentListener("Start_value_ci", &login, &Login::Start_value_ci);
     login.input_usuario->onEndEdit.AddPersistentListener("End_value_usuario", &login, &Login::End_value_usuario);
+    login.input_password_login->onSelect.AddPersistentListener("Start_value_password", &login, &Login::Start_value_password);
     login.input_password_login->onEndEdit.AddPersistentListener("End_value_password", &login, &Login::End_value_password);
 
     GameObject* registrar = Panel("panel_registrar", canvas, false);
@@ -343,6 +346,9 @@ void ComposeOnboardingScene(engine::Scene& scene) {
     (void)scene;
     CreateDontDestroy();
     GameObject::Create("WebsocketSharp")->AddComponent<WebsocketSharp>();
+    // Keeps which control is selected: keys reach the selected field, and selecting another control
+    // ends the field's edit.
+    GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
 
     GameObject* canvasAlta = RootCanvas("canvas_alta_maquina", 0, true);
     GameObject* canvasLogin = RootCanvas("canvas_login", 0, false);

@@ -238,6 +238,33 @@ TEST_F(OnboardingScreensTest, SignInChecksOnlyThatBothFieldsHoldSomething) {
     EXPECT_EQ(form.Field("password"), "clave");
 }
 
+TEST_F(OnboardingScreensTest, LoginPanelRisesWhileAFieldIsEdited) {
+    const std::string usuario = "canvas_login/panel_login/input_usuario";
+    const std::string password = "canvas_login/panel_login/input_password_login";
+    auto altura = [&] { return U().Get("canvas_login/panel_login")->transform().localPosition.y; };
+
+    Open();  // nothing remembered: the remember toggle is off
+    ShowLogin();
+    ASSERT_FALSE(login->recordar_usu->isOn());
+    U().Click(usuario);
+    EXPECT_FLOAT_EQ(altura(), Login::kAlturaPanelEscribiendo);
+    U().Click(password);  // the user id's edit ends before the password's begins: still raised
+    EXPECT_FLOAT_EQ(altura(), Login::kAlturaPanelEscribiendo);
+    U().Click("canvas_login/panel_login/recordar_usu");  // selecting something else ends the edit
+    EXPECT_FLOAT_EQ(altura(), 0);
+
+    // A remembered user id with an empty password: editing the user id leaves the panel down.
+    ASSERT_TRUE(login->recordar_usu->isOn());
+    U().Click(usuario);
+    EXPECT_FLOAT_EQ(altura(), 0);
+    U().GetComponent<engine::ui::InputField>(usuario)->DeactivateInputField();
+    U().Type(password, "clave");
+    U().Click(usuario);
+    EXPECT_FLOAT_EQ(altura(), Login::kAlturaPanelEscribiendo);
+    U().GetComponent<engine::ui::InputField>(usuario)->DeactivateInputField();
+    EXPECT_FLOAT_EQ(altura(), 0);
+}
+
 TEST_F(OnboardingScreensTest, RegistrationDataAreCheckedBeforeTheConsents) {
     Open();
     ShowLogin();

@@ -1,5 +1,7 @@
 #include "platform/ui/InputField.h"
 
+#include "platform/ui/EventSystem.h"
+
 #include <algorithm>
 
 namespace engine::ui {
@@ -57,8 +59,11 @@ std::string InputField::DisplayText() const {
 }
 
 void InputField::ActivateInputField() {
-    if (!IsInteractable()) return;
+    if (!IsInteractable() || m_focused) return;
     m_focused = true;
+    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(gameObject());
+    // Selecting may have run listeners that ended this edit again; then there is no focus to report.
+    if (m_focused) onSelect.Invoke(m_text);
 }
 
 void InputField::DeactivateInputField() {

@@ -1,8 +1,9 @@
 #pragma once
 // A one-line (or multi-line) text field. Text set from code is cut to characterLimit code points (0:
 // no limit) and fires onValueChanged when it changes. Typed text (from the presenter's keyboard or a
-// test) also passes the content type's filter. A click focuses the field when interactable; ending
-// the edit (focus lost, Enter) fires onEndEdit with the text.
+// test) also passes the content type's filter. The field takes focus when interactable and it is
+// clicked, selected on the event system or activated from code; each time it takes focus it fires
+// onSelect with the text. Ending the edit (focus lost, Enter) fires onEndEdit with the text.
 
 #include "platform/ui/Event.h"
 #include "platform/ui/Selectable.h"
@@ -19,6 +20,7 @@ public:
 
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
+    Event<const std::string&> onSelect;
     int characterLimit{0};
     ContentType contentType{ContentType::Standard};
     LineType lineType{LineType::SingleLine};
@@ -32,6 +34,8 @@ public:
     std::string DisplayText() const;
 
     bool isFocused() const { return m_focused; }
+    // Focuses the field and makes it the current event system's selected object (ending the edit of
+    // the field selected before, so its onEndEdit comes first). No-op when already focused.
     void ActivateInputField();
     // Ends the edit: fires onEndEdit when the field was focused.
     void DeactivateInputField();

@@ -86,6 +86,37 @@ TEST(InputField, SelectingSomethingElseEndsTheEdit) {
     EXPECT_FALSE(ui.GetComponent<InputField>("Field")->isFocused());
 }
 
+TEST(InputField, TakingFocusFiresOnSelectOncePerFocusAfterTheOtherFieldsEnd) {
+    engine::test::UiDriver ui;
+    std::vector<std::string> log;
+    ui.RegisterScene(0, "s", [&](engine::Scene&) {
+        GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+        for (const char* name : {"A", "B"}) {
+            auto* field = GameObject::Create(name)->AddComponent<InputField>();
+            std::string n = name;
+            field->onSelect.AddListener([&log, n](const std::string& s) { log.push_back("select " + n + " " + s); });
+            field->onEndEdit.AddListener([&log, n](const std::string& s) { log.push_back("end " + n + " " + s); });
+        }
+    });
+    ui.LoadScene(0);
+    auto* a = ui.GetComponent<InputField>("A");
+    auto* b = ui.GetComponent<InputField>("B");
+    a->SetText("uno");
+
+    ui.Click("A");
+    ui.Click("A");  // already focused: no second select
+    b->ActivateInputField();  // from code: selects B, so A's edit ends first
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), b->gameObject());
+    b->DeactivateInputField();
+    ui.Click("B");  // same selected object, new focus
+    b->DeactivateInputField();
+    b->interactable = false;
+    ui.Click("B");
+    b->ActivateInputField();
+    EXPECT_EQ(log, (std::vector<std::string>{"select A uno", "end A uno", "select B ", "end B ", "select B ", "end B "}));
+    EXPECT_FALSE(b->isFocused());
+}
+
 TEST(Controls, ValuesClampAndNotifyOnlyOnChange) {
     engine::test::UiDriver ui;
     std::vector<int> dropdownValues;
