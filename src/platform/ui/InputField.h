@@ -2,8 +2,9 @@
 // A one-line (or multi-line) text field. Text set from code is cut to characterLimit code points (0:
 // no limit) and fires onValueChanged when it changes. Typed text (from the presenter's keyboard or a
 // test) also passes the content type's filter. The field takes focus when interactable and it is
-// clicked, selected on the event system or activated from code; each time it takes focus it fires
-// onSelect with the text. Ending the edit (focus lost, Enter) fires onEndEdit with the text.
+// clicked or activated from code (selecting it on the event system alone does not focus it); each
+// time it takes focus it fires onSelect with the text. Ending the edit (focus lost, Enter) fires
+// onEndEdit with the text.
 
 #include "platform/ui/Event.h"
 #include "platform/ui/Selectable.h"
