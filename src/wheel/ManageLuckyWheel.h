@@ -17,6 +17,9 @@ public:
     int estadoBoton{-1};  // the last state switched to
 
     void BtnRuleta(int state);
+    // Installs the wheel's command and reconnect handlers on the realtime channel; called by the
+    // machine scene's first balance before the user is announced. Logged only for now.
+    void EventosWebSocket();
 };
 
 }  // namespace karuvel
