@@ -48,25 +48,26 @@ const Culture::Data kInvariant{
 };
 
 // A fixed table rather than the system's locale data, so month names never depend on what the machine
-// has installed. Percent and currency put a no-break space before the symbol, as Spanish does.
+// has installed. The symbols are those of the .NET runtime the texts were written against: an ordinary
+// space before "%" and "€", abbreviations with their full stop ("ene.", "mié."), "Infinito".
 const Culture::Data kSpanishSpain{
     "es-ES",
     ",",
     ".",
-    "n\xC2\xA0%",
-    "-n\xC2\xA0%",
+    "n %",
+    "-n %",
     "\xE2\x82\xAC",
-    "n\xC2\xA0\xE2\x82\xAC",
-    "-n\xC2\xA0\xE2\x82\xAC",
-    "\xE2\x88\x9E",
-    "-\xE2\x88\x9E",
+    "n \xE2\x82\xAC",
+    "-n \xE2\x82\xAC",
+    "Infinito",
+    "-Infinito",
     {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto", "septiembre", "octubre", "noviembre",
      "diciembre"},
-    {"ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sept", "oct", "nov", "dic"},
+    {"ene.", "feb.", "mar.", "abr.", "may.", "jun.", "jul.", "ago.", "sept.", "oct.", "nov.", "dic."},
     {"domingo", "lunes", "martes", "mi\xC3\xA9rcoles", "jueves", "viernes", "s\xC3\xA1" "bado"},
-    {"dom", "lun", "mar", "mi\xC3\xA9", "jue", "vie", "s\xC3\xA1" "b"},
-    "a.\xC2\xA0m.",
-    "p.\xC2\xA0m.",
+    {"dom.", "lun.", "mar.", "mi\xC3\xA9.", "jue.", "vie.", "s\xC3\xA1" "b."},
+    "a. m.",
+    "p. m.",
 };
 
 const std::string kEmpty;

@@ -78,6 +78,10 @@ std::string ExpandStandard(std::string_view pattern, const Culture& c) {
         case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
         case 'o':
         case 'O': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffff";
+        case 'f': return ExpandStandard("D", c) + ' ' + ExpandStandard("t", c);
+        case 'F': return ExpandStandard("D", c) + ' ' + ExpandStandard("T", c);
+        case 'r':
+        case 'R': return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";  // always with the invariant names
         default:
             LogWarning("date pattern \"{}\" is not a standard pattern", pattern);
             return {};
@@ -188,8 +192,10 @@ DateTime AddMonths(const DateTime& t, int months) {
     return WithDayOfWeek(r);
 }
 
-std::string FormatDate(const DateTime& t, std::string_view patternIn, const Culture& c) {
-    const std::string pattern = ExpandStandard(patternIn, c);
+std::string FormatDate(const DateTime& t, std::string_view patternIn, const Culture& culture) {
+    const std::string pattern = ExpandStandard(patternIn, culture);
+    const bool rfc1123 = patternIn == "r" || patternIn == "R";
+    const Culture& c = rfc1123 ? Culture::Invariant() : culture;
     std::string out;
     const std::string_view p = pattern;
     for (std::size_t i = 0; i < p.size();) {
@@ -250,7 +256,7 @@ std::string FormatDate(const DateTime& t, std::string_view patternIn, const Cult
                 break;
             }
             case 'g':
-                out += &c == &Culture::SpanishSpain() ? "d. C." : "A.D.";
+                out += "A.D.";  // the era, which the runtime writes alike in both cultures
                 i += n;
                 break;
             case 'z':

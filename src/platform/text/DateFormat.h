@@ -34,7 +34,7 @@ DateTime AddMonths(const DateTime& t, int months);
 
 // Custom pattern letters: d dd ddd dddd, M MM MMM MMMM, y yy yyy yyyy, h hh H HH, m mm, s ss, f.. F..,
 // t tt, g; ':' and '/' are the culture's separators; 'quoted', "quoted" and \x are literal. A single
-// letter is a standard pattern: d D t T g G m M y Y s u o. An unknown single letter writes nothing.
+// letter is a standard pattern: d D f F t T g G m M y Y s u o r. An unknown single letter writes nothing.
 std::string FormatDate(const DateTime& t, std::string_view pattern, const Culture& culture = Culture::Invariant());
 
 // The whole text must match the pattern: "dd" two digits, "d" one or two, "yyyy" four, month names of

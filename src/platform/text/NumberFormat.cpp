@@ -17,22 +17,24 @@ namespace {
 // never kept. This mirrors the digit buffer .NET formats from, so the rules below can follow it.
 struct Number {
     bool negative{false};
-    bool floating{false};  // a double or float: -0 keeps its sign in standard formats
     std::string digits;
     int scale{0};
 };
 
+// What a value is formatted from. A double is first cut to 15 significant digits (a float to 7), so
+// binary noise never shows: 1.005 with "N2" is "1.01" and 0.1 + 0.2 is "0.3". Only "R" and the general
+// and exponent formats asked for more digits than that see up to 17 (a float's 9).
 struct Source {
-    Number exact;         // every digit of the value
-    Number shortest;      // the shortest digits that read back as the same value (floating only)
-    int customDigits{0};  // significant digits kept before a custom pattern (0: all)
-    int generalDigits{0}; // digits before "G" switches to exponent notation (floating only)
+    Number exact;            // every digit of the value
+    Number roundTrip;        // "R": the shorter of the two budgets that reads back as the same value
+    int defaultDigits{0};    // 15 for a double, 7 for a float, 0 for an integer (all digits)
+    int maxDigits{0};        // 17 for a double, 9 for a float
     bool isInteger{false};
     int integerBits{64};
     unsigned long long twosComplement{0};
 };
 
-constexpr int kMaxPrecision = 999;
+constexpr int kMaxPrecision = 99;
 
 void TrimTrailingZeros(Number& n) {
     while (!n.digits.empty() && n.digits.back() == '0') n.digits.pop_back();
@@ -43,7 +45,6 @@ void TrimTrailingZeros(Number& n) {
 Number FromScientific(std::string_view text, bool negative) {
     Number n;
     n.negative = negative;
-    n.floating = true;
     const std::size_t e = text.find_first_of("eE");
     std::string_view mantissa = text.substr(0, e);
     for (char c : mantissa)
@@ -72,14 +73,6 @@ Number ExactDigits(double value) {
     std::vector<char> buffer(800);
     std::snprintf(buffer.data(), buffer.size(), "%.770e", std::fabs(value));
     return FromScientific(buffer.data(), std::signbit(value));
-}
-
-template <typename T>
-Number ShortestDigits(T value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
-    if (ec != std::errc()) return ExactDigits(static_cast<double>(value));
-    return FromScientific(std::string_view(buffer, static_cast<std::size_t>(end - buffer)), std::signbit(value));
 }
 
 Number IntegerDigits(long long value) {
@@ -111,10 +104,21 @@ void RoundNumber(Number& n, int pos) {
         while (i > 0 && n.digits[static_cast<std::size_t>(i - 1)] == '0') --i;
     }
     n.digits.resize(static_cast<std::size_t>(std::max(i, 0)));
+    // A value that rounds to zero, and -0 itself, is written without a sign.
     if (n.digits.empty()) {
-        if (!n.floating) n.negative = false;
+        n.negative = false;
         n.scale = 0;
     }
+}
+
+Number Rounded(Number n, int significantDigits) {
+    if (significantDigits > 0) RoundNumber(n, significantDigits);
+    return n;
+}
+
+// The digits a standard format starts from; `wide` asks for the larger budget.
+Number StandardDigits(const Source& src, bool wide) {
+    return Rounded(src.exact, wide ? src.maxDigits : src.defaultDigits);
 }
 
 char DigitAt(const Number& n, int index) {
@@ -207,22 +211,21 @@ std::string FormatGeneral(Number n, int maxDigits, char letter, const Culture& c
     return out;
 }
 
-// A standard format is one ASCII letter with an optional precision of digits only.
-bool ParseStandard(std::string_view format, char& letter, int& precision, bool& tooPrecise) {
-    tooPrecise = false;
+// A standard format is one ASCII letter with an optional precision of one or two digits; anything
+// longer ("N100") is a custom pattern of literals and placeholders.
+bool ParseStandard(std::string_view format, char& letter, int& precision) {
     if (format.empty()) return false;
     const char first = format[0];
     if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'))) return false;
     precision = -1;
     if (format.size() > 1) {
-        long long p = 0;
+        int p = 0;
         for (std::size_t i = 1; i < format.size(); ++i) {
             if (format[i] < '0' || format[i] > '9') return false;
-            if (p <= 999999999) p = p * 10 + (format[i] - '0');
+            p = p * 10 + (format[i] - '0');
+            if (p > kMaxPrecision) return false;
         }
-        if (p > 999999999) return false;
-        if (p > kMaxPrecision) tooPrecise = true;
-        precision = static_cast<int>(std::min<long long>(p, kMaxPrecision));
+        precision = p;
     }
     letter = first;
     return true;
@@ -230,7 +233,7 @@ bool ParseStandard(std::string_view format, char& letter, int& precision, bool& 
 
 std::optional<std::string> FormatStandard(const Source& src, char letter, int precision, const Culture& c) {
     const char upper = static_cast<char>(letter >= 'a' ? letter - 32 : letter);
-    Number n = src.exact;
+    Number n = StandardDigits(src, false);
     std::string body;
     switch (upper) {
         case 'N':
@@ -256,6 +259,7 @@ std::optional<std::string> FormatStandard(const Source& src, char letter, int pr
         }
         case 'E': {
             const int p = precision < 0 ? 6 : precision;
+            n = StandardDigits(src, p + 1 > src.defaultDigits);
             RoundNumber(n, p + 1);
             std::string out = n.negative ? c.NegativeSign() : std::string();
             out += DigitAt(n, 0);
@@ -266,13 +270,16 @@ std::optional<std::string> FormatStandard(const Source& src, char letter, int pr
             AppendExponent(out, n.digits.empty() ? 0 : n.scale - 1, letter, 3, true, c);
             return out;
         }
-        case 'G':
-        case 'R': {
-            if (precision <= 0 || upper == 'R') {
+        case 'R':
+            if (src.isInteger) return std::nullopt;
+            return FormatGeneral(src.roundTrip, std::max(static_cast<int>(src.roundTrip.digits.size()),
+                                                         src.defaultDigits), 'G', c);
+        case 'G': {
+            if (precision <= 0) {
                 if (src.isInteger) return FormatGeneral(n, std::max(static_cast<int>(n.digits.size()), n.scale), letter, c);
-                Number s = src.shortest;
-                return FormatGeneral(s, std::max(static_cast<int>(s.digits.size()), src.generalDigits), letter, c);
+                return FormatGeneral(n, src.defaultDigits, letter, c);
             }
+            n = StandardDigits(src, precision > src.defaultDigits);
             RoundNumber(n, precision);
             return FormatGeneral(n, precision, letter, c);
         }
@@ -422,7 +429,7 @@ std::string FormatCustom(Number n, std::string_view f, const Culture& c) {
                 }
             }
         } else {
-            if (!n.floating) n.negative = false;
+            n.negative = false;
             n.scale = 0;
         }
         break;
@@ -558,15 +565,9 @@ std::string FormatCustom(Number n, std::string_view f, const Culture& c) {
 std::optional<std::string> FormatSource(const Source& src, std::string_view format, const Culture& c) {
     char letter = 'G';
     int precision = -1;
-    bool tooPrecise = false;
     if (format.empty()) return FormatStandard(src, 'G', -1, c);
-    if (ParseStandard(format, letter, precision, tooPrecise)) {
-        if (tooPrecise) return std::nullopt;
-        return FormatStandard(src, letter, precision, c);
-    }
-    Number n = src.exact;
-    if (src.customDigits > 0) RoundNumber(n, src.customDigits);
-    return FormatCustom(n, format, c);
+    if (ParseStandard(format, letter, precision)) return FormatStandard(src, letter, precision, c);
+    return FormatCustom(StandardDigits(src, false), format, c);
 }
 
 std::optional<std::string> FormatNonFinite(double value, const Culture& c) {
@@ -650,35 +651,51 @@ std::optional<T> ParseFloating(std::string_view text, const Culture& culture) {
     return value;
 }
 
+// The 15 (or 7) digit form when it reads back as the same value, else the 17 (or 9) digit one.
+template <typename T>
+Number RoundTripDigits(const Source& src, T value) {
+    Number shorter = StandardDigits(src, false);
+    std::string text = shorter.negative ? "-0." : "0.";
+    text += shorter.digits.empty() ? "0" : shorter.digits;
+    text += 'e' + std::to_string(shorter.scale);
+    T back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    return back == value ? shorter : StandardDigits(src, true);
+}
+
+template <typename T>
+std::optional<std::string> TryFormatFloating(T value, int defaultDigits, int maxDigits, std::string_view format,
+                                             const Culture& culture) {
+    if (auto special = FormatNonFinite(static_cast<double>(value), culture)) return special;
+    Source src;
+    src.exact = ExactDigits(static_cast<double>(value));
+    src.defaultDigits = defaultDigits;
+    src.maxDigits = maxDigits;
+    src.roundTrip = RoundTripDigits(src, value);
+    return FormatSource(src, format, culture);
+}
+
 }  // namespace
 
 std::optional<std::string> TryFormatNumber(double value, std::string_view format, const Culture& culture) {
-    if (auto special = FormatNonFinite(value, culture)) return special;
-    Source src;
-    src.exact = ExactDigits(value);
-    src.shortest = ShortestDigits(value);
-    src.customDigits = 15;
-    src.generalDigits = 15;
-    return FormatSource(src, format, culture);
+    return TryFormatFloating(value, 15, 17, format, culture);
 }
 
 std::optional<std::string> TryFormatNumber(float value, std::string_view format, const Culture& culture) {
-    if (auto special = FormatNonFinite(value, culture)) return special;
-    Source src;
-    src.exact = ExactDigits(static_cast<double>(value));
-    src.shortest = ShortestDigits(value);
-    src.customDigits = 7;
-    src.generalDigits = 7;
-    return FormatSource(src, format, culture);
+    return TryFormatFloating(value, 7, 9, format, culture);
 }
 
-std::optional<std::string> TryFormatNumber(long long value, std::string_view format, const Culture& culture) {
+std::optional<std::string> TryFormatInteger(long long value, int bits, std::string_view format, const Culture& culture) {
     Source src;
     src.exact = IntegerDigits(value);
     src.isInteger = true;
     src.twosComplement = static_cast<unsigned long long>(value);
-    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) src.integerBits = 32;
+    src.integerBits = bits;
     return FormatSource(src, format, culture);
+}
+
+std::optional<std::string> TryFormatNumber(long long value, std::string_view format, const Culture& culture) {
+    return TryFormatInteger(value, 64, format, culture);
 }
 
 std::string FormatNumber(double value, std::string_view format, const Culture& culture) {

@@ -32,6 +32,13 @@ TEST(DateFormat, FormatsThePatternsTheScreensUse) {
         {"d", &Culture::SpanishSpain(), "18/06/2024"},
         {"Y", &Culture::SpanishSpain(), "junio de 2024"},
         {"%d", &Culture::Invariant(), "18"},
+        // Spanish abbreviations keep their full stop; the designators and the era are the runtime's.
+        {"ddd d MMM", &Culture::SpanishSpain(), "mar. 18 jun."},
+        {"h:mm tt", &Culture::SpanishSpain(), "2:05 p. m."},
+        {"g yyyy", &Culture::SpanishSpain(), "A.D. 2024"},
+        {"f", &Culture::SpanishSpain(), "martes, 18 de junio de 2024 14:05"},
+        {"F", &Culture::Invariant(), "Tuesday, 18 June 2024 14:05:09"},
+        {"r", &Culture::SpanishSpain(), "Tue, 18 Jun 2024 14:05:09 GMT"},  // always the invariant names
     };
     for (const auto& c : cases) EXPECT_EQ(FormatDate(kJune18, c.pattern, *c.culture), c.expected) << c.pattern;
 }
