@@ -10,6 +10,7 @@ packages=(
   libgumbo-dev libturbojpeg0-dev libpng-dev libzxing-dev libfmt-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   libcpp-httplib-dev openssl xvfb xauth nodejs
+  mono-runtime mono-mcs
 )
 
 missing=()
