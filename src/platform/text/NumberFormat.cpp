@@ -27,6 +27,7 @@ struct Number {
 struct Source {
     Number exact;            // every digit of the value
     Number roundTrip;        // "R": the shorter of the two budgets that reads back as the same value
+    int roundTripDigits{0};  // that budget: also where "R" switches to exponent notation
     int defaultDigits{0};    // 15 for a double, 7 for a float, 0 for an integer (all digits)
     int maxDigits{0};        // 17 for a double, 9 for a float
     bool isInteger{false};
@@ -69,9 +70,25 @@ Number FromScientific(std::string_view text, bool negative) {
 }
 
 Number ExactDigits(double value) {
-    // glibc prints the exact binary value; 770 digits cover every double.
-    std::vector<char> buffer(800);
-    std::snprintf(buffer.data(), buffer.size(), "%.770e", std::fabs(value));
+    // glibc prints the exact binary value. A finite double m x 2^k (m odd) has exactly -k decimals when
+    // k < 0, so asking for that many significant digits, plus slack for the estimate of the leading
+    // power of ten, loses nothing; 770 would cover every double but costs far more for ordinary ones.
+    const double magnitude = std::fabs(value);
+    int precision = 17;
+    if (magnitude != 0) {
+        int binaryExponent = 0;
+        double mantissa = std::frexp(magnitude, &binaryExponent);  // magnitude = mantissa x 2^binaryExponent
+        long long bits = static_cast<long long>(std::ldexp(mantissa, 53));
+        int k = binaryExponent - 53;
+        while ((bits & 1) == 0) {
+            bits >>= 1;
+            ++k;
+        }
+        const int leading = static_cast<int>(std::floor(std::log10(magnitude)));
+        precision = std::clamp(leading + 2 + (k < 0 ? -k : 0), 17, 770);
+    }
+    std::vector<char> buffer(static_cast<std::size_t>(precision) + 32);
+    std::snprintf(buffer.data(), buffer.size(), "%.*e", precision, magnitude);
     return FromScientific(buffer.data(), std::signbit(value));
 }
 
@@ -272,8 +289,7 @@ std::optional<std::string> FormatStandard(const Source& src, char letter, int pr
         }
         case 'R':
             if (src.isInteger) return std::nullopt;
-            return FormatGeneral(src.roundTrip, std::max(static_cast<int>(src.roundTrip.digits.size()),
-                                                         src.defaultDigits), 'G', c);
+            return FormatGeneral(src.roundTrip, src.roundTripDigits, 'G', c);
         case 'G': {
             if (precision <= 0) {
                 if (src.isInteger) return FormatGeneral(n, std::max(static_cast<int>(n.digits.size()), n.scale), letter, c);
@@ -653,14 +669,16 @@ std::optional<T> ParseFloating(std::string_view text, const Culture& culture) {
 
 // The 15 (or 7) digit form when it reads back as the same value, else the 17 (or 9) digit one.
 template <typename T>
-Number RoundTripDigits(const Source& src, T value) {
+void SetRoundTrip(Source& src, T value) {
     Number shorter = StandardDigits(src, false);
     std::string text = shorter.negative ? "-0." : "0.";
     text += shorter.digits.empty() ? "0" : shorter.digits;
     text += 'e' + std::to_string(shorter.scale);
     T back = 0;
     std::from_chars(text.data(), text.data() + text.size(), back);
-    return back == value ? shorter : StandardDigits(src, true);
+    const bool wide = back != value;
+    src.roundTrip = wide ? StandardDigits(src, true) : std::move(shorter);
+    src.roundTripDigits = wide ? src.maxDigits : src.defaultDigits;
 }
 
 template <typename T>
@@ -671,7 +689,7 @@ std::optional<std::string> TryFormatFloating(T value, int defaultDigits, int max
     src.exact = ExactDigits(static_cast<double>(value));
     src.defaultDigits = defaultDigits;
     src.maxDigits = maxDigits;
-    src.roundTrip = RoundTripDigits(src, value);
+    SetRoundTrip(src, value);
     return FormatSource(src, format, culture);
 }
 

@@ -63,6 +63,7 @@ TEST(DateFormat, ParseExactIsStrict) {
         {"18/6/2024", "d/M/yyyy", D(2024, 6, 18)},
         {"18 JUNIO 2024", "dd MMMM yyyy", D(2024, 6, 18)},
         {"18 june 2024", "dd MMMM yyyy", D(2024, 6, 18)},
+        {"07 SEPT. 2024", "dd MMM yyyy", D(2024, 9, 7)},  // the longest name of either culture wins
         {"2:05 PM", "h:mm tt", D(1, 1, 1, 14, 5)},
         {"18/6/2024", "dd/MM/yyyy", std::nullopt},
         {"31/02/2024 00:00:00", "dd/MM/yyyy HH:mm:ss", std::nullopt},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -164,6 +165,8 @@ TEST(NumberFormat, RoundTripAndWideGeneral) {
     EXPECT_EQ(FormatNumber(0.1, "R", inv), "0.1");
     EXPECT_EQ(FormatNumber(1.0 / 3, "R", es), "0,33333333333333331");
     EXPECT_EQ(FormatNumber(std::numeric_limits<double>::denorm_min(), "R", inv), "4.94065645841247E-324");
+    // 17 digits are needed here, so 17 integer digits still come without an exponent.
+    EXPECT_EQ(FormatNumber(std::bit_cast<double>(0xC3609091682CAF07ULL), "R", inv), "-37300430558296120");
     EXPECT_EQ(FormatNumber(0.1 + 0.2, "G17", inv), "0.30000000000000004");
     EXPECT_EQ(FormatNumber(0.1 + 0.2, "G15", inv), "0.3");
     EXPECT_EQ(FormatNumber(1.0 / 3, "E16", inv), "3.3333333333333331E-001");

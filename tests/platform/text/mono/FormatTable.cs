@@ -18,7 +18,9 @@ static class FormatTable {
         "0", "00", "0.00", "00.000", "#", "#.##", "#,#", "0,0", "0.###", "#,##0", "#,##0.00", "#,##0.##",
         "0.00;(0.00);'zero'", "#;;'z'", ";#", "0;-0;", "0%", "#0.0%", "0.0\u2030", "#,##0,,", "#,##0,", "0,.00",
         "'Total: '0", "\"Gs \"#,##0", "\\#0", "0.0E+00", "0.0e0", "0.##E-0", "#E+0", "00e+000", "'Gs.' #,##0",
-        "#,##0.00 \u20ac", "+0;-0;0", "N2x", "E", "0.0E", "##-##-##", ".00", "0.", "#.#.#", "00;00", "0'.'0",
+        "#,##0.00 \u20ac", "+0;-0;0", "N2x", "0.0E", "##-##-##", ".00", "0.", "#.#.#", "00;00", "0'.'0",
+        "#,##0.00;-#,##0.00;0", "0.0;;", "#0.#%;(#0.#%)", "00.00E+0", "0\\%", "'#'0", ";;", ",0", "0,", "#,0.0,",
+        "$#,##0.00", "0.00E-00", "0e", "0E+", "#.0#", "0.0#####", "000,000", "#,###,", "0.00\u2030", "0;(0)",
     };
 
     static readonly double[] Doubles = {
@@ -58,6 +60,45 @@ static class FormatTable {
         new DateTime(2024, 10, 15, 12, 30, 0), new DateTime(2024, 11, 22, 0, 0, 1), new DateTime(999, 3, 4, 5, 6, 7),
     };
 
+    // Money-like amounts (cents and thousandths, where midpoints meet binary noise) and arbitrary bit
+    // patterns, from a fixed seed, with the formats the screens and the rounding rules care most about.
+    static readonly string[] SampledFormats = { "", "R", "G17", "N2", "F2", "N0", "C", "P1", "E3", "0.00", "#,##0.00", "0,0" };
+
+    static double[] SampledDoubles() {
+        var random = new Random(20240618);
+        var values = new double[400];
+        for (int i = 0; i < values.Length; ++i) {
+            switch (i % 4) {
+                case 0: values[i] = random.Next(-10000000, 10000000) / 100.0; break;
+                case 1: values[i] = random.Next(-1000000, 1000000) / 1000.0; break;
+                case 2: values[i] = (random.NextDouble() - 0.5) * Math.Pow(10, random.Next(-8, 20)); break;
+                default:
+                    var bytes = new byte[8];
+                    random.NextBytes(bytes);
+                    values[i] = BitConverter.ToDouble(bytes, 0);
+                    if (double.IsNaN(values[i]) || double.IsInfinity(values[i])) values[i] = i;
+                    break;
+            }
+        }
+        return values;
+    }
+
+    static float[] SampledFloats() {
+        var random = new Random(18062024);
+        var values = new float[200];
+        for (int i = 0; i < values.Length; ++i) {
+            if (i % 2 == 0) {
+                values[i] = random.Next(-1000000, 1000000) / 100.0f;
+            } else {
+                var bytes = new byte[4];
+                random.NextBytes(bytes);
+                values[i] = BitConverter.ToSingle(bytes, 0);
+                if (float.IsNaN(values[i]) || float.IsInfinity(values[i])) values[i] = i;
+            }
+        }
+        return values;
+    }
+
     static string Escape(string s) {
         return s.Replace("\\", "\\\\").Replace("\t", "\\t").Replace("\n", "\\n").Replace("\r", "\\r");
     }
@@ -84,6 +125,12 @@ static class FormatTable {
                             Write(w, "int32", c, f, l.ToString(CultureInfo.InvariantCulture), () => ((int)l).ToString(f, c));
                     }
                 }
+                foreach (var f in SampledFormats)
+                    foreach (var d in SampledDoubles())
+                        Write(w, "double", c, f, BitConverter.DoubleToInt64Bits(d).ToString("X16"), () => d.ToString(f, c));
+                foreach (var f in SampledFormats)
+                    foreach (var s in SampledFloats())
+                        Write(w, "float", c, f, BitConverter.ToInt32(BitConverter.GetBytes(s), 0).ToString("X8"), () => s.ToString(f, c));
                 foreach (var f in DateFormats)
                     foreach (var t in Dates)
                         Write(w, "date", c, f, t.ToString("yyyy-MM-dd HH:mm:ss.fff", CultureInfo.InvariantCulture), () => t.ToString(f, c));
