@@ -23,6 +23,30 @@ void LucesRebote::Mover(const Lamps& lamps, std::int32_t& posicion, std::int32_t
     }
 }
 
+void LucesRebote::MoverGrupo(const Lamps& lamps, std::int32_t& posicion, std::int32_t& direccion) {
+    const int n = static_cast<int>(lamps.size());
+    auto encender = [&](int lamp) {
+        for (int i = 0; i < n; ++i)
+            if (lamps[i]) lamps[i]->SetActive(i == lamp);
+    };
+    if (direccion == 0) {
+        if (posicion < n) {
+            encender(posicion);
+            ++posicion;
+            return;
+        }
+        direccion = 1;
+        posicion = n - 2;
+    }
+    encender(posicion);
+    if (posicion <= 0) {
+        direccion = 0;
+        posicion = 1;
+    } else {
+        --posicion;
+    }
+}
+
 void LucesRebote::Apagar(const Lamps& lamps) {
     for (const auto& lamp : lamps)
         if (lamp) lamp->SetActive(false);

@@ -21,6 +21,10 @@ public:
     // One step: lights lamp position - 1 (when there is one) with the others off, then moves the
     // position; direction 0 is up, 1 down.
     static void Mover(const Lamps& lamps, std::int32_t& posicion, std::int32_t& direccion);
+    // One step of a multiplier group, whose position is the lamp itself: going up it lights lamp
+    // `posicion` and advances; the position past the last lamp turns the light back down (lighting
+    // the lamp before the last); going down it lights the lamp and turns up again at lamp 0.
+    static void MoverGrupo(const Lamps& lamps, std::int32_t& posicion, std::int32_t& direccion);
     static void Apagar(const Lamps& lamps);
     // The lit lamp, or -1.
     static int Encendida(const Lamps& lamps);

@@ -225,7 +225,8 @@ void Management_game::ComenzarJuego() {
         if (manageLuckyWheel) manageLuckyWheel->BtnRuleta(0);
         if (clubVeralto) clubVeralto->Evento_btn_club_c(0);
 
-        // The brake signals of the last play are spent.
+        // The brake signals and the bounce mark of the last play are spent.
+        valiToExplote2 = false;
         startDesacLed = false;
         startDesacLed2 = false;
         startDesacAyuda2 = false;

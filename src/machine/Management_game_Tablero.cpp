@@ -129,27 +129,31 @@ void Management_game::DetenerRecorrido() {
     switchRecorrerFiguras();
 }
 
-// One multiplier group: the light bounces over its three lamps, keeps its place between plays, and
-// once braking starts restarts from the draw's position so that the eighth move leaves exactly the
-// drawn lamp lit.
+// One multiplier group: the light bounces over its three lamps and keeps its place between plays.
+// The first brake step ends with the group dark and restarts it from the draw's position, so that the
+// seven moves left stop the light on the drawn lamp; a draw with no lamp brakes dark.
 engine::Routine Management_game::MultiplicadorLed(std::vector<engine::Ref<engine::GameObject>> leds,
                                                   std::int32_t* lastCount, std::int32_t* lastFlag, Direction,
                                                   int indiceSorteo) {
     std::int32_t pasosAcel = 0;
     std::int32_t pasosFreno = 0;
+    bool sinLuz = false;
     co_await engine::WaitForSeconds(0.5f);
     while (true) {
-        if (startDesacLed && pasosFreno == 0) {
-            LucesRebote::Apagar(leds);
-            const std::int32_t lugar = LugarParaLedFrutas(indiceSorteo == 0 ? posSorteadaMultiplA : posSorteadaMultiplB);
-            if (lugar >= 0) {
-                *lastCount = lugar;
-                *lastFlag = 0;
-            }
-        }
-        LucesRebote::Mover(leds, *lastCount, *lastFlag);
+        if (!sinLuz) LucesRebote::MoverGrupo(leds, *lastCount, *lastFlag);
         float espera = 0.0165f;
         if (startDesacLed) {
+            if (pasosFreno == 0) {
+                LucesRebote::Apagar(leds);
+                const std::int32_t lugar =
+                    LugarParaLedFrutas(indiceSorteo == 0 ? posSorteadaMultiplA : posSorteadaMultiplB);
+                if (lugar >= 0) {
+                    *lastCount = lugar;
+                    *lastFlag = 0;
+                } else {
+                    sinLuz = true;
+                }
+            }
             ++pasosFreno;
             espera = 0.0165f + 0.07f * static_cast<float>(pasosFreno);
             if (espera > kFinFreno) co_return;
@@ -282,6 +286,9 @@ void Management_game::arrayNumeroDigital() {
         {Cereza, mult->cerezaBtn.Get()}, {Pina, mult->pinaBtn.Get()},  {Limon, mult->limonBtn.Get()},
         {Manzana, mult->manzanaBtn.Get()}, {Pera, mult->peraBtn.Get()}, {Uva, mult->uvaBtn.Get()},
         {Sandia, mult->sandiaBtn.Get()}, {Karuvel, mult->karuvelBtn.Get()}};
+    // Blinks of an earlier call may still run: they end here, or no later stop could reach them.
+    for (auto& rutina : numeros_digitales)
+        if (rutina.valid()) rutina.Stop();
     numeros_digitales.clear();
     for (int k = 0; k < 8; ++k) {
         if ((figGanadora & simbolos[k].first) == 0) continue;
@@ -334,6 +341,11 @@ void Management_game::startCorrutinaExplota() {
 engine::Routine Management_game::CorrutinaExplota() {
     while (valiToExplote) {
         Encender(count, true);
+        // The light leaves the panel above it dark also in the step that explodes, so that nothing
+        // of the run is left lit into the next play.
+        const int arriba = count == 23 ? 0 : count + 1;
+        if (arriba != ultimoContador) Encender(arriba, false);
+        Encender(ultimoContador, true);
         if (flagCount == 1 && count == sub_RandomExplota2) {
             if (sonidoRM_explota) sonidoRM_explota->Play();
             if (sonidoRM) sonidoRM->Stop();
@@ -373,9 +385,6 @@ engine::Routine Management_game::CorrutinaExplota() {
             }
             co_return;
         }
-        const int arriba = count == 23 ? 0 : count + 1;
-        if (arriba != ultimoContador) Encender(arriba, false);
-        Encender(ultimoContador, true);
         --count;
         if (count < 0) {
             count = 23;

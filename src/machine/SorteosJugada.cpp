@@ -49,8 +49,9 @@ SorteosJugada SorteosJugada::Leer(const Json& sorteos) {
     const Json& d = Clave(sorteos, "sorteos");
     SorteosJugada s;
     const Json& multipl = Clave(d, "valores_multiplicadores");
-    s.posSorteadaMultiplA = EnRango(Elemento(multipl, 0, "valores_multiplicadores"), 0, 2, "valores_multiplicadores");
-    s.posSorteadaMultiplB = EnRango(Elemento(multipl, 1, "valores_multiplicadores"), 0, 2, "valores_multiplicadores");
+    // A multiplier outside 0 to 2 is not refused: its factor is 0 and its lamps stay dark.
+    s.posSorteadaMultiplA = Elemento(multipl, 0, "valores_multiplicadores");
+    s.posSorteadaMultiplB = Elemento(multipl, 1, "valores_multiplicadores");
     s.resDobladoKaruvel = Entero(Clave(d, "duplicado_karuvel"), "duplicado_karuvel");
     s.resSortRebMisterioso = Entero(Clave(d, "rebote_misterioso"), "rebote_misterioso");
     s.ayuda_doblar = EnRango(Entero(Clave(d, "ayuda_doblar"), "ayuda_doblar"), 0, 3, "ayuda_doblar");

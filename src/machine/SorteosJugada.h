@@ -10,8 +10,8 @@
 namespace karuvel {
 
 struct SorteosJugada {
-    std::int32_t posSorteadaMultiplA{0};   // "valores_multiplicadores"[0], 0 to 2
-    std::int32_t posSorteadaMultiplB{0};   // "valores_multiplicadores"[1], 0 to 2
+    std::int32_t posSorteadaMultiplA{0};   // "valores_multiplicadores"[0]; 0 to 2 have a factor
+    std::int32_t posSorteadaMultiplB{0};   // "valores_multiplicadores"[1]; 0 to 2 have a factor
     std::int32_t resDobladoKaruvel{0};     // "duplicado_karuvel"
     std::int32_t resSortRebMisterioso{0};  // "rebote_misterioso"
     std::int32_t ayuda_doblar{0};          // 0 to 3

@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,25 @@ protected:
             },
             30.0, "board stops");
         return laps;
+    }
+
+    // The clock, in seconds.
+    double Ahora() { return static_cast<double>(driver.clock().NowUs()) / 1e6; }
+
+    // Runs frames until `hasta` holds, reading `muestra` after every frame (and once before the first);
+    // returns each value that differs from the one before it, with the time of its frame.
+    template <typename T>
+    std::vector<std::pair<double, T>> Registrar(const std::function<T()>& muestra, const std::function<bool()>& hasta,
+                                                double limite, const char* que) {
+        std::vector<std::pair<double, T>> cambios{{Ahora(), muestra()}};
+        driver.RunUntil(
+            [&] {
+                T v = muestra();
+                if (!(v == cambios.back().second)) cambios.emplace_back(Ahora(), std::move(v));
+                return hasta();
+            },
+            limite, que);
+        return cambios;
     }
 
     // One credit on the cherry from 10 credits, won: 9 credits and a prize of 5 pending, controls on.

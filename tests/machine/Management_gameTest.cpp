@@ -422,5 +422,62 @@ TEST_F(MachineFixture, InvalidDrawsChangeNothing) {
     EXPECT_FALSE(juego->corrutinaRecorrer.IsDone());
 }
 
+TEST_F(MachineFixture, AMultiplierDrawWithoutAFactorPaysNothingAndSettlesThePlay) {
+    cp->creditoVirtual = 10;
+    Stake({0, 0, 0, 0, 3, 0, 0, 0});
+    Draws d;
+    d.stop = 19;  // big pear
+    d.a = 3;
+    d.b = -1;
+    Play(d);
+    EXPECT_EQ(juego->jugadaPrincipal.credito_despues, 0);
+    EXPECT_EQ(datos->creditoMaquina, 7);
+    EXPECT_EQ(cp->premioGanado, 0);
+    EXPECT_TRUE(Management_game::isFinished) << "the loss path ran";
+    EXPECT_EQ(LucesRebote::Encendida(juego->ledsGrupoA), -1);
+    EXPECT_EQ(LucesRebote::Encendida(juego->ledsGrupoB), -1);
+}
+
+TEST_F(MachineFixture, EveryWinDigitBlinkEndsWithThePlayAlsoAfterASecondStart) {
+    WinFiveOnTheCherry();
+    const auto primeras = Management_game::numeros_digitales;
+    ASSERT_TRUE(std::any_of(primeras.begin(), primeras.end(), [](auto& r) { return r.IsRunning(); }));
+    juego->arrayNumeroDigital2();  // the double-up starts the win digits again
+    const auto segundas = Management_game::numeros_digitales;
+    driver.Step();
+    juego->ComenzarJuego();  // collects: the play ends
+    ASSERT_TRUE(Management_game::isFinished);
+    for (const auto* rutinas : {&primeras, &segundas})
+        for (const auto& r : *rutinas) EXPECT_FALSE(r.IsRunning());
+}
+
+TEST_F(MachineFixture, ABounceMarksOnlyItsOwnPlay) {
+    cp->creditoVirtual = 100;
+    Stake({0, 0, 0, 0, 0, 0, 0, 1});
+    Draws d;
+    d.stop = 14;  // Karuvel 50, onto Karuvel 100
+    d.rebote = 1;
+    d.cr = {16, 0, 0};
+    Play(d);
+    driver.RunUntil([&] { return !juego->valiToExplote; }, 10.0, "bounce explodes");
+    EXPECT_TRUE(juego->valiToExplote2);
+    driver.AdvanceSeconds(2.0);
+    juego->ComenzarJuego();  // collect
+
+    // A plain lost play that stops on the same panel.
+    Stake({1, 0, 0, 0, 0, 0, 0, 0});
+    d.rebote = 0;
+    Play(d);
+    EXPECT_FALSE(juego->valiToExplote2);
+    driver.AdvanceSeconds(2.0);
+    ASSERT_EQ(Lit(), std::vector<int>{14});
+
+    // The next press leaves the stop panel of that play alone: only a bounce's stop panel goes dark.
+    Stake({1, 0, 0, 0, 0, 0, 0, 0});
+    driver.Step();
+    juego->ComenzarJuego();
+    EXPECT_EQ(Lit(), std::vector<int>{14});
+}
+
 }  // namespace
 }  // namespace karuvel::test

@@ -138,6 +138,7 @@ TEST_F(PlayIntegrationTest, AWinIsSentSettledShownAndCollected) {
     Apostar("btn_cereza", 1);
     Apostar("btn_karuvel", 2);
     ASSERT_EQ(m->credito->creditoVirtual, 94);
+    m->config->limite_pago = 5000;  // an empty "ganancia_max" in the reply sets the default, not this
     Jugar();
 
     const auto pedido = server.Requests("addJugada").at(0);

@@ -29,6 +29,13 @@ TEST(SorteosJugada, ReadsEveryDraw) {
     Json numbers = Valid();
     numbers["sorteos"]["sorteo_final_sr"] = 4;
     EXPECT_EQ(SorteosJugada::Leer(numbers).sorteo_final_sr, 4) << "a JSON number is read as well";
+
+    // A multiplier without a factor is kept as drawn: it pays nothing, and the play still settles.
+    Json sinFactor = Valid();
+    sinFactor["sorteos"]["valores_multiplicadores"] = Json::array({"3", "-1"});
+    const auto f = SorteosJugada::Leer(sinFactor);
+    EXPECT_EQ(f.posSorteadaMultiplA, 3);
+    EXPECT_EQ(f.posSorteadaMultiplB, -1);
 }
 
 TEST(SorteosJugada, RefusesAnyFault) {
@@ -45,7 +52,6 @@ TEST(SorteosJugada, RefusesAnyFault) {
         {"stop panel with trailing text", "/sorteos/sorteo_final_sr", "3a"},
         {"empty stop panel", "/sorteos/sorteo_final_sr", ""},
         {"one multiplier", "/sorteos/valores_multiplicadores", Json::array({"1"})},
-        {"multiplier 3", "/sorteos/valores_multiplicadores", Json::array({"3", "0"})},
         {"two further panels", "/sorteos/sorteo_final_cr", Json::array({"1", "2"})},
         {"further panel 30", "/sorteos/sorteo_final_cr", Json::array({"1", "2", "30"})},
         {"help position 4", "/sorteos/ayuda_doblar", "4"},
