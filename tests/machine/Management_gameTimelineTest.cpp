@@ -156,6 +156,8 @@ struct CasoControles {
     Controles despues;    // kApagados until then
 };
 
+void PrintTo(const CasoControles& c, std::ostream* os) { *os << c.nombre; }
+
 Draws Con(int stop, int doble = 0, int rebote = 0, int objetivo = 0) {
     Draws d;
     d.stop = stop;
