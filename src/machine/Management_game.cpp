@@ -478,6 +478,8 @@ void Management_game::CambiarSonidoJDoblado(float db) { engine::audio::AudioMixe
 void Management_game::CambiarSonidoSFX(float db) { engine::audio::AudioMixer::Main().SetFloat("sfx", db); }
 void Management_game::CambiarSonidoMaster(float db) { engine::audio::AudioMixer::Main().SetFloat("master", db); }
 
+void Management_game::Juego_Bucleado() { engine::LogInfo("Management_game: the automatic play is not built yet"); }
+
 void Management_game::Parar_Jugada(Estado estado) {
     engine::Routine* rutinas[3] = {&m_corrutinaLedA, &m_corrutinaLedB, &corrutinaRecorrer};
     for (auto* r : rutinas) {

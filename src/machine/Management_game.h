@@ -187,6 +187,8 @@ public:
     void CambiarSonidoJDoblado(float db);
     void CambiarSonidoSFX(float db);
     void CambiarSonidoMaster(float db);
+    // The debug automatic play's loop, started by a wallet-to-machine transfer with "juego_bucle".
+    void Juego_Bucleado();
     void Parar_Jugada(Estado estado);
     void Parar_animacion_panel();
     void JuegosRestart();

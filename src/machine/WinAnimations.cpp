@@ -4,6 +4,8 @@ namespace karuvel {
 
 void WinAnimations::Play(const std::string& texto) { textoMostrado = texto; }
 
+void WinAnimations::CambiarSonidoMaster(float db) { volumenMaster = db; }
+
 void WinAnimations::SalirPanel() {
     if (onFinish) onFinish();
 }

@@ -16,6 +16,9 @@ public:
     void Play(const std::string& texto);
     // Closes the overlay and runs onFinish.
     void SalirPanel();
+    // Master volume of the overlay's sounds in dB; the wallet's sound toggle sets it.
+    void CambiarSonidoMaster(float db);
+    float volumenMaster{0};
 };
 
 }  // namespace karuvel

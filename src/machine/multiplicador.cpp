@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Text.h"
 #include "server/Servidor_Slim.h"
@@ -54,6 +55,7 @@ multiplicador::multiplicador() {
 
 void multiplicador::Awake() {
     ultimaApuestaTiempo = engine::LocalTime::Now();
+    ultimaApuestaUs = engine::Time::unscaledTimeUs();
     if (engine::GameObject* persistente = engine::Find("dontDestroy")) config = persistente->GetComponent<Config>();
     if (!config) engine::LogWarning("multiplicador: no Config on \"dontDestroy\"");
 }
@@ -139,6 +141,7 @@ void multiplicador::RestaCredito() {
         }
     }
     ultimaApuestaTiempo = engine::LocalTime::Now();
+    ultimaApuestaUs = engine::Time::unscaledTimeUs();
 }
 
 void multiplicador::TotalApostado() {

@@ -72,6 +72,7 @@ public:
     std::int32_t totalapuesta{0};   // sum of the eight counts, every frame
     std::int32_t apuestaJugada{0};  // credits staked in the play being built
     engine::DateTime ultimaApuestaTiempo;  // last debited press; the creation time before the first
+    std::int64_t ultimaApuestaUs{0};       // the same moment on the monotonic clock (the wallet's wait)
 
     static inline const std::array<Figuras, kSimbolos> figuras{Figuras::Cereza, Figuras::Pina,  Figuras::Limon,
                                                                Figuras::Manzana, Figuras::Pera, Figuras::Uva,

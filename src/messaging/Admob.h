@@ -13,6 +13,9 @@ public:
 
     // Shows the loaded interstitial, or starts loading one. Logged only for now.
     void ShowInterstitial();
+
+protected:
+    void Awake() override;
 };
 
 }  // namespace karuvel

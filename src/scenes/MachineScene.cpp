@@ -29,6 +29,7 @@
 #include "scenes/DontDestroyPrefab.h"
 #include "scenes/Layout.h"
 #include "scenes/MessagePopupPrefab.h"
+#include "scenes/WalletPrefab.h"
 #include "server/Servidor_Slim.h"
 #include "wallet/Club_veralto.h"
 #include "wallet/Monedero_class.h"
@@ -399,14 +400,10 @@ void ComposeMachineScene(engine::Scene& scene) {
     engine::GameObject::Create("boton", reintentar)->AddComponent<engine::ui::Button>();
     panelTest->SetActive(false);
 
-    MessagePopup popup = CreateMessagePopup(canvas, "panel_msg_monedero", false);
-    monedero->panel_msg_monedero = popup.panel;
-    monedero->txtMensajePopupMonedero = popup.mensaje;
-    monedero->btn_left_msg = popup.btnLeft;
-    monedero->btn_right_msg = popup.btnRight;
-    monedero->txt_gif = popup.txtGif;
-    monedero->img_gif = popup.imgGif;
+    ComposeWallet(canvas, monedero, botonMonedero);
     monedero->servidor = servidor;
+    monedero->creditoPremio = credito;
+    monedero->management = juego;
 
     // --- wiring -------------------------------------------------------------------------------------------
     club->moneda_club_veralto = monedaClub;

@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/Layout.h"
 
 namespace karuvel {
 namespace {
@@ -54,6 +55,43 @@ MessagePopup CreateMessagePopup(engine::GameObject* parent, std::string name, bo
     }
     popup.panel->SetActive(false);
     return popup;
+}
+
+
+void LayOutMessagePopup(const MessagePopup& popup, bool plainText, engine::ui::Color box, engine::ui::Color button) {
+    engine::GameObject* vistaMensaje = popup.panel->GetChild(0);
+    Layout::Popup(popup.panel, vistaMensaje, {920, 760}, {popup.btnLeft, popup.btnRight});
+    Layout::Centre(popup.mensaje->gameObject(), {840, 420});
+    popup.mensaje->fontSize = 48;
+    popup.mensaje->alignment = engine::ui::TextAnchor::MiddleCenter;
+    popup.panel->GetComponent<engine::ui::Image>()->color = engine::ui::Color{0, 0, 0, 130.0f / 255.0f};
+    vistaMensaje->AddComponent<engine::ui::Image>()->color = box;
+    for (engine::GameObject* boton : {popup.btnLeft, popup.btnRight}) {
+        boton->GetComponent<engine::ui::Image>()->color = button;
+        auto* caption = boton->GetComponent<engine::ui::Button>()->Caption();
+        Layout::Stretch(caption->gameObject());
+        caption->fontSize = 44;
+        caption->alignment = engine::ui::TextAnchor::MiddleCenter;
+        caption->richText = !plainText;
+    }
+
+    engine::GameObject* vistaCarga = popup.panel->GetChild(1);
+    Layout::Centre(vistaCarga, {900, 600});
+    Layout::Centre(popup.txtGif->gameObject(), {860, 120}, {0, -200});
+    popup.txtGif->fontSize = 52;
+    popup.txtGif->alignment = engine::ui::TextAnchor::MiddleCenter;
+    Layout::Centre(popup.imgGif->gameObject(), {240, 240}, {0, 80});
+
+    if (popup.progreso) {
+        Layout::Centre(popup.progreso, {900, 300});
+        engine::GameObject* barra = popup.progreso->GetChild(0);
+        Layout::Centre(barra, {840, 60}, {0, 40});
+        barra->AddComponent<engine::ui::Image>()->color = button;
+        auto* texto = popup.progreso->GetChild(1)->GetComponent<engine::ui::Text>();
+        Layout::Centre(texto->gameObject(), {840, 100}, {0, -60});
+        texto->fontSize = 52;
+        texto->alignment = engine::ui::TextAnchor::MiddleCenter;
+    }
 }
 
 }  // namespace karuvel

@@ -4,6 +4,7 @@
 // button, each with one caption text), child 1 the loading view (its text, then the frame image), and,
 // when asked for, a last child: the scene-load progress view (a bar and its percentage text).
 
+#include "platform/ui/Color.h"
 #include "platform/ui/Texture.h"
 
 #include <string>
@@ -31,6 +32,11 @@ struct MessagePopup {
 
 // Makes the popup, hidden, under `parent`.
 MessagePopup CreateMessagePopup(engine::GameObject* parent, std::string name, bool withProgress);
+
+// The popup fills its canvas: the box (in `box`) with the message and its two buttons (in `button`),
+// the loading view with its text over the frames, and the progress bar with its percentage.
+// `plainText` turns rich text off on the captions.
+void LayOutMessagePopup(const MessagePopup& popup, bool plainText, engine::ui::Color box, engine::ui::Color button);
 
 // The frames of the loading animation (placeholder pictures: there is no original artwork).
 std::vector<engine::ui::TextureHandle> LoadingFrames();

@@ -124,44 +124,6 @@ engine::audio::AudioSource* Sonido(GameObject* padre, std::string name, double d
     return fuente;
 }
 
-// The popup fills its canvas: the box with the message and its two buttons, the loading view with its
-// text over the frames, and the progress bar with its percentage.
-void ColocarPopup(const MessagePopup& popup, bool textoPlano) {
-    GameObject* vistaMensaje = popup.panel->GetChild(0);
-    Layout::Popup(popup.panel, vistaMensaje, {920, 760}, {popup.btnLeft, popup.btnRight});
-    Layout::Centre(popup.mensaje->gameObject(), {840, 420});
-    popup.mensaje->fontSize = 48;
-    popup.mensaje->alignment = engine::ui::TextAnchor::MiddleCenter;
-    popup.panel->GetComponent<engine::ui::Image>()->color = Color{0, 0, 0, 130.0f / 255.0f};
-    vistaMensaje->AddComponent<engine::ui::Image>()->color = kFondo;
-    for (GameObject* boton : {popup.btnLeft, popup.btnRight}) {
-        boton->GetComponent<engine::ui::Image>()->color = kBoton;
-        auto* caption = boton->GetComponent<engine::ui::Button>()->Caption();
-        Layout::Stretch(caption->gameObject());
-        caption->fontSize = 44;
-        caption->alignment = engine::ui::TextAnchor::MiddleCenter;
-        caption->richText = !textoPlano;
-    }
-
-    GameObject* vistaCarga = popup.panel->GetChild(1);
-    Layout::Centre(vistaCarga, {900, 600});
-    Layout::Centre(popup.txtGif->gameObject(), {860, 120}, {0, -200});
-    popup.txtGif->fontSize = 52;
-    popup.txtGif->alignment = engine::ui::TextAnchor::MiddleCenter;
-    Layout::Centre(popup.imgGif->gameObject(), {240, 240}, {0, 80});
-
-    if (popup.progreso) {
-        Layout::Centre(popup.progreso, {900, 300});
-        GameObject* barra = popup.progreso->GetChild(0);
-        Layout::Centre(barra, {840, 60}, {0, 40});
-        barra->AddComponent<engine::ui::Image>()->color = kBoton;
-        auto* texto = popup.progreso->GetChild(1)->GetComponent<engine::ui::Text>();
-        Layout::Centre(texto->gameObject(), {840, 100}, {0, -60});
-        texto->fontSize = 52;
-        texto->alignment = engine::ui::TextAnchor::MiddleCenter;
-    }
-}
-
 engine::ui::Button* BotonDe(GameObject* objeto) { return objeto->GetComponent<engine::ui::Button>(); }
 engine::ui::Slider* BarraDe(const MessagePopup& popup) { return popup.progreso->GetChild(0)->GetComponent<engine::ui::Slider>(); }
 engine::ui::Text* PorcentajeDe(const MessagePopup& popup) { return popup.progreso->GetChild(1)->GetComponent<engine::ui::Text>(); }
@@ -228,7 +190,7 @@ void ComponerPreRegistro(Pre_registro& pre, GameObject* canvas) {
     Boton("btn_registrarse", canvas, "Iniciar sesión", 1100, [p] { if (p) p->Registrarse(); });
 
     const MessagePopup popup = CreateMessagePopup(canvas, "panel_msg_pr_regis", true);
-    ColocarPopup(popup, true);
+    LayOutMessagePopup(popup, true, kFondo, kBoton);
     pre.canvas_pre_registrado = canvas;
     pre.panel_msg_pr_regis = popup.panel;
     pre.texto_msg_pre_regist = popup.mensaje;
@@ -357,7 +319,7 @@ void ComposeOnboardingScene(engine::Scene& scene) {
     // screen on its own canvas.
     GameObject* canvasMensajes = RootCanvas("canvas_msg_login", 10, true);
     const MessagePopup popupLogin = CreateMessagePopup(canvasMensajes, "panel_msg_login", true);
-    ColocarPopup(popupLogin, false);
+    LayOutMessagePopup(popupLogin, false, kFondo, kBoton);
 
     GameObject* scripts = GameObject::Create("scripts");
     auto* servidor = scripts->AddComponent<Servidor_Slim>();

@@ -206,10 +206,23 @@ public:
     // whose answer was lost? Only the request is sent here; its answer is applied by the lost-play
     // recovery, which is not built yet (the answer is logged).
     void StartVerificacionJugadaPrincipal(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda);
-    // Opens the wallet on the machine-to-wallet transfer of the pending prize; not built yet (logged).
-    void Premiar_transaccion();
     // A play reference: the local time as "HHmmssyyyyMMdd".
     static std::string ReferenciaJugada();
+
+    // --- balance and wallet-machine transfers (Servidor_Slim_Billetera.cpp) ---------------------------
+    // "api/saldoCuentaUsuario". `evento` "iniciar_juego" is the machine scene's first balance, whose
+    // success also starts the scene's services; empty is a refresh.
+    void StartPost_Saldo(const std::string& evento);
+    // "api/tranBilleteraMaquina": `monto` money from the wallet into machine credits.
+    void StartPost_Transferencia_bille_juego(double monto, const std::string& ci_usu, const std::string& billetera,
+                                             const std::string& evento);
+    // "api/tranMaquinaBilletera": `monto` money of machine credits back to the wallet.
+    void StartPost_Transferencia_juego_bille(double monto, const std::string& ci_usu, const std::string& billetera,
+                                             const std::string& evento);
+    // "api/tranBilleteraMaquinaFree": a free credit load.
+    void StartCargaCreditos();
+    // Opens the wallet on the take-out panel, to move the pending prize to the wallet.
+    void Premiar_transaccion();
 
 protected:
     void Awake() override;
@@ -259,6 +272,18 @@ private:
     void AplicarJugada(const Json& data);
     void ArmarPromocion(const Json& promocion);
     PopupRestriction PopupMonedero();
+
+    // --- balance and wallet-machine transfers (Servidor_Slim_Billetera.cpp) ---------------------------
+    engine::Routine PostSaldo(std::string evento);
+    engine::Routine PostTransferenciaBilleJuego(double monto, std::string ci_usu, std::string billetera, std::string evento);
+    engine::Routine PostTransferenciaJuegoBille(double monto, std::string ci_usu, std::string billetera, std::string evento);
+    engine::Routine PostCargaCreditos();
+    void AplicarSaldo(const Json& data, const std::string& evento, PopupPeticion& popup);
+    void IniciarServiciosEscena();
+    void AplicarCreditosCargados(const Json& data);
+    void RechazoTransferencia(PopupPeticion& popup, const std::string& error);
+    // The scene's services start with its first successful balance, also after a failed first one.
+    bool serviciosPendientes{false};
 };
 
 }  // namespace karuvel

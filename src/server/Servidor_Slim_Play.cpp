@@ -255,8 +255,4 @@ engine::Routine Servidor_Slim::VerificacionJugadaPrincipal(ApuestasJugada apuest
     co_await peticion->InitPost();
 }
 
-void Servidor_Slim::Premiar_transaccion() {
-    engine::LogInfo("Servidor_Slim: the prize transfer to the wallet is not built yet");
-}
-
 }  // namespace karuvel

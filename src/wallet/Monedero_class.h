@@ -1,55 +1,212 @@
 #pragma once
-// The wallet screen of the machine scene. So far only its message popup, which the machine scene's
-// requests and the play controller report through, and the members that other screens call.
+// The wallet screen of the machine scene: one component on the controller object "scripts_y_otros".
+// It holds the machine scene's message popup (every request of the scene and several game components
+// report through it), opens and closes the wallet panel, asks the balance, takes the amounts typed on
+// its keypads and moves money between the wallet on the server and the machine's credits.
+//
+// The code is split by concern, each file in the order its flow reads:
+//   Monedero_class.cpp            creation, first frame, panel, message popup, sound, slides
+//   Monedero_class_Amounts.cpp    amount fields, keypads and the thousands formatting
+//   Monedero_class_Transfers.cpp  the transfer popup, the take-out panel, free credit, bonus toggle
+//   Monedero_class_Account.cpp    the account state shown from the balance
+//   Monedero_class_Options.cpp    contact texts of the load and withdrawal panels
+//   Monedero_class_Operators.cpp  the load and withdrawal panel stacks
+//   Monedero_class_SelfExclusion.cpp  the self-exclusion lock
 
+#include "machine/creditoPremio.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Sprite.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace engine {
 class GameObject;
+namespace fx {
+class Animator;
+}
 namespace ui {
+class Button;
+class Dropdown;
 class EventTrigger;
+class Image;
+class InputField;
 class RawImage;
 class Text;
+class Toggle;
 }  // namespace ui
 }  // namespace engine
 
 namespace karuvel {
 
+class Bono_Cocos;
+class Camera_Device;
+class Club_veralto;
+class Config;
+class Jackpot;
+class Management_game;
 class Servidor_Slim;
+class multiplicador;
+
+// An amount field: the digits are the amount, the field only shows them (plain or with thousands
+// separators). Reading the amount back never goes through the shown text, so neither the culture nor
+// the server's format can change it.
+struct CampoMonto {
+    engine::Ref<engine::ui::InputField> campo;
+    std::string digitos;  // culture-invariant number text; empty while the field is empty
+
+    bool Vacio() const { return digitos.empty(); }
+    double Valor() const;  // 0 when empty
+    // Keeps `numero` and shows it in the text form `forma`.
+    void Escribir(std::string numero, Estado forma);
+    void Vaciar();
+};
 
 class Monedero_class : public engine::Component {
 public:
     using Accion = std::function<void()>;
 
-    // The message popup: child 0 the message view, child 1 the loading view (set in the scene).
+    enum class DireccionAnimacionPanel { Derecha = 0, Izquierda = 1 };
+
+    Monedero_class();
+
+    // --- shell (set in the scene unless said otherwise) -------------------------------------------
+    engine::Ref<Servidor_Slim> servidor;
+    engine::Ref<karuvel::creditoPremio> creditoPremio;
+    engine::Ref<Management_game> management;
+    engine::Ref<Jackpot> jackpot;                   // sibling, fetched when created
+    engine::Ref<Config> ref_config;                 // on "dontDestroy", fetched when created
+    engine::Ref<Camera_Device> cameraDevice;        // sibling, fetched when created
+    engine::Ref<Bono_Cocos> bonoCocos;              // sibling, fetched when created
+    engine::Ref<karuvel::multiplicador> multiplicador;  // sibling, fetched when created
+    engine::Ref<Club_veralto> clubVeralto;          // sibling, fetched when created
+    engine::Ref<engine::GameObject> Monedero;       // the wallet button's object
+    engine::Ref<engine::ui::EventTrigger> btn_monedero;  // its control, fetched when created
+    engine::Ref<engine::GameObject> panel_monedero;
+    engine::Ref<engine::GameObject> panel_opciones;
+    engine::Ref<engine::GameObject> panelTerminosCondiciones;
+    // The message popup: child 0 the message view, child 1 the loading view.
     engine::Ref<engine::GameObject> panel_msg_monedero;
     engine::Ref<engine::ui::Text> txtMensajePopupMonedero;
     engine::Ref<engine::GameObject> btn_left_msg;
     engine::Ref<engine::GameObject> btn_right_msg;
     engine::Ref<engine::ui::Text> txt_gif;
     engine::Ref<engine::ui::RawImage> img_gif;
-    engine::Ref<Servidor_Slim> servidor;  // its loading frames
-    engine::Routine gif_ie;               // the held loading animation
-    engine::Ref<engine::ui::EventTrigger> btn_monedero;  // the wallet button
-    int estadoBoton{-1};                                 // the last state the wallet button was switched to
+    engine::Routine gif_ie;  // the one loading animation held
+    engine::Ref<engine::ui::Button> btnCobrarCredito;
+    engine::Ref<engine::ui::Image> soundImage;
+    std::array<engine::ui::Sprite, 2> soundState;  // 0 shown after muting, 1 after unmuting
+    // Sound is on; class-wide, so a later machine scene starts from what the previous one left.
+    static inline bool isPlaySoundGame{true};
+    std::map<int, std::string> keyEstadoUsuario;
+    std::map<int, engine::ui::Color> keyEstadoUsuarioColor;
+    engine::Ref<engine::ui::Dropdown> temaMensaje;
+    engine::Ref<engine::ui::Dropdown> phoneNumberCountry;
+    engine::Ref<engine::ui::Text> txtTipoMoneda;
+    std::int32_t contador_jugada{1};
+    int estadoBoton{-1};  // the last state the wallet button was switched to
 
-    void Panel_actualizar_val_credi(const std::string& evento, const std::string& accion);
+    // --- amounts -------------------------------------------------------------------------------------
+    CampoMonto input_monto_transferir_cre;  // credits typed on the transfer keypad
+    CampoMonto input_monto_transferir_gs;   // those credits as money
+    CampoMonto input_monto_bille_e_b;       // withdrawal amount
+    CampoMonto input_saldo_bille_e_b;       // what the withdrawal leaves in the wallet
+    CampoMonto inputMontoBille_c_b;         // load amount
+    CampoMonto inputCargaRefTransaccion;    // transfer reference of a manual load
+    CampoMonto input_credito_billetera;     // the wallet balance shown in the wallet
+    CampoMonto inputCreditBonus;            // promotional credits the player puts in play
+    engine::Ref<engine::ui::Text> input_credito_juego;  // machine credits shown in the wallet
+
+    // --- transfers -----------------------------------------------------------------------------------
+    engine::Ref<engine::GameObject> pop_up_transferir;
+    engine::Ref<engine::ui::Text> Texto_ingresar_monto;  // its title, which also tells the direction
+    engine::Ref<engine::ui::Text> Texto_input_tran_cre;
+    engine::Ref<engine::ui::Text> Texto_input_tran_gs;
+    engine::Ref<engine::GameObject> panelMontoRetirar;
+    engine::Ref<engine::ui::Button> btnCreditoBono;
+    std::array<engine::ui::Sprite, 2> btnPredeterminado;  // 0 machine credits, 1 promotional credit
+    float speedSliderBonus{1};
+
+    // --- account and options -----------------------------------------------------------------------
+    engine::Ref<engine::GameObject> panelEstadoCuenta;
+    engine::Ref<engine::ui::InputField> inputEstadoCuenta;
+    engine::Ref<engine::ui::Button> btnActivarCuenta;
+    engine::Ref<engine::ui::Text> contactos_text_c_b;
+    engine::Ref<engine::ui::Text> contactos_text_e_b;
+    engine::Ref<engine::ui::Toggle> toggleTerminosCondiciones;
+    engine::Ref<engine::ui::Toggle> togglePoliticaPrivacidad;
+
+    // --- shell (Monedero_class.cpp) --------------------------------------------------------------------
     // The popup call shape of every message popup: hidden, a message with up to two buttons (each
     // action replaces the button's run-time listeners), or the loading view.
     void PanelMsjMonedero(bool showPanel, const std::string& msg, const std::vector<std::string>& tBtn,
                           const std::vector<Accion>& btnEvent, const std::vector<bool>& showButton, bool gif);
-    // "abrir" / "cerrar" the wallet panel; not built yet (logged).
-    void Panel_monedero(const std::string& evento);
+    // "abrir" opens the wallet (not within a second of the last bet) and asks the balance; "cerrar".
+    void Panel_monedero(const std::string& cerrar_abrir);
+    // "actualizar_valores" shows "Cargando..." and asks the balance; "cerrar" only sets the text.
+    void Panel_actualizar_val_credi(const std::string& evento, const std::string& accion);
     // State of the first scene-bound listener of the wallet button's press entry: 0 off, 2 on.
     void Evento_btn_monedero(int state);
-    // Prunes old screenshots at a play start; not built yet.
+    void CambiarPanelAnimacion(const std::vector<engine::Ref<engine::fx::Animator>>& animator,
+                               DireccionAnimacionPanel direccion, const std::vector<int>& index);
+    void ConfSonido();
+    engine::Routine Gif_cargando();
+    // Prunes old screenshots at a play start; comes with the saved plays.
     void Delete();
+
+    // --- amounts (Monedero_class_Amounts.cpp) --------------------------------------------------------
+    std::string SeparadorMiles(const std::string& value, Estado estado) const;
+    static std::string SeparadorMiles(const std::string& value, Estado estado, int tipoMoneda);
+    // One key on an amount field: a digit 0-9, -1 deletes the last digit, -2 clears.
+    double PanelNumerico(float number, CampoMonto& inputNumber, Estado separadorMiles);
+    void Panel_Numerico(const std::string& numero);      // transfer popup
+    void Panel_Numerico_e_b(const std::string& numero);  // withdrawal
+    void Panel_Numerico_c_b(int numero);                 // load amount
+    void PanelNumericoReferencia(int numero);            // transfer reference
+
+    // --- transfers (Monedero_class_Transfers.cpp) ----------------------------------------------------
+    void Panel_Transferencia(const std::string& tipo_evento);
+    void CargarCreditoGratis();
+    void ChangeStateBonus();
+    engine::Routine ChangeStateAnimation(engine::Ref<engine::GameObject> panel, float posicionFinal);
+
+    // --- account (Monedero_class_Account.cpp) --------------------------------------------------------
+    void VerificarEstadoCuenta();
+
+    // --- options (Monedero_class_Options.cpp) --------------------------------------------------------
+    void GenerarContactos(const std::string& data);
+    // "terminos_condiciones", "politica_privacidad", "manual" open the pages; "aceptarTerminosCondiciones"
+    // stores the accepted versions once both toggles are on; "cancelarTerminosCondiciones" quits.
+    void Panel_terminos_Condiciones(const std::string& evento);
+
+    // --- later flows, called from the first frame ---------------------------------------------------
+    void ConfiguracionPanelCarga();
+    void ConfiguracionPanelExtraccion();
+    void AutoExclusionActivada();
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void LlenarEstadosUsuario();
+    void RevisarTerminos();
+    // A message with only the right button, "Aceptar", which closes the message popup.
+    void Aviso(const std::string& msg);
+    void Confirmar(const std::string& msg, const std::string& izquierda, const std::string& derecha, Accion accion);
+    void MostrarCargando(const std::string& msg);
+    void OcultarMensaje();
+    bool EsJugadorOcasional() const;
+    double MonedaMaquina() const;
+    // Sends `monto` money to the wallet (true) or into the machine (false).
+    void Transferir(bool haciaBilletera, double monto);
 };
 
 }  // namespace karuvel

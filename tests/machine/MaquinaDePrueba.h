@@ -16,6 +16,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
 #include "support/UiDriver.h"
+#include "wallet/Monedero_class.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,10 @@ struct MaquinaDePrueba {
     multiplicador* panel{nullptr};
     Management_game* juego{nullptr};
 
-    // `serverUrl` empty: no server is asked anything that matters.
-    explicit MaquinaDePrueba(const std::string& serverUrl = "") {
+    // `serverUrl` empty: no server is asked anything that matters. Unless `primerSaldo`, the scene
+    // starts as if its first balance had arrived (the request is dropped unanswered); with it, the
+    // first balance goes to the server and the test sees it through.
+    explicit MaquinaDePrueba(const std::string& serverUrl = "", bool primerSaldo = false) {
         engine::Settings::Get().Set("device-code", kCodigoDispositivo);
         if (!serverUrl.empty()) engine::Settings::Get().Set("server-url", serverUrl);
         engine::PlayerPrefs::DeleteAll();
@@ -65,8 +68,14 @@ struct MaquinaDePrueba {
         config->idLocal = 12;
         config->idSucursal = 3;
         config->limite_pago = 10000000;
+        // The player has accepted the terms in force, so the wallet does not open on them.
+        engine::PlayerPrefs::SetString(Config::keyPlayerPrefsVersionTerCond + kCiUsuario, config->versionTerminosCondiciones);
+        engine::PlayerPrefs::SetString(Config::keyPlayerPrefsVersionPolPri + kCiUsuario, config->versionPoliticaPrivacidad);
         ui.Step();
-        // The first balance has arrived.
+        if (primerSaldo) return;
+        servidor->StopAllRoutines();
+        if (auto* monedero = ui.GetComponent<Monedero_class>("scripts_y_otros"))
+            monedero->PanelMsjMonedero(false, "", {}, {}, {}, false);
         Servidor_Slim::isFullInitiate = true;
     }
 

@@ -126,11 +126,12 @@ TEST(creditoPremio, ThePrizeControlStartsOffAndWithoutAPrizeOnlyLogs) {
     EXPECT_EQ(m.Texto("Canvas/maquina/tablero/centro/contadores/premio/digitos"), "0");
     m.credito->Premiar();
     EXPECT_TRUE(m.ui.LogContains("Premio ganado 0"));
-    EXPECT_FALSE(m.ui.LogContains("prize transfer"));
+    EXPECT_TRUE(m.ui.IsActiveSelf("Canvas/Monedero"));
     m.credito->premioGanado = 15;
     m.credito->Premiar();
     EXPECT_TRUE(m.ui.LogContains("Premio ganado 15"));
-    EXPECT_TRUE(m.ui.LogContains("prize transfer"));
+    // A pending prize opens the wallet on taking the credit out: the wallet button goes.
+    EXPECT_FALSE(m.ui.IsActiveSelf("Canvas/Monedero"));
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ protected:
               "the machine scene");
         U().Step(3);
         EXPECT_TRUE(U().LogContains("We have permission to access external storage!"));
-        EXPECT_TRUE(U().LogContains("balance asked (\"actualizar_valores\", \"iniciar_juego\")"));
+        Until([&] { return !server.Requests("saldoCuentaUsuario").empty(); }, "the first balance");
         ASSERT_TRUE(Dont_Destroy_datos::instance);
         EXPECT_FALSE(Dont_Destroy_datos::instance->Key.empty());
         EXPECT_GT(Dont_Destroy_datos::instance->idMaquina, 0);

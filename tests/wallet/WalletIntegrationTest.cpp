@@ -1,0 +1,150 @@
+// The wallet against the stand-in game server in its demo mode: from app start to a played and settled
+// play (the machine scene's first balance brings the bets on), and money moved both ways between the
+// wallet and the machine, checked on the wallet, the counters and the requests the server received.
+
+#include "../machine/MaquinaDePrueba.h"
+#include "core/Config.h"
+#include "core/Dont_Destroy_datos.h"
+#include "machine/Management_game.h"
+#include "machine/creditoPremio.h"
+#include "platform/device/LocationService.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Settings.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/text/Culture.h"
+#include "platform/ui/Toggle.h"
+#include "scenes/BootScene.h"
+#include "scenes/MachineScene.h"
+#include "scenes/OnboardingScene.h"
+#include "server/Servidor_Slim.h"
+#include "support/StandInServer.h"
+#include "support/UiDriver.h"
+#include "wallet/Monedero_class.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+namespace karuvel::test {
+namespace {
+
+using engine::test::StandInReply;
+using engine::test::StandInServer;
+
+constexpr const char* kCodigo = "0123456789abcdef";
+constexpr const char* kMonedero = "Canvas/Monedero";
+constexpr const char* kPanel = "Canvas/panel_monedero";
+constexpr const char* kPopup = "Canvas/panel_msg_monedero";
+constexpr const char* kCredito = "Canvas/maquina/tablero/centro/contadores/credito/digitos";
+
+class WalletFromAppStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StandInServer::Options options;
+        options.demo = true;
+        ASSERT_TRUE(server.Start(options));
+        auto& settings = engine::Settings::Get();
+        settings.Set("server-url", server.BaseUrl());
+        settings.Set("device-code", kCodigo);
+        settings.Set("location", "disabled");
+        engine::device::LocationService::Install(engine::device::LocationService::FromSettings());
+        Config::idAndroid = kCodigo;
+        Dont_Destroy_datos::instance = nullptr;
+        ui.RegisterScene(kBootSceneIndex, "boot", ComposeBootScene);
+        ui.RegisterScene(1, "onboarding", ComposeOnboardingScene);
+        ui.RegisterScene(2, "machine", ComposeMachineScene);
+    }
+    void TearDown() override {
+        Servidor_Slim::isFullInitiate = false;
+        Management_game::isFinished = true;
+        Dont_Destroy_datos::instance = nullptr;
+        Config::idAndroid.reset();
+        engine::Settings::Get().Reset();
+        engine::text::Culture::SetCurrent(engine::text::Culture::Invariant());
+        engine::device::LocationService::Install(engine::device::LocationService::FromSettings());
+    }
+
+    bool Until(const std::function<bool()>& pred, const char* what, double seconds = 20) {
+        return ui.RunUntilRealTime(pred, seconds, what, std::chrono::microseconds(500));
+    }
+    bool Activo(std::string_view path) const {
+        engine::GameObject* objeto = ui.Find(path);
+        return objeto && objeto->activeInHierarchy();
+    }
+
+    StandInServer server;
+    engine::test::UiDriver ui;
+};
+
+TEST_F(WalletFromAppStart, TheOccasionalPlayerGetsTheFirstBalanceFreeCreditAndASettledPlay) {
+    ui.LoadScene(kBootSceneIndex);
+    ASSERT_TRUE(Until([&] { return Activo("canvas_login") && !Activo("canvas_msg_login/panel_msg_login"); },
+                      "the login screen"));
+    ui.Click("canvas_login/panel_login/btn_jugador_ocasional");
+    ui.Click("canvas_pre_registrado/btn_jugador_ocasional");
+    ASSERT_TRUE(Until([&] { return engine::SceneManager::GetActiveScene().buildIndex() == 2 && Activo("scripts_y_otros"); },
+                      "the machine scene"));
+
+    // The first frame asks the first balance, showing the wait; the bets stay off until it is applied.
+    ASSERT_TRUE(Until([&] { return server.Requests("saldoCuentaUsuario").size() == 1; }, "the first balance"));
+    const auto saldo = server.Requests("saldoCuentaUsuario").front();
+    EXPECT_EQ(saldo.FieldNames(), (std::vector<std::string>{"id_cliente", "razon_cliente", "ruc_cliente", "cod_maquina",
+                                                            "credito_maquina", "creditoBonoUsado", "creditoBonoUsu",
+                                                            "idMfisica", "idMaquina"}));
+    EXPECT_EQ(saldo.Field("ruc_cliente"), kCodigo);
+    EXPECT_EQ(saldo.Field("cod_maquina"), kCodigo);
+    ASSERT_TRUE(Until([&] { return Servidor_Slim::isFullInitiate; }, "the first balance applied"));
+    EXPECT_FALSE(Activo(kPopup));
+    // The reply starts the scene's services: the user is announced on the realtime channel.
+    EXPECT_EQ(server.WaitForRealtimeEvents("addUser", 1).size(), 1u);
+    EXPECT_TRUE(ui.LogContains("Admob: interstitial asked"));
+    EXPECT_EQ(ui.TextOf("Canvas/panel_monedero/cabecera/input_credito_billetera"), "500,000.00");
+    EXPECT_EQ(ui.TextOf("Canvas/panel_monedero/cabecera/inputEstadoCuenta"), "Verificado");
+
+    // New terms: the wallet opened on them at the first frame; the player accepts both.
+    ASSERT_TRUE(Activo("Canvas/panel_monedero/panelTerminosCondiciones"));
+    ui.Click("Canvas/panel_monedero/panelTerminosCondiciones/toggleTerminosCondiciones");
+    ui.Click("Canvas/panel_monedero/panelTerminosCondiciones/btn_aceptar");
+    EXPECT_TRUE(Activo("Canvas/panel_msg_monedero/mensaje"));  // one toggle is not enough
+    ui.Click("Canvas/panel_msg_monedero/mensaje/btn_right_msg");
+    ui.Click("Canvas/panel_monedero/panelTerminosCondiciones/togglePoliticaPrivacidad");
+    ui.Click("Canvas/panel_monedero/panelTerminosCondiciones/btn_aceptar");
+    EXPECT_FALSE(Activo(kPanel));
+    EXPECT_EQ(engine::PlayerPrefs::GetString(std::string("versionTerminosCondiciones") + kCodigo), "1");
+
+    // The occasional player cannot move wallet money, but may load the free credit.
+    ui.AdvanceSeconds(1.5);
+    ui.Click(kMonedero);
+    ASSERT_TRUE(Activo(kPanel));
+    ASSERT_TRUE(Until([&] { return !Activo(kPopup); }, "the wallet's balance"));
+    ui.Click("Canvas/panel_monedero/panel_opciones/btn_cargar_credito");
+    EXPECT_FALSE(Activo("Canvas/panel_monedero/pop_up_transferir"));
+    EXPECT_FALSE(Activo(kPopup));
+    ui.Click("Canvas/panel_monedero/panel_opciones/btn_credito_gratis");
+    EXPECT_TRUE(Activo("Canvas/panel_msg_monedero/cargando"));
+    ASSERT_TRUE(Until([&] { return ui.TextOf(kCredito) == "100"; }, "the free credit"));
+    ASSERT_TRUE(Until([&] { return !Activo(kPopup); }, "the balance after the free credit"));
+    EXPECT_EQ(ui.TextOf("Canvas/panel_monedero/cabecera/input_credito_juego"), "100");
+    ui.Click("Canvas/panel_monedero/panel_opciones/btn_cerrar_monedero");
+    EXPECT_TRUE(Activo(kMonedero));
+
+    // The bets are on: three on the pear, and a play that the server settles.
+    EXPECT_EQ(ui.TriggerListenerState("Canvas/apuestas/btn_pera", 0), 2);
+    for (int i = 0; i < 3; ++i) {
+        ui.Press("Canvas/apuestas/btn_pera");
+        ui.Release("Canvas/apuestas/btn_pera");
+    }
+    EXPECT_EQ(ui.TextOf(kCredito), "97");
+    ui.Step(3);
+    ui.Press("Canvas/controles/btn_jugar");
+    ui.Release("Canvas/controles/btn_jugar");
+    ASSERT_TRUE(Until([&] { return server.Requests("addJugada").size() == 1; }, "the play request"));
+    EXPECT_EQ(server.Requests("addJugada").front().Field("apuestaTotal"), "3");
+    ASSERT_TRUE(Until([&] { return Servidor_Slim::stateConnection; }, "the settled play"));
+}
+
+}  // namespace
+}  // namespace karuvel::test
