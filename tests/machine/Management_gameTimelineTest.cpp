@@ -57,6 +57,48 @@ TEST_F(MachineFixture, BoardStepsFollowTheWaitTableAndBrakeOnTheStopEntryOfTheFo
     EXPECT_EQ(Lit(), std::vector<int>{10});
 }
 
+TEST_F(MachineFixture, BrakingBeginsOnTheFourthLapSevenStepsBeforeTheStopAndLeavesOnlyTheHead) {
+    driver.SetFrameStep(0.001);
+    cp->creditoVirtual = 1000;
+    struct Case {
+        int stop, cabezaFreno;  // the head of the step on which braking begins
+    };
+    // Around the wrap: braking on panel 17, on 23 just before the wrap, on the wrap itself, on 1.
+    const Case cases[] = {{0, 17}, {6, 23}, {7, 0}, {8, 1}};
+    const double esperasFreno[] = {0.09, 0.16, 0.23, 0.30, 0.37, 0.44, 0.51};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("stop panel " + std::to_string(c.stop));
+        Stake({1, 0, 0, 0, 0, 0, 0, 0});
+        Draws d;
+        d.stop = c.stop;
+        driver.Step();
+        juego->ComenzarJuego();
+        juego->EjecutarSorteos(d.ToJson());
+        struct Paso {
+            int cabeza, vueltas;
+            std::vector<int> lit;
+            bool operator==(const Paso&) const = default;
+        };
+        const auto pasos = Registrar<Paso>([&] { return Paso{juego->count - 1, juego->countClass, Lit()}; },
+                                           [&] { return juego->corrutinaRecorrer.IsDone(); }, 30.0, "board stops");
+        const auto freno = std::find_if(pasos.begin(), pasos.end(), [&](auto& p) {
+            return p.second.vueltas == 3 && p.second.cabeza == c.cabezaFreno;
+        });
+        ASSERT_NE(freno, pasos.end());
+        ASSERT_EQ(pasos.end() - freno, 8) << "seven more steps after braking begins, then the stop";
+        EXPECT_EQ(freno->second.lit.size(), 3u) << "the step braking begins on still has its tail";
+        for (int k = 1; k <= 7; ++k) {
+            const auto& paso = freno[k];
+            EXPECT_NEAR(paso.first - freno[k - 1].first, esperasFreno[k - 1], kMargen) << "brake step " << k + 1;
+            EXPECT_EQ(paso.second.cabeza, (c.cabezaFreno + k) % 24);
+            EXPECT_EQ(paso.second.lit, std::vector<int>{paso.second.cabeza}) << "brake step " << k + 1;
+        }
+        for (auto p = pasos.begin() + 2; p != freno + 1; ++p)
+            EXPECT_LE(p->first - (p - 1)->first, 0.25 + kMargen) << "no brake wait before braking begins";
+        driver.AdvanceSeconds(2.0);
+    }
+}
+
 TEST_F(MachineFixture, MultiplierGroupsBrakeDarkStopOnTheDrawAndGoOnFromThereNextPlay) {
     driver.SetFrameStep(0.001);
     cp->creditoVirtual = 1000;
