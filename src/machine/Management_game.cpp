@@ -337,8 +337,8 @@ bool Management_game::TerminarJugada() {
 
     if (bonoCocos) bonoCocos->ResetAllValues();
     if (refBono) {
-        refBono->bonoAzul(refBono->contenedorBonus);
-        refBono->bonoVerde(refBono->contenedorBonoCoco);
+        refBono->bonoAzul(refBono->contenedorBonus());
+        refBono->bonoVerde(refBono->contenedorBonoCoco());
     }
     if (mayorMenor) mayorMenor->vecesGanado = 1;
     if (animacion) animacion->pararAnimacion();

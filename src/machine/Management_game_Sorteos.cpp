@@ -31,8 +31,8 @@ TablaPagos::Entrada EntradaDe(const Management_game& m) {
     e.adicionales = m.sorteoFinalCr;
     e.cocos = {m.cocoAmarilloBool, m.cocoVerdeBool, m.cocoRojoBool, m.cocoNaranjaBool, m.cocoAzulBool};
     if (auto* b = m.refBono.Get()) {
-        e.bonoCoco = b->contenedorBonoCoco;
-        e.bonoAzul = b->contenedorBonus;
+        e.bonoCoco = b->contenedorBonoCoco();
+        e.bonoAzul = b->contenedorBonus();
     }
     return e;
 }

@@ -200,7 +200,7 @@ void Management_game::switchRecorrerFiguras() {
     }
     if (etiqueta == "CBG") {
         count = 15;
-        if (refBono) refBono->subContenedorAzul = refBono->contenedorBonus;
+        if (refBono) refBono->subContenedorAzul = refBono->contenedorBonus();
         validacionCocos = true;
         validacionBonoAzul = true;
         if (refBono) refBono->startCoroutineBonus();
@@ -250,7 +250,7 @@ void Management_game::switchRecorrerFiguras() {
 
 void Management_game::cocosOnVerificador() {
     if (!(cocoAmarilloBool && cocoVerdeBool && cocoRojoBool && cocoNaranjaBool && cocoAzulBool) || !refBono) return;
-    refBono->subContenedor = refBono->contenedorBonoCoco;
+    refBono->subContenedor = refBono->contenedorBonoCoco();
     refBono->completoVerde = true;
     refBono->completoVerde2 = true;
     refBono->startCoroutineVerde();

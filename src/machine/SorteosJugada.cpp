@@ -59,8 +59,8 @@ SorteosJugada SorteosJugada::Leer(const Json& sorteos) {
     const Json& cr = Clave(d, "sorteo_final_cr");
     for (std::size_t i = 0; i < 3; ++i)
         s.sorteo_final_cr[i] = EnRango(Elemento(cr, i, "sorteo_final_cr"), 0, 23, "sorteo_final_cr");
-    s.random_tipo_rebote =
-        EnRango(Entero(Clave(d, "random_tipo_rebote"), "random_tipo_rebote"), 0, 2, "random_tipo_rebote");
+    // Any integer: the coconut bonus plays a kind it does not know as the normal run.
+    s.random_tipo_rebote = Entero(Clave(d, "random_tipo_rebote"), "random_tipo_rebote");
     return s;
 }
 

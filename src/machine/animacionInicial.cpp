@@ -32,4 +32,14 @@ engine::Routine animacionInicial::Animaciones_Panel(int) {
     while (true) co_await engine::WaitForSeconds(0.3f);
 }
 
+engine::Routine animacionInicial::ParpadeoCocosActivos() { co_return; }
+
+void animacionInicial::animacionCocos2() {
+    if (!managementGame) return;
+    for (int p = 1; p < static_cast<int>(managementGame->figuras_frutas.size()); p += 2)
+        if (auto* panel = managementGame->figuras_frutas[static_cast<std::size_t>(p)].Get()) panel->SetActive(true);
+}
+
+engine::Routine animacionInicial::ExplosionParticula(int, engine::Ref<engine::GameObject>) { co_return; }
+
 }  // namespace karuvel

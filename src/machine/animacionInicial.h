@@ -46,6 +46,11 @@ public:
     engine::Routine Animacion_Numero(int figura, std::int32_t numero);
     // The win blink of one board panel.
     engine::Routine Animaciones_Panel(int panel);
+
+    // Called by the coconut bonus and the pots.
+    engine::Routine ParpadeoCocosActivos();  // the coconut blink
+    void animacionCocos2();                  // lights every second board panel
+    engine::Routine ExplosionParticula(int duracion, engine::Ref<engine::GameObject> gameObject);  // bursts
 };
 
 }  // namespace karuvel

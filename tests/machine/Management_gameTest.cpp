@@ -30,7 +30,10 @@ TEST_F(MachineFixture, BoardStopsOnEveryDrawnPanelAfterThreeLaps) {
             EXPECT_EQ(juego->count - 1, stop);
             EXPECT_EQ(Lit(), std::vector<int>{stop}) << "only the head stays lit";
         }
-        // End whatever the stop started before the next play.
+        // End whatever the stop started before the next play: a coconut or bonus stop ends with its
+        // bonus.
+        if (TablaPagos::EsCocoOBonus(stop))
+            driver.RunUntil([&] { return juego->cont_cap_pantall == stop + 1; }, 60.0, "the coconut bonus ends");
         driver.AdvanceSeconds(2.0);
         cp->premioGanado = 0;
         juego->TerminarJugada();
@@ -234,8 +237,12 @@ TEST_F(MachineFixture, LostMysteryBounceEndsThePlay) {
 
 TEST_F(MachineFixture, CoconutAndBonusStopsHandOver) {
     cp->creditoVirtual = 100;
-    pots->contenedorBonus = 500;
-    pots->contenedorBonoCoco = 900;
+    datos->bonusInicial = pots->valorInicialBonus = 500;
+    datos->bonoCocoInicial = pots->valorInicialBonoCoco = 900;
+    datos->valorIncrBonus = datos->valorIncrBonoCoco = pots->incr_bonus = pots->incr_bono_coco = 10;
+    datos->vecesIncrBonus = datos->vecesIncrBonoCoco = pots->n_incremento_bonus = pots->n_incremento_bono_coco = 10;
+    pots->contenedorBonus(500);
+    pots->contenedorBonoCoco(900);
 
     // A coconut that is not the last: the coconut bonus explodes.
     Stake({1, 0, 0, 0, 0, 0, 0, 0});
@@ -246,33 +253,38 @@ TEST_F(MachineFixture, CoconutAndBonusStopsHandOver) {
     EXPECT_TRUE(juego->cocoAmarilloBool);
     EXPECT_TRUE(cocoAmarillo->activeSelf());
     EXPECT_TRUE(juego->validacionCocos);
-    EXPECT_EQ(cocos->veces_coco_explota, 1);
-    EXPECT_EQ(pots->pagosVerde, 0);
+    EXPECT_TRUE(cocos->IsInvoking("explota_normal"));
+    EXPECT_FALSE(pots->coroutineVerde.valid());
     EXPECT_EQ(juego->jugadaPrincipal.credito_despues, 5) << "the explosions only";
     EXPECT_EQ(cp->premioGanado, 0) << "the coconut bonus pays it out";
+    driver.RunUntil([&] { return juego->cont_cap_pantall == 1; }, 30.0, "the coconut bonus ends");
+    EXPECT_EQ(cp->premioGanado, 5);
 
     // The last unlit coconut: the coconut pot pays, not the ordinary explosion.
     juego->TerminarJugada();
+    cp->premioGanado = 0;
     juego->cocoVerdeBool = juego->cocoRojoBool = juego->cocoNaranjaBool = true;
     Stake({1, 0, 0, 0, 0, 0, 0, 0});
     d.stop = 3;  // blue
     Play(d);
     EXPECT_EQ(juego->jugadaPrincipal.credito_despues, 905);
-    EXPECT_EQ(pots->pagosVerde, 1);
+    EXPECT_TRUE(pots->coroutineVerde.IsRunning());
     EXPECT_EQ(pots->subContenedor, 900);
     EXPECT_TRUE(pots->completoVerde);
-    EXPECT_EQ(cocos->veces_coco_explota, 1);
+    EXPECT_FALSE(cocos->IsInvoking("explota_normal"));
+    driver.RunUntil([&] { return juego->cont_cap_pantall == 2; }, 60.0, "the coconut pot and its bonus end");
+    EXPECT_EQ(cp->premioGanado, 905);
 
     // The bonus panel: the blue pot pays.
     juego->TerminarJugada();
-    pots->completoVerde = false;
+    cp->premioGanado = 0;
     Stake({1, 0, 0, 0, 0, 0, 0, 0});
     d.stop = 15;
     Play(d);
     EXPECT_EQ(juego->jugadaPrincipal.credito_despues, 505);
     EXPECT_TRUE(juego->validacionBonoAzul);
     EXPECT_EQ(pots->subContenedorAzul, 500);
-    EXPECT_EQ(pots->pagosAzul, 1);
+    EXPECT_TRUE(pots->coroutineBonus.IsRunning());
 }
 
 TEST_F(MachineFixture, PlayWithNothingStakedRepeatsTheLastStakesOnlyWhenCovered) {

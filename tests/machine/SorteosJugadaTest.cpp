@@ -55,7 +55,7 @@ TEST(SorteosJugada, RefusesAnyFault) {
         {"two further panels", "/sorteos/sorteo_final_cr", Json::array({"1", "2"})},
         {"further panel 30", "/sorteos/sorteo_final_cr", Json::array({"1", "2", "30"})},
         {"help position 4", "/sorteos/ayuda_doblar", "4"},
-        {"run kind 3", "/sorteos/random_tipo_rebote", "3"},
+        {"run kind not a number", "/sorteos/random_tipo_rebote", "tren"},
         {"missing bounce", "/sorteos/rebote_misterioso", nullptr},
         {"double not a number", "/sorteos/duplicado_karuvel", "si"},
         {"draws not an object", "/sorteos", "0"},

@@ -1,0 +1,423 @@
+// The bonus pots and the coconut bonus driven through whole plays on the small machine: the pots'
+// steps, bounds and payout timelines, and every run kind from every coconut stop, each ending with the
+// settled prize shown and the controls back.
+
+#include "Management_gameFixture.h"
+
+#include "platform/engine/Time.h"
+#include "platform/ui/Text.h"
+
+namespace karuvel::test {
+namespace {
+
+constexpr std::array<int, 8> kTodo{1, 1, 1, 1, 1, 1, 1, 1};
+
+class BonosFixture : public MachineFixture {
+protected:
+    void SetUp() override {
+        MachineFixture::SetUp();
+        auto sound = [](const std::string& name, double length) {
+            auto* s = engine::GameObject::Create(name)->AddComponent<engine::audio::AudioSource>();
+            s->clip = engine::audio::AudioClip{name, length};
+            s->loop = true;  // the payouts never loop their clips
+            return s;
+        };
+        pots->campana_bonus = campana = sound("campana_bonus", 1.0);
+        pots->musicaBonus = musica = sound("musica_bonus", 1.0);
+        pots->campanaBonoCoco = sound("campana_coco", 1.0);
+        pots->musicaCompleBonoCoco = sound("musica_coco", 1.0);
+        pots->monedaSonidoBonus = sound("moneda", 0.5);
+        textBonus = engine::GameObject::Create("bonus")->AddComponent<engine::ui::Text>();
+        textCoco = engine::GameObject::Create("bono_coco")->AddComponent<engine::ui::Text>();
+        mensaje = engine::GameObject::Create("mensaje_bonus")->AddComponent<engine::ui::Text>();
+        pots->textBonus = textBonus;
+        pots->textBonoCoco = textCoco;
+        pots->mensajeMontoBonus = mensaje;
+        // Blue pot from 1000 by 100 five times; coconut pot from 3000 by 5 a hundred times.
+        datos->bonusInicial = pots->valorInicialBonus = 1000;
+        datos->valorIncrBonus = pots->incr_bonus = 100;
+        datos->vecesIncrBonus = pots->n_incremento_bonus = 5;
+        datos->bonoCocoInicial = pots->valorInicialBonoCoco = 3000;
+        datos->valorIncrBonoCoco = pots->incr_bono_coco = 5;
+        datos->vecesIncrBonoCoco = pots->n_incremento_bono_coco = 100;
+        cp->creditoVirtual = 100000;
+    }
+
+    // One play onto `stop` with the three further panels and the run kind; runs until the play is
+    // saved (the end of its bonus) and returns the frames the bonus took after the board stopped.
+    int PlayBonus(int stop, std::array<int, 3> cr, int tipo, const std::array<int, 8>& stakes = kTodo) {
+        const int guardadas = juego->cont_cap_pantall;
+        Stake(stakes);
+        Draws d;
+        d.stop = stop;
+        d.cr = cr;
+        d.tipo = tipo;
+        Play(d);
+        int frames = 0;
+        driver.RunUntil(
+            [&] {
+                ++frames;
+                return juego->cont_cap_pantall > guardadas;
+            },
+            120.0, "the bonus ends");
+        return frames;
+    }
+
+    // Collects what the bonus paid and clears the coconuts, so the next play starts afresh.
+    void NextPlay() {
+        driver.AdvanceSeconds(2.0);
+        if (cp->premioGanado > 0) {
+            driver.Step();
+            juego->ComenzarJuego();
+        }
+        juego->cocoAmarilloBool = juego->cocoVerdeBool = juego->cocoRojoBool = juego->cocoNaranjaBool =
+            juego->cocoAzulBool = false;
+    }
+
+    int PlayState() const { return juego->boton_Jugar->EntryAt(0)->callback.GetPersistentListenerState(0); }
+
+    engine::audio::AudioSource *campana{}, *musica{};
+    engine::ui::Text *textBonus{}, *textCoco{}, *mensaje{};
+};
+
+TEST(bono, StepSizesBoundsAndServerTexts) {
+    struct Paso {
+        std::int32_t pote, paso;
+    };
+    for (const Paso c : {Paso{0, 1}, {499, 1}, {500, 20}, {6000, 20}, {6001, 1000}, {20000, 1000}})
+        EXPECT_EQ(bono::PasoPago(c.pote), c.paso) << c.pote;
+
+    struct Cota {
+        std::int64_t valor;
+        std::int32_t inicial, incremento, veces, esperado;
+    };
+    const Cota cotas[] = {
+        {1500 + 100, 1000, 100, 5, 1000},  // past the last increment: back to the start
+        {1200 + 100, 1000, 100, 5, 1300},
+        {1500, 1000, 100, 5, 1500},
+        {999, 1000, 100, 5, 1000},
+        // The bound itself passes 32 bits: worked out in 64.
+        {2'100'000'000, 2'000'000'000, 1'000'000'000, 3, 2'100'000'000},
+        {3'000'000'000, 2'000'000'000, 1'000'000'000, 3, 2'000'000'000},
+    };
+    for (const auto& c : cotas) EXPECT_EQ(bono::Acotar(c.valor, c.inicial, c.incremento, c.veces), c.esperado) << c.valor;
+
+    EXPECT_EQ(bono::ValorServidor("1200", 1000), 1200);
+    for (const char* texto : {"", "12x", "1.5", "abc", " 12"}) EXPECT_EQ(bono::ValorServidor(texto, 1000), 1000) << texto;
+}
+
+TEST_F(BonosFixture, BluePotPaysInStepsWithBellAndMusicThenRefillsAndExplodes) {
+    pots->contenedorBonus(1400);
+    // 1400 pays by 20; the message counts to the amount paid although the pot is refilled meanwhile.
+    const int frames = PlayBonus(15, {22, 2, 4}, 0);
+    (void)frames;
+    EXPECT_EQ(pots->contenedorBonus(), 1500);
+    EXPECT_EQ(mensaje->text, "1400");
+    EXPECT_EQ(cp->premioGanado, juego->jugadaPrincipal.credito_despues);
+    EXPECT_EQ(cp->premioGanado, 1400 + 5 + 2 + 20);  // cherry, small watermelon, big watermelon x20
+    EXPECT_FALSE(juego->validacionBonoAzul) << "the pot flag ends with the run";
+    EXPECT_FALSE(campana->isPlaying());
+}
+
+TEST_F(BonosFixture, BluePotTimeline) {
+    pots->contenedorBonus(1400);
+    Stake(kTodo);
+    Draws d;
+    d.stop = 15;
+    d.cr = {22, 2, 4};
+    Play(d);
+    ASSERT_TRUE(pots->coroutineBonus.IsRunning());
+    const float t0 = engine::Time::time();
+    // The bell: the Karuvel lamp, the pot's display and the odd panels on, then all off, every 0.5 s
+    // plus a frame.
+    EXPECT_TRUE(karuvelLuz->activeSelf());
+    EXPECT_EQ(textBonus->text, "1400");
+    EXPECT_TRUE(lamps[1]->activeSelf());
+    EXPECT_TRUE(lamps[23]->activeSelf());
+    driver.AdvanceSeconds(0.51);
+    EXPECT_FALSE(karuvelLuz->activeSelf());
+    EXPECT_FALSE(textBonus->enabled());
+    EXPECT_TRUE(Lit().empty());
+    driver.AdvanceSeconds(0.4);
+    EXPECT_TRUE(campana->isPlaying());
+    EXPECT_FALSE(karuvelLuz->activeSelf());
+    driver.AdvanceSeconds(0.15);
+    EXPECT_FALSE(campana->isPlaying()) << "a clip set to loop plays once";
+    EXPECT_FALSE(karuvelLuz->activeSelf()) << "the bell's 1 s leaves no third phase";
+    // The music: even panels on and odd off, then the opposite, every 0.25 s plus a frame.
+    driver.RunUntil([&] { return musica->isPlaying(); }, 2.0, "the music");
+    EXPECT_TRUE(lamps[0]->activeSelf());
+    EXPECT_FALSE(lamps[1]->activeSelf());
+    EXPECT_EQ(cp->premioGanado, 0);
+    driver.AdvanceSeconds(0.27);
+    EXPECT_FALSE(lamps[0]->activeSelf());
+    EXPECT_TRUE(lamps[1]->activeSelf());
+    // The count: half a second after the music, 20 a frame, the prize never above the pot.
+    driver.RunUntil([&] { return !musica->isPlaying(); }, 2.0, "the end of the music");
+    const float finMusica = engine::Time::time();
+    EXPECT_GE(finMusica - t0, 2.0f);
+    driver.AdvanceSeconds(0.45);
+    EXPECT_EQ(cp->premioGanado, 0);
+    driver.RunUntil([&] { return cp->premioGanado > 0; }, 1.0, "the first step");
+    EXPECT_EQ(cp->premioGanado, 20);
+    EXPECT_EQ(textBonus->text, "1380");
+    EXPECT_TRUE(lamps[15]->activeSelf());
+    driver.Step();
+    EXPECT_EQ(cp->premioGanado, 40);
+    driver.RunUntil([&] { return cp->premioGanado == 1400; }, 5.0, "the pot counted out");
+    EXPECT_EQ(textBonus->text, "0");
+    EXPECT_EQ(pots->contenedorBonus(), 1400) << "refilled only after a second";
+    EXPECT_FALSE(cocos->IsInvoking("explota_normal"));
+    driver.AdvanceSeconds(1.05);
+    EXPECT_EQ(pots->contenedorBonus(), 1500);
+    EXPECT_EQ(cocos->randonStop3, 3);
+    EXPECT_TRUE(cocos->IsInvoking("explota_normal")) << "then the three explosions";
+}
+
+TEST_F(BonosFixture, BluePotOf6500NeverOverpaysAndALongCountStopsAfter20Seconds) {
+    datos->bonusInicial = pots->valorInicialBonus = 6000;
+    pots->contenedorBonus(6500);
+    Stake(kTodo);
+    Draws d;
+    d.stop = 15;
+    Play(d);
+    std::vector<std::int32_t> premios;
+    driver.RunUntil(
+        [&] {
+            if (premios.empty() || premios.back() != cp->premioGanado) premios.push_back(cp->premioGanado);
+            return premios.back() == 6500;
+        },
+        10.0, "the pot counted out");
+    EXPECT_EQ(premios, (std::vector<std::int32_t>{0, 1000, 2000, 3000, 4000, 5000, 6000, 6500}));
+    NextPlay();
+    driver.RunUntil([&] { return juego->cont_cap_pantall == 1; }, 30.0, "the bonus ends");
+    NextPlay();
+
+    // 499 paid one by one at ten frames a second takes 50 s: at 20 s it jumps to the end.
+    datos->bonusInicial = pots->valorInicialBonus = 100;
+    pots->contenedorBonus(499);
+    Stake(kTodo);
+    Play(d);
+    driver.SetFrameStep(0.1);
+    driver.RunUntil([&] { return cp->premioGanado > 0; }, 5.0, "the count starts");
+    driver.AdvanceSeconds(19.0);  // 19.5 s after the music
+    EXPECT_LT(cp->premioGanado, 499);
+    EXPECT_NE(textBonus->text, "0");
+    driver.AdvanceSeconds(1.6);
+    EXPECT_EQ(cp->premioGanado, 499);
+    EXPECT_EQ(textBonus->text, "0");
+}
+
+TEST_F(BonosFixture, CoconutPotPaysThenClearsTheCoconutsAndExplodes) {
+    pots->contenedorBonoCoco(3400);
+    juego->cocoVerdeBool = juego->cocoRojoBool = juego->cocoNaranjaBool = juego->cocoAzulBool = true;
+    Stake(kTodo);
+    Draws d;
+    d.stop = 9;  // the last coconut, yellow
+    d.cr = {22, 22, 22};
+    d.tipo = 2;
+    Play(d);
+    EXPECT_TRUE(pots->completoVerde);
+    EXPECT_TRUE(pots->completoVerde2);
+    EXPECT_EQ(pots->subContenedor, 3400);
+    // During the music the coconut lamps and the pot's display blink together.
+    driver.RunUntil([&] { return pots->musicaCompleBonoCoco->isPlaying(); }, 3.0, "the music");
+    EXPECT_TRUE(cocoRojo->activeSelf());
+    EXPECT_TRUE(textCoco->enabled());
+    driver.AdvanceSeconds(0.52);
+    EXPECT_FALSE(cocoRojo->activeSelf());
+    EXPECT_FALSE(textCoco->enabled());
+    driver.RunUntil([&] { return cp->premioGanado == 3400; }, 10.0, "the pot counted out");
+    EXPECT_EQ(textCoco->text, "0");
+    driver.AdvanceSeconds(1.05);
+    EXPECT_FALSE(pots->completoVerde);
+    EXPECT_FALSE(juego->cocoAmarilloBool || juego->cocoVerdeBool || juego->cocoRojoBool || juego->cocoNaranjaBool ||
+                 juego->cocoAzulBool);
+    EXPECT_FALSE(cocoRojo->activeSelf());
+    EXPECT_EQ(pots->contenedorBonoCoco(), 3405);
+    EXPECT_TRUE(cocos->IsInvoking("explota_aleatorio"));
+    driver.RunUntil([&] { return juego->cont_cap_pantall == 1; }, 30.0, "the bonus ends");
+    EXPECT_EQ(cp->premioGanado, 3400 + 3 * 5);
+    EXPECT_EQ(cp->premioGanado, juego->jugadaPrincipal.credito_despues);
+    EXPECT_FALSE(pots->completoVerde2);
+}
+
+// Every coconut stop (and the bonus panel) with every run kind and a table of drawn panels: the run
+// ends, explodes the drawn panels (the train: its three cars), and shows the settled prize.
+TEST_F(BonosFixture, EveryRunFromEveryStopEndsWithTheSettledPrize) {
+    const std::array<int, 3> sorteos[] = {{0, 5, 22}, {15, 16, 17}, {18, 3, 14}, {10, 9, 10}, {16, 23, 1}, {4, 4, 4}};
+    for (int stop : {3, 9, 13, 17, 21, 15}) {
+        for (int tipo : {0, 1, 2}) {
+            for (const auto& cr : sorteos) {
+                SCOPED_TRACE(testing::Message() << "stop " << stop << " kind " << tipo << " drawn " << cr[0] << ","
+                                                << cr[1] << "," << cr[2]);
+                const int frames = PlayBonus(stop, cr, tipo);
+                EXPECT_LT(frames, 60 * 40) << "a run ends in bounded time";
+                EXPECT_EQ(cp->premioGanado, juego->jugadaPrincipal.credito_despues);
+                EXPECT_EQ(cp->credito_despues, juego->jugadaPrincipal.credito_despues);
+                using Tres = std::array<int, 3>;
+                if (tipo == 0) {
+                    EXPECT_EQ((Tres{cocos->ultimoCount1, cocos->ultimoCount2, cocos->ultimoCount3}), cr);
+                } else if (tipo == 2) {
+                    EXPECT_EQ((Tres{cocos->panel_elige_n[0], cocos->panel_elige_n[1], cocos->panel_elige_n[2]}), cr);
+                } else {
+                    const int cabeza = cr[0] >= 15 && cr[0] <= 18 ? 8 : cr[0];
+                    EXPECT_EQ(Bono_Cocos::PanelTren(juego->count, 1), cabeza);
+                    EXPECT_EQ(cocos->nArrayT1, cabeza);
+                }
+                driver.AdvanceSeconds(1.6);
+                EXPECT_EQ(PlayState(), 2) << "the controls are back";
+                NextPlay();
+            }
+        }
+    }
+}
+
+TEST_F(BonosFixture, TrainDelaysLapsBrakingAndCars) {
+    // Grape stake 2 on big grape (x20) and cherry stake 1: the train onto panel 0 with cars 0, 23, 22.
+    Stake({1, 3, 0, 0, 0, 2, 0, 0});
+    Draws d;
+    d.stop = 9;
+    d.cr = {0, 7, 22};
+    d.tipo = 1;
+    Play(d);
+    driver.RunUntil([&] { return cocos->explTren; }, 5.0, "the train starts");
+    EXPECT_EQ(juego->count, 10) << "its head starts on the panel after the coconut";
+    std::vector<float> esperas;
+    std::vector<int> lapsAlFrenar;
+    int frenoEn = -1;
+    while (!cocos->IsInvoking("trenPremio1")) {
+        const int pasos = cocos->startTrain + cocos->count_function;
+        const float antes = cocos->time_explota;
+        driver.Step();
+        if (cocos->startTrain + cocos->count_function != pasos) esperas.push_back(antes);
+        if (frenoEn < 0 && cocos->desacEncendido) {
+            frenoEn = juego->count;
+            lapsAlFrenar.push_back(cocos->count_function);
+        }
+        ASSERT_LT(esperas.size(), 200u) << "the train brakes";
+    }
+    const std::vector<float> arranque{0.4f, 0.4f, 0.3925f, 0.3775f, 0.355f, 0.325f, 0.2875f, 0.2425f, 0.15f};
+    ASSERT_GE(esperas.size(), arranque.size());
+    for (std::size_t i = 0; i < arranque.size(); ++i) EXPECT_NEAR(esperas[i], arranque[i], 1e-5) << i;
+    EXPECT_EQ(frenoEn, 17);
+    EXPECT_EQ(lapsAlFrenar, std::vector<int>{2});
+    EXPECT_EQ(cocos->desac_count, 9) << "the ninth braking step ends the run";
+    const std::vector<float> freno(esperas.end() - 8, esperas.end());
+    for (std::size_t i = 0; i < freno.size(); ++i) EXPECT_NEAR(freno[i], 0.2f + 0.05f * static_cast<float>(i), 1e-5);
+    EXPECT_EQ(Bono_Cocos::PanelTren(juego->count, 1), 0);
+    EXPECT_EQ(Lit(), (std::vector<int>{0, 9, 22, 23}));
+
+    // The cars: each goes dark, then explodes 0.4 s later with its amount, head first.
+    driver.AdvanceSeconds(0.41);
+    EXPECT_FALSE(lamps[0]->activeSelf());
+    driver.AdvanceSeconds(0.4);
+    EXPECT_TRUE(lamps[0]->activeSelf());
+    EXPECT_EQ(cocos->premTren1, 30) << "the big pineapple on panel 0, x10";
+    EXPECT_EQ(cp->premioGanado, 30);
+    driver.AdvanceSeconds(0.4);
+    EXPECT_FALSE(lamps[23]->activeSelf());
+    driver.AdvanceSeconds(0.4);
+    EXPECT_EQ(cp->premioGanado, 30 + 40);  // panel 7's big grape paid on car 23, a small pineapple
+    driver.RunUntil([&] { return juego->cont_cap_pantall == 1; }, 3.0, "the tail car");
+    EXPECT_EQ(cp->premioGanado, 30 + 40 + 5);
+    EXPECT_EQ(cp->premioGanado, juego->jugadaPrincipal.credito_despues);
+    EXPECT_TRUE(cocos->trenValidacion);
+}
+
+TEST_F(BonosFixture, RandomRunExplodesOnePanelPerLapAndWaitsForTheReply) {
+    Stake(kTodo);
+    Draws d;
+    d.stop = 13;
+    d.cr = {5, 5, 5};
+    d.tipo = 2;
+    Play(d);
+    driver.RunUntil([&] { return cocos->explAleatorio; }, 5.0, "the random run starts");
+    EXPECT_EQ(juego->count, 14);
+    std::vector<int> vueltas;  // the lap of each explosion
+    int vuelta = 0, ultimo = juego->count;
+    driver.RunUntil(
+        [&] {
+            if (juego->count < ultimo) ++vuelta;
+            ultimo = juego->count;
+            while (static_cast<int>(vueltas.size()) < cocos->contadorExplota2) vueltas.push_back(vuelta);
+            return cocos->aleatorio_Vali;
+        },
+        30.0, "three explosions");
+    EXPECT_EQ(vueltas, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(cp->premioGanado, 3 * 2);  // three small lemons
+    EXPECT_EQ(cp->premioGanado, juego->jugadaPrincipal.credito_despues);
+    NextPlay();
+
+    // The target comes up before the reply has been applied: the light passes it.
+    Stake(kTodo);
+    d.cr = {1, 2, 6};
+    Play(d);
+    driver.RunUntil([&] { return cocos->explAleatorio; }, 5.0, "the random run starts");
+    Servidor_Slim::stateConnection = false;
+    driver.AdvanceSeconds(24 * 0.07 * 2);
+    EXPECT_EQ(cocos->contadorExplota2, 0);
+    Servidor_Slim::stateConnection = true;
+    driver.RunUntil([&] { return cocos->aleatorio_Vali; }, 30.0, "the run ends");
+    EXPECT_EQ(cp->premioGanado, juego->jugadaPrincipal.credito_despues);
+}
+
+TEST_F(BonosFixture, NormalRunSwingsToEachPanelAndCountsPerSymbol) {
+    // Grape stake 2, multiplier A 0: the big grape pays 40. A first target one panel above the coconut
+    // explodes on the first step.
+    Stake({0, 0, 0, 0, 0, 2, 0, 0});
+    Draws d;
+    d.stop = 21;
+    d.cr = {22, 7, 7};
+    d.tipo = 0;
+    Play(d);
+    driver.RunUntil([&] { return cocos->explNormal; }, 5.0, "the normal run starts");
+    driver.AdvanceSeconds(0.075);
+    EXPECT_EQ(cocos->contadorExplota, 1) << "panel 22 on the first step";
+    EXPECT_EQ(cocos->ultimoCount1, 22);
+    driver.RunUntil([&] { return juego->cont_cap_pantall == 1; }, 30.0, "the run ends");
+    EXPECT_EQ(cocos->premio_explotaA, 0);
+    EXPECT_EQ(cocos->premio_explotaB, 40);
+    EXPECT_EQ(cocos->premio_explotaC, 80);
+    EXPECT_EQ(cp->premioGanado, 80);
+    driver.AdvanceSeconds(0.2);
+    EXPECT_TRUE(animacion->vali2);
+    EXPECT_EQ(juego->ultimoGanado, 80);
+}
+
+TEST_F(BonosFixture, AnUnknownRunKindPlaysTheNormalRun) {
+    Stake(kTodo);
+    Draws d;
+    d.stop = 3;
+    d.cr = {8, 12, 20};
+    d.tipo = 7;
+    Play(d);
+    EXPECT_TRUE(cocos->IsInvoking("explota_normal"));
+    EXPECT_TRUE(driver.LogContains("unknown run kind 7"));
+    driver.RunUntil([&] { return juego->cont_cap_pantall == 1; }, 30.0, "the run ends");
+    EXPECT_EQ(cp->premioGanado, juego->jugadaPrincipal.credito_despues);
+}
+
+TEST_F(BonosFixture, ALostBonusEndsThePlayAndWithoutCreditRestartsTheIdleMachine) {
+    pots->contenedorBonus(1000);
+    // The blue pot won, then a random run that pays nothing: a loss, not a win of 0.
+    PlayBonus(15, {3, 9, 13}, 2, {0, 0, 0, 0, 1, 0, 0, 0});
+    EXPECT_EQ(cp->premioGanado, 1000);
+    NextPlay();
+    cp->creditoVirtual = 1;
+    PlayBonus(3, {9, 13, 17}, 2, {0, 0, 0, 0, 1, 0, 0, 0});
+    EXPECT_EQ(cp->premioGanado, 0);
+    EXPECT_TRUE(Management_game::isFinished);
+    ASSERT_EQ(cp->creditoVirtual, 0);
+    const int inicios = animacion->veces_inicio;
+    driver.AdvanceSeconds(1.9);
+    EXPECT_EQ(animacion->veces_inicio, inicios) << "not yet restarted";
+    driver.AdvanceSeconds(0.2);
+    EXPECT_EQ(animacion->veces_inicio, inicios + 1);
+    EXPECT_EQ(juego->count, 7) << "the idle machine 2 s after the loss";
+    EXPECT_EQ(PlayState(), 0);
+    EXPECT_FALSE(juego->habilitar);
+}
+
+}  // namespace
+}  // namespace karuvel::test
