@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "core/Dont_Destroy_datos.h"
 #include "messaging/Admob.h"
+#include "messaging/FCM.h"
 #include "platform/engine/GameObject.h"
 
 namespace karuvel {
@@ -11,8 +12,10 @@ engine::GameObject* CreateDontDestroy(engine::GameObject* parent) {
     auto* dontDestroy = engine::GameObject::Create("dontDestroy", parent);
     dontDestroy->AddComponent<Config>();
     dontDestroy->AddComponent<Dont_Destroy_datos>();
-    // The advert component is kept on its own object, one for the whole run.
+    // The advert and push components are kept on objects of their own, one each for the whole run,
+    // there before the first scene that needs them asks.
     engine::GameObject::Create("Admob", parent)->AddComponent<Admob>();
+    engine::GameObject::Create("FCM", parent)->AddComponent<FCM>();
     return dontDestroy;
 }
 

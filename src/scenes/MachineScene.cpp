@@ -29,6 +29,7 @@
 #include "scenes/DontDestroyPrefab.h"
 #include "scenes/Layout.h"
 #include "scenes/MessagePopupPrefab.h"
+#include "scenes/NotificationsPrefab.h"
 #include "scenes/WalletPrefab.h"
 #include "server/Servidor_Slim.h"
 #include "wallet/Club_veralto.h"
@@ -394,6 +395,8 @@ void ComposeMachineScene(engine::Scene& scene) {
     monedaClub->AddComponent<engine::ui::Image>();
 
     // The error panel: its retry button sits under the second child.
+    CreateNotifications(canvas);
+
     auto* panelTest = engine::GameObject::Create("panel_test_internet", canvas);
     auto* textoError = engine::GameObject::Create("texto_error_juego_principal", panelTest)->AddComponent<engine::ui::Text>();
     auto* reintentar = engine::GameObject::Create("reintentar", panelTest);

@@ -156,7 +156,8 @@ protected:
 
 TEST_F(OnboardingRoadsTest, KnownDeviceWithAKeptLoginGoesStraightToTheMachineScene) {
     RegisterMachineBeforehand();
-    engine::PlayerPrefs::SetString("tokenFCM", "token-de-prueba");
+    // The push service hands the app its token, which the machine login then sends.
+    engine::Settings::Get().Set("push-token", "token-de-prueba");
     engine::PlayerPrefs::SetString("sesionIniciada", "ana");
     engine::PlayerPrefs::SetString("userPassword:", Encrypt::EncryptAes("clave-ana", Config::KeyEncrypt()));
 

@@ -74,11 +74,11 @@ void Adverts::Reset() {
     RewardedVideo::Instance() = RewardedVideo();
 }
 
-InterstitialAd::InterstitialAd(std::string unitId) : m_unitId(std::move(unitId)) {}
+UnitAd::UnitAd(std::string unitId) : m_unitId(std::move(unitId)) {}
 
-InterstitialAd::~InterstitialAd() = default;
+UnitAd::~UnitAd() = default;
 
-void InterstitialAd::LoadAd() {
+void UnitAd::LoadAd() {
     Adverts& service = Adverts::Get();
     ++service.m_loads;
     std::weak_ptr<int> alive = m_alive;

@@ -11,15 +11,15 @@
 
 namespace engine::device {
 
-class InterstitialAd {
+// What the advert kinds that are made per unit share: the unit, the loaded flag and the handlers. A
+// load finishes at the next poll; an advert destroyed before then hears nothing.
+class UnitAd {
 public:
-    explicit InterstitialAd(std::string unitId);
-    ~InterstitialAd();
+    explicit UnitAd(std::string unitId);
+    virtual ~UnitAd();
 
     void LoadAd();
     bool IsLoaded() const { return m_loaded; }
-    // Shows the loaded advert; without one it does nothing (logged).
-    void Show();
     const std::string& UnitId() const { return m_unitId; }
 
     std::function<void()> onAdLoaded;
@@ -28,11 +28,29 @@ public:
     std::function<void()> onAdClosed;
     std::function<void()> onAdLeavingApplication;
 
-private:
-    friend class Adverts;
+protected:
     std::string m_unitId;
     bool m_loaded{false};
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+class InterstitialAd : public UnitAd {
+public:
+    using UnitAd::UnitAd;
+    // Shows the loaded advert; without one it does nothing (logged).
+    void Show();
+};
+
+// A banner at the top of the screen; shown from its creation until hidden (a flag for the presenter).
+class BannerView : public UnitAd {
+public:
+    using UnitAd::UnitAd;
+    void Show() { m_shown = true; }
+    void Hide() { m_shown = false; }
+    bool IsShown() const { return m_shown; }
+
+private:
+    bool m_shown{true};
 };
 
 class RewardedVideo {
@@ -78,6 +96,7 @@ public:
     int LoadCount() const { return m_loads; }
 
 private:
+    friend class UnitAd;
     friend class InterstitialAd;
     friend class RewardedVideo;
     Adverts();

@@ -15,10 +15,10 @@ PushService::~PushService() { Reset(); }
 
 void PushService::Enqueue(std::function<void()> job) {
     std::lock_guard lock(m_mutex);
-    if (!m_thread.joinable()) {
-        m_stopping = false;
-        m_thread = std::thread([this] { Run(); });
-    }
+    // While Reset winds the thread down, a handler it is still running may ask for more work: that
+    // work is dropped, or a second thread would start and the first would never stop.
+    if (m_stopping) return;
+    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
     m_jobs.push_back(std::move(job));
     m_wake.notify_one();
 }

@@ -50,6 +50,9 @@ Settings::Settings() {
         {"camera", "", "camera frames: a PNG or JPEG file shown as the picture, \"none\" for no camera, empty for test bars"},
         {"push-token", "", "push-message token handed to the app (empty: one is generated)"},
         {"advert-seconds", "3", "how long an interstitial advert overlay stays up"},
+        {"advert-unit-banner", "pub-0000000000000000/banner-test", "advert unit of the banner (a test unit)"},
+        {"advert-unit-interstitial", "pub-0000000000000000/interstitial", "advert unit of the interstitials"},
+        {"advert-unit-reward", "pub-0000000000000000/reward", "advert unit of the rewarded video"},
         {"browser", "xdg-open", "command that opens web addresses (run without a shell, the address its one argument)"},
         // Running.
         {"headless", "false", "run without a window"},

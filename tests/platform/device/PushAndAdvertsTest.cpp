@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -49,6 +51,21 @@ TEST(Push, TokenAndMessagesArriveOnTheServicesThread) {
     for (const auto& line : lines) EXPECT_EQ(line.find("tok-123"), std::string::npos) << line;
     push.Reset();
     Settings::Get().Reset();
+}
+
+TEST(Push, ResetEndsWhileAHandlerStillAsksForWork) {
+    PushService& push = PushService::Get();
+    push.Reset();
+    std::atomic<bool> running{false};
+    push.OnMessageReceived([&](const PushService::MessageData&) {
+        running = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        push.IssueToken("tarde");  // asked while the service is winding down
+    });
+    push.DeliverMessage({});
+    while (!running) std::this_thread::yield();
+    push.Reset();  // returns: the late work is dropped instead of starting another thread
+    push.Flush();
 }
 
 TEST(Push, GeneratedTokenIsStableWithinARun) {
