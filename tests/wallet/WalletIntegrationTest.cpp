@@ -7,6 +7,7 @@
 #include "core/Dont_Destroy_datos.h"
 #include "machine/Management_game.h"
 #include "machine/creditoPremio.h"
+#include "platform/device/Adverts.h"
 #include "platform/device/LocationService.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -80,6 +81,7 @@ protected:
 };
 
 TEST_F(WalletFromAppStart, TheOccasionalPlayerGetsTheFirstBalanceFreeCreditAndASettledPlay) {
+    engine::Settings::Get().Set("advert-seconds", "1");  // the next advert is loaded by the free credit
     ui.LoadScene(kBootSceneIndex);
     ASSERT_TRUE(Until([&] { return Activo("canvas_login") && !Activo("canvas_msg_login/panel_msg_login"); },
                       "the login screen"));
@@ -100,7 +102,7 @@ TEST_F(WalletFromAppStart, TheOccasionalPlayerGetsTheFirstBalanceFreeCreditAndAS
     EXPECT_FALSE(Activo(kPopup));
     // The reply starts the scene's services: the user is announced on the realtime channel.
     EXPECT_EQ(server.WaitForRealtimeEvents("addUser", 1).size(), 1u);
-    EXPECT_TRUE(ui.LogContains("Admob: interstitial asked"));
+    EXPECT_TRUE(engine::device::Adverts::Get().IsOverlayShown());  // the first balance's advert
     EXPECT_EQ(ui.TextOf("Canvas/panel_monedero/cabecera/input_credito_billetera"), "500,000.00");
     EXPECT_EQ(ui.TextOf("Canvas/panel_monedero/cabecera/inputEstadoCuenta"), "Verificado");
 
@@ -126,6 +128,7 @@ TEST_F(WalletFromAppStart, TheOccasionalPlayerGetsTheFirstBalanceFreeCreditAndAS
     ui.Click("Canvas/panel_monedero/panel_opciones/btn_credito_gratis");
     EXPECT_TRUE(Activo("Canvas/panel_msg_monedero/cargando"));
     ASSERT_TRUE(Until([&] { return ui.TextOf(kCredito) == "100"; }, "the free credit"));
+    EXPECT_TRUE(engine::device::Adverts::Get().IsOverlayShown());  // the free credit's advert
     ASSERT_TRUE(Until([&] { return !Activo(kPopup); }, "the balance after the free credit"));
     EXPECT_EQ(ui.TextOf("Canvas/panel_monedero/cabecera/input_credito_juego"), "100");
     ui.Click("Canvas/panel_monedero/panel_opciones/btn_cerrar_monedero");

@@ -1,5 +1,5 @@
 #include "platform/present/InputRouter.h"
-
+#include "platform/device/Adverts.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -110,6 +110,11 @@ void InputRouter::MouseDown(int x, int y) {
     m_dragging = false;
     m_pressX = m_lastX = x;
     m_pressY = m_lastY = y;
+    // An advert on screen takes every press until it closes.
+    if (device::Adverts::Get().IsOverlayShown()) {
+        m_buttonHeld = false;
+        return;
+    }
     const Vector2 p = ToCanvas(x, y);
     m_pressTakenByList = TakenByOpenList(p);
     if (m_pressTakenByList) return;

@@ -1,5 +1,6 @@
 #include "platform/present/UiRenderer.h"
 
+#include "platform/device/Adverts.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/present/PlaceholderArt.h"
@@ -164,8 +165,20 @@ void UiRenderer::DrawFrame(int width, int height) {
     }
     if (!m_openLists.empty()) DrawOpenLists(last);
     ClearIfPending();
+    DrawAdvertOverlay();
     SDL_RenderFlush(m_renderer);
     EndFrame();
+}
+
+// A shown interstitial covers the whole screen until it closes by itself.
+void UiRenderer::DrawAdvertOverlay() {
+    const auto& adverts = device::Adverts::Get();
+    if (!adverts.IsOverlayShown()) return;
+    const SDL_FRect all{0, 0, static_cast<float>(m_width), static_cast<float>(m_height)};
+    FillRect(all, {0.05f, 0.05f, 0.1f, 1});
+    const float px = std::max(12.0f, m_height * 0.03f);
+    DrawLabel("Anuncio", {0, m_height * 0.4f, all.w, px * 1.6f}, px, true, ui::kWhite, 1);
+    DrawLabel(adverts.OverlayUnit(), {0, m_height * 0.4f + px * 2, all.w, px * 1.2f}, px * 0.6f, false, ui::kWhite, 1);
 }
 
 void UiRenderer::DrawObject(GameObject* object, const View& view) {

@@ -81,6 +81,7 @@ private:
     struct TextureEntry;
 
     void DrawObject(GameObject* object, const View& view);
+    void DrawAdvertOverlay();
     void DrawImage(const ui::Image& image, const Quad& quad, const View& view);
     void DrawRawImage(const ui::RawImage& raw, const Quad& quad);
     void DrawText(const ui::Text& text, const ui::RectTransform& rt, const View& view);

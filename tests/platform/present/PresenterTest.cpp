@@ -3,6 +3,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/media/ImageCodec.h"
+#include "platform/device/Adverts.h"
+#include "platform/engine/Settings.h"
 #include "platform/media/ScreenCapture.h"
 #include "platform/present/FontCache.h"
 #include "platform/present/PlaceholderArt.h"
@@ -192,6 +194,34 @@ TEST_F(PresenterTest, ClickAtAButtonCentreCallsItsListenerUnlessItsFirstSceneLis
     PushMouse(SDL_MOUSEBUTTONUP, 10, 10);
     h.Step();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PresenterTest, AShownAdvertCoversTheScreenAndTakesThePressesUntilItCloses) {
+    auto& adverts = engine::device::Adverts::Get();
+    adverts.Reset();
+    engine::Settings::Get().Set("advert-seconds", "1");
+    engine::device::InterstitialAd ad("unit/demo");
+    ad.LoadAd();
+    h.Step();
+    ad.Show();
+    ASSERT_TRUE(adverts.IsOverlayShown());
+    auto* button = h.GetComponent<engine::ui::Button>("Canvas/Play");
+    int clicks = 0;
+    button->onClick.AddPersistentListener("Jugar", [&] { ++clicks; });
+    ClickAt(Centre("Canvas/Play"));
+    EXPECT_EQ(clicks, 0);
+    presenter.RenderNow();
+    const auto play = Rt("Canvas/Play")->WorldRect();
+    EXPECT_FALSE(ShowsColour(presenter.Frame(), {play.x + 12, play.y + 12}, demo::kPlay, "play button under the advert"));
+
+    h.AdvanceSeconds(1.1);
+    EXPECT_FALSE(adverts.IsOverlayShown());
+    ClickAt(Centre("Canvas/Play"));
+    EXPECT_EQ(clicks, 1);
+    presenter.RenderNow();
+    EXPECT_TRUE(ShowsColour(presenter.Frame(), {play.x + 12, play.y + 12}, demo::kPlay, "play button"));
+    adverts.Reset();
+    engine::Settings::Get().Reset();
 }
 
 TEST_F(PresenterTest, DropdownOpensDrawsItsListAndAClickOnARowChoosesIt) {
