@@ -2,6 +2,7 @@
 
 #include "machine/Management_game.h"
 #include "machine/creditoPremio.h"
+#include "platform/engine/Log.h"
 
 namespace karuvel {
 
@@ -41,5 +42,7 @@ void animacionInicial::animacionCocos2() {
 }
 
 engine::Routine animacionInicial::ExplosionParticula(int, engine::Ref<engine::GameObject>) { co_return; }
+
+void animacionInicial::startAnimacionAyuda() { engine::LogInfo("animacionInicial: help animation (not built yet)"); }
 
 }  // namespace karuvel

@@ -51,6 +51,9 @@ public:
     engine::Routine ParpadeoCocosActivos();  // the coconut blink
     void animacionCocos2();                  // lights every second board panel
     engine::Routine ExplosionParticula(int duracion, engine::Ref<engine::GameObject> gameObject);  // bursts
+
+    // Called by the double-up: the help animation.
+    void startAnimacionAyuda();
 };
 
 }  // namespace karuvel

@@ -28,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/DontDestroyPrefab.h"
 #include "scenes/Layout.h"
+#include "scenes/MachineSceneDoblar.h"
 #include "scenes/MessagePopupPrefab.h"
 #include "scenes/NotificationsPrefab.h"
 #include "scenes/WalletPrefab.h"
@@ -346,16 +347,7 @@ void ComposeMachineScene(engine::Scene& scene) {
     triggerPremiar->EntryAt(1)->callback.AddPersistentListener("Premiar", [] {});
     credito->img_premiar = premiar;
 
-    GameObject* botonPasar = Imagen("btn_pasar", controles, {"btn_pasar", {}, "PASAR"});
-    Layout::Place(botonPasar, {1, 0}, {220, 140}, {-570, 80}, {1, 0});
-    pasar->trigger = DisparadorPendiente(botonPasar, "Pasar");
-
-    GameObject* mayor = Imagen("img_mayor", controles, {"btn_mayor", {}, "MAYOR"});
-    Layout::Place(mayor, {0, 0}, {200, 120}, {10, 170}, {0, 0});
-    mayorMenor->img_Mayor = DisparadorPendiente(mayor, "Mayor");
-    GameObject* menor = Imagen("img_menor", controles, {"btn_menor", {}, "MENOR"});
-    Layout::Place(menor, {0, 0}, {200, 120}, {10, 30}, {0, 0});
-    mayorMenor->img_Menor = DisparadorPendiente(menor, "Menor");
+    ComposeDoubleUpControls(controles, sonidos, pasar, mayorMenor);
 
     GameObject* botonMonedero = Imagen("Monedero", canvas, {"btn_monedero", {}, "BILLETERA"});
     Layout::Place(botonMonedero, {0, 1}, {200, 110}, {20, -1100}, {0, 1});

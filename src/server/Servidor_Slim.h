@@ -203,9 +203,22 @@ public:
     // "api/confirmPremioPromo" for the promotion in Dont_Destroy_datos.idPp.
     void StartConfirmacionPremPromocion();
     // "api/verificacionJugadaPrincipal" with the stored play reference: did the server record the play
-    // whose answer was lost? Only the request is sent here; its answer is applied by the lost-play
-    // recovery, which is not built yet (the answer is logged).
+    // whose answer was lost? Found, its stored reply is applied as if it had just arrived; not found,
+    // the reference is cleared and the play is sent again under a new one.
     void StartVerificacionJugadaPrincipal(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda);
+    // --- double-up request and lost double-up check (Servidor_Slim_Play.cpp) --------------------------
+    // The two stakes of a double-up choice as decimal texts: low, high ("1" for the side chosen).
+    using ApuestaDoblado = std::array<std::string, 2>;
+    // "api/addJugadaDoblado": the choice, the credits at stake, the help draw, the help factor and the
+    // chance number; the reply's draws settle the turn. Kept in IeaddJugadaDoblado.
+    void StartPostAddDoblado(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
+                             std::int32_t ayuda, std::int32_t oportunidad);
+    // "api/verificacionJugadaDoblado" with the stored double-up reference, as for a main play.
+    void StartVerificacionJugadaDoblado(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
+                                        std::int32_t ayuda, std::int32_t oportunidad);
+    // "api/fidelidad": the club status. Sent after a recovered main play; the club panel that applies
+    // its answer is not built yet (the answer is logged).
+    void StartPostClubVeralto();
     // A play reference: the local time as "HHmmssyyyyMMdd".
     static std::string ReferenciaJugada();
 
@@ -270,8 +283,20 @@ private:
     engine::Routine ConfirmacionPremPromocion();
     engine::Routine VerificacionJugadaPrincipal(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda);
     void AplicarJugada(const Json& data);
+    engine::Routine PostAddDoblado(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
+                                   std::int32_t ayuda, std::int32_t oportunidad);
+    engine::Routine VerificacionJugadaDoblado(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
+                                              std::int32_t ayuda, std::int32_t oportunidad);
+    engine::Routine PostClubVeralto();
+    void AplicarDoblado(const Json& data, const ApuestaDoblado& apuesta);
+    void AplicarJugadaRecuperada(const Json& data);
+    // The lost-play check of either kind: `aplicar` applies a stored reply, `reenviar` sends the lost
+    // request again, `pausar` (may be empty) holds what runs while the popup is up.
+    engine::Routine Verificacion(std::string endpoint, std::string referencia, std::function<void(const Json&)> aplicar,
+                                 Accion reenviar, std::function<void(bool)> pausar);
     void ArmarPromocion(const Json& promocion);
     PopupRestriction PopupMonedero();
+    void OcultarPopupMonedero();
 
     // --- balance and wallet-machine transfers (Servidor_Slim_Billetera.cpp) ---------------------------
     engine::Routine PostSaldo(std::string evento);

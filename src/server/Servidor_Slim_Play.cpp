@@ -1,13 +1,16 @@
 // The play request and its reply: the play reference kept for the lost-play check, the form of
 // "api/addJugada", the reply's effects (draw settings, win limit, won promotion, play id, realtime
 // address, the draws that settle the play) and what each failure shows. Also the confirmation of a
-// won promotion.
+// won promotion, the double-up request "api/addJugadaDoblado", and the recovery of a play or double-up
+// whose answer was lost: the server is asked by the stored reference whether it recorded it, and its
+// stored reply is applied, or the request is sent again under a new reference.
 
 #include "core/Config.h"
 #include "core/Dont_Destroy_datos.h"
 #include "core/WriteConsole.h"
 #include "machine/Jackpot.h"
 #include "machine/Management_game.h"
+#include "machine/MayorMenor.h"
 #include "machine/SorteosJugada.h"
 #include "machine/WinAnimations.h"
 #include "machine/creditoPremio.h"
@@ -27,6 +30,7 @@ namespace karuvel {
 namespace {
 
 constexpr const char* kClaveReferencia = "refMaqJuegoPrincipal";
+constexpr const char* kClaveReferenciaDoblado = "refMaqJuegoDoblado";
 constexpr double kLimitePagoPorDefecto = 10000000;
 
 std::string TextoMiembro(const engine::json::Json& data, std::string_view clave) {
@@ -41,6 +45,17 @@ void GuardarReferencia(const std::string& referencia) {
     engine::PlayerPrefs::SetString(kClaveReferencia, referencia);
 }
 
+void GuardarReferenciaDoblado(const std::string& referencia) {
+    if (Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get()) datos->refMaqJuegoDoblado = referencia;
+    engine::PlayerPrefs::SetString(kClaveReferenciaDoblado, referencia);
+}
+
+std::string ReferenciaGuardada(bool doblado) {
+    Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
+    if (!datos) return {};
+    return doblado ? datos->refMaqJuegoDoblado : datos->refMaqJuegoPrincipal;
+}
+
 // What a play reply carries besides the draw settings, read whole before anything is applied.
 struct RespuestaJugada {
     double limite_pago{kLimitePagoPorDefecto};
@@ -49,7 +64,8 @@ struct RespuestaJugada {
     std::string urlWebsocket;
 };
 
-RespuestaJugada LeerRespuesta(const engine::json::Json& data) {
+// `conUrl`: a stored reply of the lost-play check carries a realtime address that is not used.
+RespuestaJugada LeerRespuesta(const engine::json::Json& data, bool conUrl = true) {
     RespuestaJugada r;
     const std::string ganancia = TextoMiembro(data, "ganancia_max");
     if (!ganancia.empty()) {
@@ -64,7 +80,7 @@ RespuestaJugada LeerRespuesta(const engine::json::Json& data) {
     auto id = engine::json::ParseInt32(lastid);
     if (!id) throw std::runtime_error("\"lastid\" is not an integer: " + lastid);
     r.lastid = *id;
-    r.urlWebsocket = TextoMiembro(data, "urlWebsocket");
+    if (conUrl) r.urlWebsocket = TextoMiembro(data, "urlWebsocket");
     if (!data.contains("sorteos")) throw std::runtime_error("\"sorteos\" is missing");
     SorteosJugada::Leer(data["sorteos"]);  // throws on draws that cannot settle the play
     return r;
@@ -81,7 +97,18 @@ Servidor_Slim::PopupRestriction Servidor_Slim::PopupMonedero() {
     return PopupDe(monedero, &Monedero_class::PanelMsjMonedero, "wallet popup");
 }
 
+void Servidor_Slim::OcultarPopupMonedero() {
+    if (monedero && monedero->panel_msg_monedero) monedero->panel_msg_monedero->SetActive(false);
+}
+
 void Servidor_Slim::StartAddJugada(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda) {
+    // A reference still stored is a play whose answer never arrived, perhaps in an earlier run: the
+    // server may have recorded and charged it, so it is settled (or found missing) before anything
+    // new goes out; sending now would overwrite the reference and lose that play.
+    if (!ReferenciaGuardada(false).empty()) {
+        StartVerificacionJugadaPrincipal(std::move(apuestas), total, ayuda);
+        return;
+    }
     IeaddJugada = StartRoutine(PostAddJugada(std::move(apuestas), total, ayuda));
 }
 
@@ -94,8 +121,7 @@ engine::Routine Servidor_Slim::PostAddJugada(ApuestasJugada apuestas, std::int32
                         },
                         [self, apuestas, total, ayuda] {
                             if (!self) return;
-                            if (self->monedero && self->monedero->panel_msg_monedero)
-                                self->monedero->panel_msg_monedero->SetActive(false);
+                            self->OcultarPopupMonedero();
                             self->StartVerificacionJugadaPrincipal(apuestas, total, ayuda);
                         }};
     popup->show_button = {false, true};
@@ -228,30 +254,246 @@ engine::Routine Servidor_Slim::ConfirmacionPremPromocion() {
     co_await peticion->InitPost();
 }
 
+// --- the lost-play check ------------------------------------------------------------------------------
+
 void Servidor_Slim::StartVerificacionJugadaPrincipal(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda) {
-    StartRoutine(VerificacionJugadaPrincipal(std::move(apuestas), total, ayuda));
+    engine::Ref<Servidor_Slim> self(this);
+    StartRoutine(Verificacion(
+        "verificacionJugadaPrincipal", ReferenciaGuardada(false),
+        [self](const Json& datos) {
+            if (self) self->AplicarJugadaRecuperada(datos);
+        },
+        [self, apuestas, total, ayuda] {
+            if (self) self->IeaddJugada = self->StartRoutine(self->PostAddJugada(apuestas, total, ayuda));
+        },
+        {}));
 }
 
-engine::Routine Servidor_Slim::VerificacionJugadaPrincipal(ApuestasJugada apuestas, std::int32_t total,
-                                                           std::int32_t ayuda) {
+void Servidor_Slim::StartVerificacionJugadaDoblado(ApuestaDoblado apuesta, std::int32_t credito,
+                                                   std::int32_t ayudaDoblado, std::int32_t ayuda,
+                                                   std::int32_t oportunidad) {
+    engine::Ref<Servidor_Slim> self(this);
+    StartRoutine(Verificacion(
+        "verificacionJugadaDoblado", ReferenciaGuardada(true),
+        [self, apuesta](const Json& datos) {
+            if (self) self->AplicarDoblado(datos, apuesta);
+        },
+        [self, apuesta, credito, ayudaDoblado, ayuda, oportunidad] {
+            if (self)
+                self->IeaddJugadaDoblado =
+                    self->StartRoutine(self->PostAddDoblado(apuesta, credito, ayudaDoblado, ayuda, oportunidad));
+        },
+        [self](bool pausa) {
+            if (self && self->mayorMenor) self->mayorMenor->Parar_Jugada_d(pausa ? Estado::Apagado : Estado::Encendido);
+        }));
+}
+
+engine::Routine Servidor_Slim::Verificacion(std::string endpoint, std::string referencia,
+                                            std::function<void(const Json&)> aplicar, Accion reenviar,
+                                            std::function<void(bool)> pausar) {
+    engine::Ref<Servidor_Slim> self(this);
+    const bool doblado = endpoint == "verificacionJugadaDoblado";
+    auto popup = std::make_shared<PopupPeticion>();
+    popup->t_btn = {"Cancelar", "Reintentar"};
+    // "Cancelar" only closes: the play stays unanswered and its reference stays stored.
+    popup->btn_event = {[self] {
+                            if (self) self->OcultarPopupMonedero();
+                        },
+                        [self, endpoint, doblado, aplicar, reenviar, pausar] {
+                            if (!self) return;
+                            self->OcultarPopupMonedero();
+                            if (pausar) pausar(false);
+                            self->StartRoutine(self->Verificacion(endpoint, ReferenciaGuardada(doblado), aplicar, reenviar, pausar));
+                        }};
+    popup->show_button = {true, true};
+    popup->gif = false;
+
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     engine::net::HttpForm form;
     form.AddField("idCliente", datos ? datos->idCliente : 0);
     form.AddField("idMaquina", datos ? datos->idMaquina : 0);
-    form.AddField("refMaq", datos ? datos->refMaqJuegoPrincipal : std::string());
-    auto peticion = CrearPeticion("verificacionJugadaPrincipal", std::move(form));
+    form.AddField("refMaq", referencia);
+    auto peticion = CrearPeticion(endpoint, std::move(form));
+    peticion->isSuccessful = [self, doblado, aplicar, reenviar](const Json& data) {
+        // Without the answer we cannot tell whether the server has the play: that is a fault, not
+        // "missing", or a recorded play would be sent a second time.
+        if (TextoMiembro(data, "jugadaExistente") == "1") {
+            if (!data.contains("datosPeticionJugadas")) throw std::runtime_error("\"datosPeticionJugadas\" is missing");
+            aplicar(data["datosPeticionJugadas"]);
+            return;
+        }
+        if (self) self->OcultarPopupMonedero();
+        if (doblado) GuardarReferenciaDoblado("");
+        else GuardarReferencia("");
+        reenviar();
+    };
+    const PopupRestriction mostrar = PopupMonedero();
+    peticion->onErrorServer = [popup, mostrar, pausar](const std::string& error, const Json& data) {
+        std::string falla;
+        auto msg = engine::json::MemberAsText(data, "msg", &falla);
+        if (!msg) throw std::runtime_error("refusal \"" + error + "\" without \"msg\": " + falla);
+        popup->msg = *msg;
+        if (pausar) pausar(true);
+        popup->Mostrar(mostrar);
+    };
+    peticion->onInternalClassError = [popup, mostrar, pausar](const std::string& error, const std::string& texto) {
+        WriteConsole::Write_Console(debugLogState, error);
+        popup->msg = texto;
+        if (pausar) pausar(true);
+        popup->Mostrar(mostrar);
+    };
+    co_await peticion->InitPost();
+}
+
+void Servidor_Slim::AplicarJugadaRecuperada(const Json& data) {
+    // Everything is read and checked first: a stored reply that cannot be applied changes nothing
+    // and keeps the reference, so "Reintentar" asks the server again.
+    const RespuestaJugada respuesta = LeerRespuesta(data, false);
+    if (!config) throw std::runtime_error("no Config for the recovered play");
+    if (!managementGame) throw std::runtime_error("no play controller for the draws");
+    config->SetConfigSorteos(data);
+    config->limite_pago = respuesta.limite_pago;
+    if (creditoPremio) {
+        if (auto texto = engine::json::MemberAsText(data, "creditoBono"))
+            if (auto bono = engine::json::ParseInt32(*texto)) creditoPremio->creditoPromocional = *bono;
+        creditoPremio->SetDigitalCreditPromo(creditoPremio->creditoPromocional);
+    }
+    if (respuesta.promocion) ArmarPromocion(*respuesta.promocion);
+    if (creditoPremio && creditoPremio->MonedaActual == TipoMoneda::Promocional && creditoPremio->creditoPromocional == 0)
+        creditoPremio->MonedaActual = TipoMoneda::Virtual;
+    Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
+    if (datos) datos->idJugada = respuesta.lastid;
+    const bool ocasional = datos && Config::CodMaquina().value_or("") == datos->User.ciUsu;
+    if (!ocasional) StartPostClubVeralto();
+    managementGame->EjecutarSorteos(data["sorteos"]);
+    GuardarReferencia("");
+}
+
+// --- the double-up request -----------------------------------------------------------------------------
+
+void Servidor_Slim::StartPostAddDoblado(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
+                                        std::int32_t ayuda, std::int32_t oportunidad) {
+    // As for a main play: a double-up still unanswered is settled, or found missing, first.
+    if (!ReferenciaGuardada(true).empty()) {
+        stateConnection = false;
+        StartVerificacionJugadaDoblado(std::move(apuesta), credito, ayudaDoblado, ayuda, oportunidad);
+        return;
+    }
+    IeaddJugadaDoblado = StartRoutine(PostAddDoblado(std::move(apuesta), credito, ayudaDoblado, ayuda, oportunidad));
+}
+
+engine::Routine Servidor_Slim::PostAddDoblado(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
+                                              std::int32_t ayuda, std::int32_t oportunidad) {
+    engine::Ref<Servidor_Slim> self(this);
+    auto pausarLuz = [self](bool pausa) {
+        if (self && self->mayorMenor) self->mayorMenor->Parar_Jugada_d(pausa ? Estado::Apagado : Estado::Encendido);
+    };
+    auto popup = std::make_shared<PopupPeticion>();
+    popup->t_btn = {"Cancelar", "Reintentar"};
+    popup->btn_event = {[self] {
+                            if (self) self->Panel_Actualizar("denegar");
+                        },
+                        [self, pausarLuz, apuesta, credito, ayudaDoblado, ayuda, oportunidad] {
+                            if (!self) return;
+                            self->OcultarPopupMonedero();
+                            pausarLuz(false);
+                            self->StartVerificacionJugadaDoblado(apuesta, credito, ayudaDoblado, ayuda, oportunidad);
+                        }};
+    popup->show_button = {false, true};
+    popup->gif = false;
+
+    const std::string referencia = ReferenciaJugada();
+    GuardarReferenciaDoblado(referencia);
+    stateConnection = false;
+
+    Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
+    engine::json::Json listaApuesta = engine::json::Json::array();
+    for (const std::string& lado : apuesta) listaApuesta.push_back(lado);
+    const std::int64_t creditoLocal =
+        creditoPremio ? static_cast<std::int64_t>(creditoPremio->creditoVirtual) + creditoPremio->premioGanado : 0;
+
+    engine::net::HttpForm form;
+    form.AddField("idJugada", datos ? datos->idJugada : 0);
+    form.AddField("apuesta", listaApuesta.dump());
+    form.AddField("ciCliente", datos ? datos->User.ciUsu : std::string());
+    form.AddField("codMaquina", Config::CodMaquina().value_or(""));
+    form.AddField("sucursal", config ? config->idSucursal : 0);
+    form.AddField("idLocal", config ? config->idLocal : 0);
+    form.AddField("creditoApostado", credito);
+    form.AddField("creditoMaquinaLocal", creditoLocal);
+    form.AddField("sorteoDobladoAyuda", ayudaDoblado);
+    form.AddField("sorteoAyuda", ayuda);
+    form.AddField("nSorteoOportunidad", oportunidad);
+    form.AddField("idMf", datos ? datos->idMFisica : 0);
+    form.AddField("idMaquina", datos ? datos->idMaquina : 0);
+    form.AddField("refMaq", referencia);
+
+    auto peticion = CrearPeticion("addJugadaDoblado", std::move(form));
+    peticion->isSuccessful = [self, apuesta](const Json& data) {
+        if (self) self->AplicarDoblado(data, apuesta);
+    };
+    const PopupRestriction mostrar = PopupMonedero();
+    peticion->onErrorServer = [self, popup, mostrar, pausarLuz](const std::string& error, const Json& data) {
+        std::string falla;
+        auto msg = engine::json::MemberAsText(data, "msg", &falla);
+        if (!msg) throw std::runtime_error("refusal \"" + error + "\" without \"msg\": " + falla);
+        popup->msg = *msg;
+        if (error == "actualizar") {
+            popup->t_btn = {"Cancelar", "Actualizar"};
+            popup->btn_event[1] = [self] {
+                if (self) self->Panel_Actualizar("actualizar");
+            };
+            popup->show_button = {true, true};
+        } else {
+            popup->show_button = {false, true};
+        }
+        stateConnection = false;
+        pausarLuz(true);
+        popup->Mostrar(mostrar);
+    };
+    peticion->onInternalClassError = [popup, mostrar, pausarLuz](const std::string& error, const std::string& texto) {
+        WriteConsole::Write_Console(debugLogState, error);
+        popup->msg = texto;
+        popup->show_button = {false, true};
+        stateConnection = false;
+        pausarLuz(true);
+        popup->Mostrar(mostrar);
+    };
+    co_await peticion->InitPost();
+}
+
+void Servidor_Slim::AplicarDoblado(const Json& data, const ApuestaDoblado& apuesta) {
+    if (!mayorMenor) throw std::runtime_error("no double-up for the reply");
+    if (!data.contains("sorteos")) throw std::runtime_error("\"sorteos\" is missing");
+    const auto bajo = engine::json::ParseInt32(apuesta[0]);
+    const auto alto = engine::json::ParseInt32(apuesta[1]);
+    if (!bajo || !alto) throw std::runtime_error("the double-up choice is not two integers");
+    mayorMenor->ResultadoDoblado(data["sorteos"]);  // throws, changing nothing, on bad draws
+    mayorMenor->JugadaDoblado(*bajo, *alto);
+    stateConnection = true;
+    GuardarReferenciaDoblado("");
+}
+
+// --- club status ---------------------------------------------------------------------------------------
+
+void Servidor_Slim::StartPostClubVeralto() { StartRoutine(PostClubVeralto()); }
+
+engine::Routine Servidor_Slim::PostClubVeralto() {
+    Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
+    engine::net::HttpForm form;
+    form.AddField("ci_usu", datos ? datos->User.ciUsu : std::string());
+    form.AddField("id_usu", datos ? datos->idCliente : 0);
+    form.AddField("idMfisica", datos ? datos->idMFisica : 0);
+    auto peticion = CrearPeticion("fidelidad", std::move(form));
     peticion->isSuccessful = [](const Json&) {
-        engine::LogWarning("Servidor_Slim: the lost-play answer is not applied yet");
+        engine::LogInfo("Servidor_Slim: club status received (the club panel is not built yet)");
     };
     peticion->onErrorServer = [](const std::string& error, const Json&) {
-        engine::LogWarning("Servidor_Slim: the lost-play check was refused ({})", error);
+        engine::LogWarning("Servidor_Slim: the club status was refused ({})", error);
     };
     peticion->onInternalClassError = [](const std::string& error, const std::string&) {
         WriteConsole::Write_Console(debugLogState, error);
     };
-    (void)apuestas;
-    (void)total;
-    (void)ayuda;
     co_await peticion->InitPost();
 }
 
