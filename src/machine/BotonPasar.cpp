@@ -98,7 +98,7 @@ void BotonPasar::FinPasar() {
     if (refMayorMenor) refMayorMenor->EventBtnMayMen(0);
     Evento_btn_pasar(0);
     if (refMultiplicador) refMultiplicador->EventoBtnApuesta(2);
-    if (refBono) refBono->bonoVerde(refBono->contenedorBonoCoco);
+    if (refBono) refBono->bonoVerde(refBono->contenedorBonoCoco());
     Management_game* juego = refManagement_game.Get();
     if (juego) {
         juego->reiniciarVariablesPerder();

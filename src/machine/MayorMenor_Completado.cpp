@@ -212,8 +212,8 @@ void MayorMenor::FinOportunidad(std::int32_t numero) {
 
 void MayorMenor::bonosOp() {
     if (!refBono) return;
-    refBono->bonoVerde(refBono->contenedorBonoCoco);
-    refBono->bonoAzul(refBono->contenedorBonus);
+    refBono->bonoVerde(refBono->contenedorBonoCoco());
+    refBono->bonoAzul(refBono->contenedorBonus());
 }
 
 void MayorMenor::apagarUltimoPanel() {
@@ -326,7 +326,7 @@ engine::Routine MayorMenor::DobladoCompletado() {
             if (refBono_Cocos) refBono_Cocos->pararAnimacionDelay();
             Parar_animacion_panel();
             if (refAnimacionInicial) refAnimacionInicial->Parar_animacion_panel();
-            if (refBono) refBono->bonoVerde(refBono->contenedorBonoCoco);
+            if (refBono) refBono->bonoVerde(refBono->contenedorBonoCoco());
             pasarBonus = false;
             vecesGanado = 1;
             pasarBonusTime = 0.09f;
@@ -338,8 +338,8 @@ engine::Routine MayorMenor::DobladoCompletado() {
             EventBtnMayMen(0);
             cp->Evento_boton_premiar(0);
             if (refBono) {
-                refBono->bonoAzul(refBono->contenedorBonus);
-                refBono->bonoVerde(refBono->contenedorBonoCoco);
+                refBono->bonoAzul(refBono->contenedorBonus());
+                refBono->bonoVerde(refBono->contenedorBonoCoco());
             }
             co_return;
         }

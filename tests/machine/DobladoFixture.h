@@ -70,8 +70,12 @@ protected:
         pots->textBonoCoco = textoCoco = texto("bono_coco");
         cp->txtPremio = textoPremio = texto("premio");
         cp->txtCredito = textoCredito = texto("credito");
-        pots->contenedorBonus = 5000;
-        pots->contenedorBonoCoco = 3000;
+        datos->bonusInicial = 5000;
+        datos->bonoCocoInicial = 3000;
+        pots->valorInicialBonus = 5000;
+        pots->valorInicialBonoCoco = 3000;
+        pots->contenedorBonus(5000);
+        pots->contenedorBonoCoco(3000);
         driver.Step();
     }
 
