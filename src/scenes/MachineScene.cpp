@@ -26,6 +26,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/BonosPrefab.h"
 #include "scenes/DontDestroyPrefab.h"
 #include "scenes/Layout.h"
 #include "scenes/MachineSceneDoblar.h"
@@ -395,6 +396,7 @@ void ComposeMachineScene(engine::Scene& scene) {
     engine::GameObject::Create("boton", reintentar)->AddComponent<engine::ui::Button>();
     panelTest->SetActive(false);
 
+    ComposeBonos(canvas, sonidos, bonos, cocos);
     ComposeWallet(canvas, monedero, botonMonedero);
     monedero->servidor = servidor;
     monedero->creditoPremio = credito;
