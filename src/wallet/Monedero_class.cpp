@@ -76,7 +76,9 @@ void Monedero_class::Start() {
         temaMensaje->ClearOptions();
         temaMensaje->AddOptions(std::vector<std::string>{"Seleccionar", "Sugerencia", "Queja", "Mal funcionamiento"});
     }
-    gif_ie = Gif_cargando();
+    // The first balance may have started the loading view already this frame: a running animation is
+    // kept, or nothing could stop it any more.
+    if (!gif_ie.IsRunning()) gif_ie = Gif_cargando();
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     if (creditoPremio) {
         creditoPremio->SetDigitalCreditPromo(creditoPremio->creditoPromocional);
@@ -84,7 +86,7 @@ void Monedero_class::Start() {
         if (datos && datos->creditoMaquina != 0) creditoPremio->AgregarCredito(datos->creditoMaquina, TipoMoneda::Virtual);
         else creditoPremio->SetDigitalCreditVirtual(creditoPremio->creditoVirtual);
     }
-    gif_ie = Gif_cargando();
+    if (!gif_ie.IsRunning()) gif_ie = Gif_cargando();
     ConfiguracionPanelCarga();
     ConfiguracionPanelExtraccion();
     if (ref_config && ref_config->stateAutoExlusion) AutoExclusionActivada();
@@ -186,7 +188,7 @@ void Monedero_class::PanelMsjMonedero(bool showPanel, const std::string& msg, co
         if (txt_gif) txt_gif->text = msg;
         if (vistaCarga) vistaCarga->SetActive(true);
         if (vistaMensaje) vistaMensaje->SetActive(false);
-        StartRoutine(gif_ie);
+        gif_ie = StartRoutine(gif_ie);
         return;
     }
     if (vistaCarga) vistaCarga->SetActive(false);

@@ -1,9 +1,12 @@
-// The wallet's message popup in the composed machine scene: the message view with its buttons, the
-// loading view, and hiding.
+// The wallet's shell in the composed machine scene: the message popup (message view with its
+// buttons, loading view, hiding), the one-second rule of the wallet button, and the first frame
+// (terms check, sound, currency caption).
 
 #include "../machine/MaquinaDePrueba.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/engine/Time.h"
 #include "wallet/Monedero_class.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +57,91 @@ TEST(Monedero_class, PopupShowsAMessageWithItsButtonsOrTheLoadingView) {
     EXPECT_FALSE(m.ui.IsActiveSelf(kPopup));
     EXPECT_FALSE(m.ui.IsActiveSelf(kCarga));
     EXPECT_FALSE(monedero->gif_ie.IsRunning());
+}
+
+TEST(Monedero_class, TheLoadingViewStartsItsFramesAgainEachTimeItShows) {
+    MaquinaDePrueba m;
+    auto* monedero = m.ui.GetComponent<Monedero_class>("scripts_y_otros");
+    auto* imagen = m.ui.GetComponent<engine::ui::RawImage>("Canvas/panel_msg_monedero/cargando/img_gif");
+    const auto& frames = m.servidor->list_gift;
+    ASSERT_GE(frames.size(), 3u);
+    monedero->PanelMsjMonedero(true, "Cargando...", {}, {}, {}, true);
+    m.ui.Step(4);
+    EXPECT_NE(imagen->texture, frames[0]);
+    monedero->PanelMsjMonedero(true, "Listo", {"", "Aceptar"}, {{}, {}}, {false, true}, false);
+    const auto quieta = imagen->texture;
+    m.ui.Step(3);
+    EXPECT_EQ(imagen->texture, quieta);  // stopped with the message
+    EXPECT_FALSE(monedero->gif_ie.IsRunning());
+    monedero->PanelMsjMonedero(true, "Cargando...", {}, {}, {}, true);
+    m.ui.Step();
+    EXPECT_EQ(imagen->texture, frames[0]);
+
+    // Without frames the view shows none and nothing fails.
+    m.servidor->list_gift.clear();
+    imagen->texture = nullptr;
+    monedero->PanelMsjMonedero(true, "Cargando...", {}, {}, {}, true);
+    m.ui.Step(3);
+    EXPECT_FALSE(imagen->texture);
+}
+
+// The wallet stays shut for a whole second after a debited bet, on the monotonic clock.
+TEST(Monedero_class, TheWalletButtonOpensOnlyASecondAfterTheLastBet) {
+    MaquinaDePrueba m;
+    m.credito->AgregarCredito(10, TipoMoneda::Virtual);
+    constexpr const char* kPanel = "Canvas/panel_monedero";
+    struct Paso {
+        double despues;  // seconds after the bet
+        bool abierto;
+    };
+    for (const Paso& p : {Paso{0.5, false}, Paso{1.5, true}, Paso{60.5, true}}) {
+        SCOPED_TRACE(p.despues);
+        m.Apostar("btn_uva");
+        const auto apostado = engine::Time::unscaledTimeUs();
+        m.ui.AdvanceSeconds(p.despues);
+        ASSERT_GE(engine::Time::unscaledTimeUs() - apostado, static_cast<std::int64_t>(p.despues * 1e6));
+        m.ui.Press("Canvas/Monedero");
+        EXPECT_EQ(m.ui.IsActiveSelf(kPanel), p.abierto);
+        EXPECT_EQ(m.ui.IsActiveSelf("Canvas/Monedero"), !p.abierto);
+        if (p.abierto) {
+            EXPECT_TRUE(m.ui.IsActiveSelf("Canvas/panel_msg_monedero/cargando"));
+            EXPECT_EQ(m.Texto("Canvas/panel_msg_monedero/cargando/txt_gif"), "Cargando...");
+        }
+        m.ui.GetComponent<Monedero_class>("scripts_y_otros")->Panel_monedero("cerrar");
+        EXPECT_FALSE(m.ui.IsActiveSelf(kPanel));
+        EXPECT_TRUE(m.ui.IsActiveSelf("Canvas/Monedero"));
+    }
+}
+
+TEST(Monedero_class, FirstFrameChecksTheTermsMutesAndNamesTheCurrency) {
+    MaquinaDePrueba m;
+    EXPECT_FALSE(m.ui.IsActiveSelf("Canvas/panel_monedero"));
+    EXPECT_EQ(m.Texto("Canvas/panel_monedero/cabecera/txtTipoMoneda"), "Guaraníes");  // game type 1
+
+    // Never accepted: the next machine scene opens on the terms. It also starts muted and in dollars.
+    engine::PlayerPrefs::DeleteAll();
+    m.config->versionTerminosCondiciones = "3";
+    m.datos->estadoSonido = false;
+    m.datos->idJuego = 6;
+    Monedero_class::isPlaySoundGame = true;
+    m.ui.LoadScene(2);
+    m.ui.Step();
+    EXPECT_TRUE(m.ui.IsActiveSelf("Canvas/panel_monedero"));
+    EXPECT_TRUE(m.ui.IsActiveSelf("Canvas/Monedero"));
+    EXPECT_FALSE(m.ui.IsActiveSelf("Canvas/panel_monedero/panel_opciones"));
+    EXPECT_TRUE(m.ui.IsActiveSelf("Canvas/panel_monedero/panelTerminosCondiciones"));
+    EXPECT_EQ(m.Texto("Canvas/panel_monedero/cabecera/txtTipoMoneda"), "Dólares");
+    EXPECT_EQ(engine::audio::AudioMixer::Main().Level("master"), -80);
+    EXPECT_FALSE(Monedero_class::isPlaySoundGame);
+
+    // The toggle of a later machine scene starts from where the last one left the sound.
+    m.datos->idJuego = 5;
+    m.ui.LoadScene(2);
+    m.ui.Step();
+    EXPECT_EQ(engine::audio::AudioMixer::Main().Level("master"), 0);
+    EXPECT_TRUE(Monedero_class::isPlaySoundGame);
+    EXPECT_EQ(m.Texto("Canvas/panel_monedero/cabecera/txtTipoMoneda"), "Guaraníes");
+    engine::audio::AudioMixer::Main().Reset();
 }
 
 }  // namespace
