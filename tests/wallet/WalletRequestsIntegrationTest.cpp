@@ -68,6 +68,8 @@ protected:
     bool Activo(const char* ruta) const { return m->ui.Find(ruta)->activeInHierarchy(); }
     std::size_t Pedidos(const char* endpoint) { return server.Requests(endpoint).size(); }
     void Pulsar(const char* boton) { m->ui.GetComponent<engine::ui::Button>(boton)->Press(); }
+    // Interstitials asked: shown when one is loaded, else loading one.
+    int Anuncios() const { return m->ui.LogCount("Is Load") + m->ui.LogCount("RequestInterstitial"); }
 
     StandInServer server;
     std::unique_ptr<MaquinaDePrueba> m;
@@ -228,7 +230,7 @@ TEST_F(WalletRequests, TheFirstBalanceThatFailedStartsTheScenesServicesOnItsRetr
     EXPECT_EQ(m->Texto(kIzquierdo), "Atras");
     EXPECT_EQ(m->Texto(kDerecho), "Reintentar");
     EXPECT_FALSE(Servidor_Slim::isFullInitiate);
-    EXPECT_FALSE(m->ui.LogContains("interstitial asked"));
+    EXPECT_EQ(Anuncios(), 0);
 
     m->ui.AdvanceSeconds(1.1);  // the wallet opens a second after the scene starts at the earliest
     Pulsar(kDerecho);
@@ -236,7 +238,7 @@ TEST_F(WalletRequests, TheFirstBalanceThatFailedStartsTheScenesServicesOnItsRetr
     ASSERT_TRUE(Esperar([&] { return Servidor_Slim::isFullInitiate; }, "the second balance"));
     EXPECT_FALSE(Activo(kPopup));
     // The bets came on with the scene's services, once.
-    EXPECT_EQ(m->ui.LogCount("interstitial asked"), 1);
+    EXPECT_EQ(Anuncios(), 1);
     EXPECT_EQ(m->ui.LogCount("ManageLuckyWheel"), 1);
     EXPECT_EQ(m->credito->SaldoBilletera, 500000);
     EXPECT_EQ(m->config->limite_pago, 250000);
@@ -248,7 +250,7 @@ TEST_F(WalletRequests, TheFirstBalanceThatFailedStartsTheScenesServicesOnItsRetr
     server.Script("saldoCuentaUsuario", {StandInReply::Ok(Saldo("1250.5"))});
     monedero->Panel_actualizar_val_credi("actualizar_valores", "");
     ASSERT_TRUE(Esperar([&] { return m->credito->SaldoBilletera == 1250.5; }, "the refresh"));
-    EXPECT_EQ(m->ui.LogCount("interstitial asked"), 1);
+    EXPECT_EQ(Anuncios(), 1);
     EXPECT_EQ(server.Requests("saldoCuentaUsuario").size(), 3u);
 }
 
