@@ -132,7 +132,7 @@ engine::ui::Text* PorcentajeDe(const MessagePopup& popup) { return popup.progres
 constexpr int kTiposGuaranies = 2;
 constexpr int kTiposDolares = 2;
 
-void ComponerAltaMaquina(Alta_maquina& alta, GameObject* canvas) {
+void ComponerAltaMaquina(Alta_maquina& alta, Codigo_qr& qr, GameObject* canvas) {
     engine::Ref<Alta_maquina> a(&alta);
     Panel("fondo", canvas, true);
 
@@ -160,7 +160,8 @@ void ComponerAltaMaquina(Alta_maquina& alta, GameObject* canvas) {
     Texto("instruccion", registro, "Escanee el código QR del local", 330, 100, 40);
     auto* camara = GameObject::Create("camara_qr", registro);
     Layout::PlaceFromTop(camara, 240, 460, 600, 600);
-    camara->AddComponent<engine::ui::RawImage>()->color = Color{0, 0, 0, 1};
+    qr.Image = camara->AddComponent<engine::ui::RawImage>();
+    qr.Image->color = Color{0, 0, 0, 1};
     Boton("btn_maquina_virtual", registro, "Máquina virtual", 1200, [a] { if (a) a->Panel_confirmacion("abrir"); });
 
     GameObject* confirmacion = Panel("panel_confir_maquina", canvas, false, Color{0, 0, 0, 200.0f / 255.0f});
@@ -332,7 +333,7 @@ void ComposeOnboardingScene(engine::Scene& scene) {
     auto* camara = scripts->AddComponent<Camera_Device>();
     scripts->AddComponent<karuvel::db>();
 
-    ComponerAltaMaquina(*alta, canvasAlta);
+    ComponerAltaMaquina(*alta, *qr, canvasAlta);
     ComponerPreRegistro(*pre, canvasPre);
     ComponerLogin(*login, canvasLogin, canvasPre, *servidor);
 
@@ -352,6 +353,7 @@ void ComposeOnboardingScene(engine::Scene& scene) {
     GameObject* audio = GameObject::Create("audio");
     auto* sonidoBoton = Sonido(audio, "sonido_boton", 0.2);
     auto* sonidoError = Sonido(audio, "sonido_error", 0.5);
+    qr->Audio = Sonido(audio, "sonido_qr", 0.2);
     alta->sonido_boton = sonidoBoton;
     login->sonido_boton = sonidoBoton;
     login->sonido_error = sonidoError;

@@ -5,15 +5,25 @@
 #include "core/Config.h"
 #include "core/Dont_Destroy_datos.h"
 #include "core/Encrypt.h"
+#include "onboarding/Codigo_qr.h"
 #include "platform/device/LocationService.h"
+#include "platform/device/Permissions.h"
 #include "platform/device/ScriptedLocation.h"
+#include "platform/device/Vibration.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/Time.h"
+#include "platform/media/ImageCodec.h"
+#include "platform/media/QrCode.h"
+#include "platform/media/QrScanner.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/text/Culture.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/BootScene.h"
@@ -25,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -350,6 +361,257 @@ TEST_F(OnboardingRoadsTest, RegistrationEndsOnTheLoginPanelOrOnThePhoneCheck) {
         EXPECT_TRUE(server.Requests("loginUser").empty());
         EXPECT_EQ(Dont_Destroy_datos::instance->idCliente, 41);
     }
+}
+
+constexpr const char* kTexto = "canvas_msg_login/panel_msg_login/mensaje/texto_msg";
+constexpr const char* kIzquierdo = "canvas_msg_login/panel_msg_login/mensaje/btn_left_msg";
+constexpr const char* kDerecho = "canvas_msg_login/panel_msg_login/mensaje/btn_right_msg";
+constexpr const char* kRegistro = "canvas_alta_maquina/panelAltaMaquina";
+constexpr const char* kVista = "canvas_alta_maquina/panelAltaMaquina/camara_qr";
+constexpr const char* kBeep = "audio/sonido_qr";
+
+
+// The venue's QR code on the registration screen: the device stays unknown to the server and nothing
+// registers it by itself, so the machine login opens the scanner. The camera shows a real QR picture
+// (a PNG made here, read by the file camera) and the real decoder reads it.
+class QrRoadTest : public OnboardingRoadsTest {
+protected:
+    void SetUp() override {
+        OnboardingRoadsTest::SetUp();
+        engine::device::Permissions::Get().Reset();
+        engine::device::Vibration::Reset();
+        SinRegistroAutomatico();
+    }
+    void TearDown() override {
+        OnboardingRoadsTest::TearDown();
+        engine::device::Permissions::Get().Reset();
+    }
+
+    void SinRegistroAutomatico() {
+        server.Script("loginApp", {StandInReply::Ok({{"token", "token-app"},
+                                                     {"tiposJuegos", {{{"id_juego", "1"}, {"estado_juego", "0"}}}},
+                                                     {"urlPoliticaAzar", "http://127.0.0.1/politica"},
+                                                     {"validacionGeolocalizacion", "0"},
+                                                     {"autoAddMaquina", "0"},
+                                                     {"urlWebsocket", server.RealtimeUrl()}})});
+    }
+
+    // Puts a QR code of `texto` in front of the camera: a PNG in the test's data folder that the file
+    // camera reads when the scanner starts it.
+    void MostrarCodigo(const std::string& texto) {
+        auto codigo = engine::media::QrCode::Encode(texto, 300, 4);
+        ASSERT_TRUE(codigo);
+        auto png = engine::media::EncodePng(*codigo);
+        ASSERT_TRUE(png);
+        const std::string ruta = U().dataFolder() + "/qr-" + std::to_string(++m_fotos) + ".png";
+        std::ofstream(ruta, std::ios::binary).write(reinterpret_cast<const char*>(png->data()),
+                                                    static_cast<std::streamsize>(png->size()));
+        engine::Settings::Get().Set("camera", ruta);
+    }
+
+    Codigo_qr& Qr() { return *U().GetComponent<Codigo_qr>("scripts"); }
+    int Beeps() { return U().AudioLog(kBeep).Count("play sonido_qr"); }
+
+    // From app start until the scanner's camera is ready, or already read the code: the read follows
+    // the ready picture within a few frames, faster than Until looks.
+    void UntilScannerReady() {
+        U().LoadScene(kBootSceneIndex);
+        Until([&] { return EscanerListo() || !Altas().empty(); }, "the scanner");
+        EXPECT_TRUE(U().IsActiveSelf(kRegistro));
+        EXPECT_FALSE(U().IsActiveSelf("canvas_alta_maquina/panelTiposJuegosGuaranies"));
+    }
+    bool EscanerListo() const {
+        engine::GameObject* scripts = driver->Find("scripts");
+        const Codigo_qr* qr = scripts ? scripts->GetComponent<Codigo_qr>() : nullptr;
+        return qr && qr->Scanner && qr->Scanner->IsReady();
+    }
+
+    std::vector<engine::test::StandInRequest> Altas() { return server.Requests("addMaquinas"); }
+
+    int m_fotos{0};
+};
+
+TEST_F(QrRoadTest, VenueCodeRegistersTheDeviceWithItsVenueAndTheLoginScreenWaits) {
+    MostrarCodigo(Encrypt::Base64Encode("17"));
+    UntilScannerReady();
+    EXPECT_EQ(engine::device::Permissions::Get().Requests(), std::vector<std::string>{"android.permission.CAMERA"});
+    EXPECT_TRUE(U().LogContains("We have permission to access external storage!"));
+
+    // The preview shows the camera picture, as wide as its frame plus a unit each side.
+    auto* vista = U().GetComponent<engine::ui::RawImage>(kVista);
+    ASSERT_TRUE(vista && vista->texture);
+    EXPECT_EQ(vista->texture->width, 300);
+    EXPECT_EQ(vista->texture->height, 300);
+    EXPECT_EQ(U().GetComponent<engine::ui::RectTransform>(kVista)->size().x, 602.0f);
+    EXPECT_EQ(U().GetComponent<engine::ui::RectTransform>(kVista)->size().y, 602.0f);
+
+    Until([&] { return !Altas().empty(); }, "the machine registration");
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(engine::device::Vibration::Count(), 1);
+    EXPECT_EQ(Qr().text_value_scan, Encrypt::Base64Encode("17"));
+    const auto alta = Altas().front();
+    EXPECT_EQ(alta.Field("id_local"), "17");
+    EXPECT_EQ(alta.Field("cod_maquina"), kCodigo);
+    EXPECT_EQ(alta.Field("password"), Config::MachinePassword());
+
+    Until([&] { return Activo("canvas_login") && !Activo(kPopup); }, "the login screen");
+    EXPECT_FALSE(Activo("canvas_alta_maquina"));
+    EXPECT_EQ(server.Requests("loginMaquina").size(), 1u);  // the login screen waits for the player
+    EXPECT_EQ(Dont_Destroy_datos::instance->idMaquina > 0, true);
+    // The registration stopped the scanner: no more reads.
+    U().AdvanceSeconds(3);
+    EXPECT_FALSE(Qr().Scanner);
+    EXPECT_EQ(Qr().RestartTime, 0.0f);
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(Altas().size(), 1u);
+}
+
+TEST_F(QrRoadTest, TheCodeTextIsDecodedIntoTheVenueIdThatIsSent) {
+    struct Case {
+        std::string texto;
+        const char* idLocal;
+    };
+    const std::vector<Case> cases = {
+        {Encrypt::Base64Encode("204"), "204"},
+        // Sent as a form value like any other: the server reads one field, not two.
+        {Encrypt::Base64Encode("7&id_local=9"), "7&id_local=9"},
+        {"no es base64!", "qr_invalido"},
+        {Encrypt::Base64Encode("invalido"), "qr_invalido"},
+    };
+    int dispositivo = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texto);
+        // The server remembers every device it registered: each case is another device.
+        const std::string codigo = "0123456789abcd0" + std::to_string(++dispositivo);
+        engine::Settings::Get().Set("device-code", codigo);
+        Config::idAndroid = codigo;
+        NewRun();
+        engine::device::Vibration::Reset();
+        SinRegistroAutomatico();
+        MostrarCodigo(c.texto);
+        UntilScannerReady();
+        Until([&] { return !Altas().empty(); }, "the machine registration");
+        EXPECT_EQ(Altas().front().FieldAll("id_local"), std::vector<std::string>{c.idLocal});
+        EXPECT_EQ(Qr().text_value_scan, c.texto);
+    }
+}
+
+TEST_F(QrRoadTest, ARefusedVenueLeavesThePopupUpUntilAtrasThenTheNextReadRegistersAgain) {
+    MostrarCodigo("no es base64!");
+    server.Script("addMaquinas", {StandInReply::Refuse("error", {{"msg", "Local no encontrado"}}), StandInReply::Default()});
+    UntilScannerReady();
+    Until([&] { return Activo(kTexto) && U().TextOf(kTexto) == "Local no encontrado"; }, "the refusal");
+    EXPECT_EQ(U().TextOf(kIzquierdo), "Atras");
+    EXPECT_EQ(U().TextOf(kDerecho), "Reintentar");
+    EXPECT_EQ(Altas().front().Field("id_local"), "qr_invalido");
+    EXPECT_TRUE(Qr().estado_scaneo);
+
+    // While the popup is up the scanner goes on reading, beeping and vibrating, but sends nothing.
+    const int beeps = Beeps();
+    U().AdvanceSeconds(2.5);
+    EXPECT_GE(Beeps(), beeps + 2);
+    EXPECT_EQ(engine::device::Vibration::Count(), Beeps());
+    EXPECT_EQ(Altas().size(), 1u);
+
+    U().Click(kIzquierdo);
+    EXPECT_FALSE(Activo(kPopup));
+    EXPECT_FALSE(Qr().estado_scaneo);
+    Until([&] { return Altas().size() == 2; }, "the second registration");
+    EXPECT_EQ(Altas().back().Field("id_local"), "qr_invalido");
+    Until([&] { return Activo("canvas_login") && !Activo(kPopup); }, "the login screen");
+}
+
+TEST_F(QrRoadTest, ARefusedPermissionIsAskedAgainOnReturnFromTheSettingsPage) {
+    MostrarCodigo(Encrypt::Base64Encode("17"));
+    auto& permisos = engine::device::Permissions::Get();
+    permisos.SetAnswer(Codigo_qr::kPermisoCamara, false);
+    U().LoadScene(kBootSceneIndex);
+    Until([&] { return Activo(kTexto) && U().TextOf(kTexto) == "Se necesita el permiso para poder acceder a la camara."; },
+          "the permission message");
+    EXPECT_EQ(U().TextOf(kIzquierdo), "Salir del Juego");
+    EXPECT_EQ(U().TextOf(kDerecho), "Abrir Configuracion");
+    EXPECT_TRUE(U().LogContains("Permission state: Denied"));
+    EXPECT_FALSE(Activo(kRegistro));
+    EXPECT_FALSE(Qr().Scanner);
+
+    // Coming back without a visit to the settings page asks nothing.
+    engine::Application::SetPaused(true);
+    U().Step();
+    engine::Application::SetPaused(false);
+    U().Step();
+    EXPECT_EQ(permisos.Requests().size(), 1u);
+
+    U().Click(kDerecho);
+    EXPECT_EQ(permisos.SettingsPageOpenCount(), 1);
+    // Still refused on the first return: the same message, and the same way to the settings page.
+    engine::Application::SetPaused(true);
+    U().Step();
+    engine::Application::SetPaused(false);
+    U().Step();
+    EXPECT_EQ(permisos.Requests().size(), 2u);
+    EXPECT_EQ(U().TextOf(kDerecho), "Abrir Configuracion");
+    EXPECT_FALSE(Activo(kRegistro));
+
+    U().Click(kDerecho);
+    permisos.SetAnswer(Codigo_qr::kPermisoCamara, true);
+    engine::Application::SetPaused(true);
+    U().Step();
+    engine::Application::SetPaused(false);
+    Until([&] { return EscanerListo() || !Altas().empty(); }, "the scanner after the grant");
+    EXPECT_EQ(permisos.Requests().size(), 3u);
+    EXPECT_TRUE(U().IsActiveSelf(kRegistro));
+    Until([&] { return !Altas().empty(); }, "the machine registration");
+    EXPECT_EQ(Altas().front().Field("id_local"), "17");
+}
+
+TEST_F(QrRoadTest, WithoutACameraThePlayerCanGoOnWithoutAPreview) {
+    engine::Settings::Get().Set("camera", "none");
+    U().LoadScene(kBootSceneIndex);
+    Until([&] { return Activo(kTexto) && U().TextOf(kTexto) == "No se puede iniciar la camara"; }, "the camera message");
+    EXPECT_EQ(U().TextOf(kIzquierdo), "Salir del Juego");
+    EXPECT_EQ(U().TextOf(kDerecho), "Continuar igual");
+    EXPECT_TRUE(engine::device::Permissions::Get().Requests().empty());
+    EXPECT_FALSE(Activo(kRegistro));
+
+    U().Click(kDerecho);
+    EXPECT_TRUE(Activo(kRegistro));
+    EXPECT_FALSE(Activo(kPopup));
+    EXPECT_FALSE(U().GetComponent<engine::ui::RawImage>(kVista)->texture);
+    // The virtual venue is still there.
+    U().Click(std::string(kRegistro) + "/btn_maquina_virtual");
+    U().Click("canvas_alta_maquina/panel_confir_maquina/btn_confirmar");
+    Until([&] { return Activo("canvas_login") && !Activo(kPopup); }, "the login screen");
+    EXPECT_EQ(Altas().front().Field("id_local"), "");
+}
+
+TEST_F(QrRoadTest, ReadsComeASecondApartAndAStopInThatSecondEndsThem) {
+    MostrarCodigo(Encrypt::Base64Encode("17"));
+    // The registration that the first read starts stays unanswered; the reads go on.
+    server.Script("addMaquinas", {StandInReply::Delay(std::chrono::milliseconds(60000)), StandInReply::Default()});
+    UntilScannerReady();
+    Until([&] { return !Altas().empty(); }, "the machine registration");
+    ASSERT_TRUE(Qr().estado_scaneo);
+    const int antes = Beeps();
+    U().RunUntil([&] { return Beeps() == antes + 1; }, 2, "a read");
+    const float leido = engine::Time::realtimeSinceStartup();
+    EXPECT_FLOAT_EQ(Qr().RestartTime, leido + 1.0f);
+
+    // The next scan starts a second after the read, and its first look reads the code again.
+    U().AdvanceSeconds(0.95);
+    EXPECT_EQ(Beeps(), antes + 1);
+    U().RunUntil([&] { return Beeps() == antes + 2; }, 0.2, "the next read");
+    EXPECT_EQ(engine::device::Vibration::Count(), Beeps());
+    EXPECT_EQ(Altas().size(), 1u);
+
+    // Stopped half-way through the rest after a read: the due restart is dropped with the decoder.
+    U().AdvanceSeconds(0.5);
+    Qr().ClickBack();
+    EXPECT_FALSE(Qr().Scanner);
+    EXPECT_EQ(Qr().RestartTime, 0.0f);
+    U().AdvanceSeconds(2);
+    EXPECT_EQ(Beeps(), antes + 2);
+    EXPECT_FALSE(Qr().Scanner);
+    EXPECT_EQ(Altas().size(), 1u);
 }
 
 }  // namespace
