@@ -113,7 +113,7 @@ void Management_game::Awake() {
     config = Hermano<Config>(persistente);
 
     if (mayorMenor) mayorMenor->managementGame = this;
-    if (animacion) animacion->managementGame = this;
+    if (animacion) animacion->refmanagement_game = this;
     if (bonoCocos) {
         bonoCocos->managementGame = this;
         bonoCocos->refCreditoPremio = refCreditoPremio.Get();

@@ -289,33 +289,39 @@ void Management_game::arrayNumeroDigital() {
     // Blinks of an earlier call may still run: they end here, or no later stop could reach them.
     for (auto& rutina : numeros_digitales)
         if (rutina.valid()) rutina.Stop();
-    numeros_digitales.clear();
+    std::vector<std::int32_t> apuestas;
+    std::vector<Figuras> figuras;
     for (int k = 0; k < 8; ++k) {
         if ((figGanadora & simbolos[k].first) == 0) continue;
         auto* boton = simbolos[k].second;
         auto* frutas = boton ? boton->GetComponent<FrutasBtn>() : nullptr;
-        const std::int32_t apuesta = frutas ? frutas->digitalNumber : 0;
-        numeros_digitales.push_back(animacion->StartRoutine(animacion->Animacion_Numero(k, apuesta)));
+        apuestas.push_back(frutas ? frutas->digitalNumber : 0);
+        figuras.push_back(multiplicador::figuras[static_cast<std::size_t>(k)]);
     }
-    while (numeros_digitales.size() < 3) numeros_digitales.emplace_back();
+    numeros_digitales = animacion->Animacion_Numero(apuestas, figuras);
+    for (auto& rutina : numeros_digitales) animacion->StartRoutine(rutina);
 }
 
 void Management_game::arrayNumeroDigital2() { arrayNumeroDigital(); }
 
 void Management_game::Animacion_panel() {
-    if (animacion) figura_animaciones[0] = animacion->StartRoutine(animacion->Animaciones_Panel(count - 1));
+    if (animacion) {
+        figura_animaciones = animacion->Animaciones_Panel({count - 1});
+        for (auto& rutina : figura_animaciones) animacion->StartRoutine(rutina);
+    }
     countFuncioPlus = 0;
     animacionGanar = true;
     if (animacion) animacion->ledAnimacion(Estado::Encendido);
 }
 
 void Management_game::animaExploter() {
-    std::vector<int> paneles;
+    std::vector<std::int32_t> paneles;
     if (reward1 > 0) paneles.push_back(ultimoContador);
     if (reward2 > 0) paneles.push_back(count);
-    if (animacion)
-        for (std::size_t k = 0; k < paneles.size(); ++k)
-            figura_animaciones[k] = animacion->StartRoutine(animacion->Animaciones_Panel(paneles[k]));
+    if (animacion) {
+        figura_animaciones = animacion->Animaciones_Panel(paneles);
+        for (auto& rutina : figura_animaciones) animacion->StartRoutine(rutina);
+    }
     countFuncioPlus = 0;
     animacionGanar = true;
     if (animacion && !(mayorMenor && mayorMenor->ledAnimacionOf)) animacion->ledAnimacion(Estado::Encendido);

@@ -230,6 +230,8 @@ protected:
     // Stakes, in bet-panel order: cherry, pineapple, lemon, apple, pear, grape, watermelon, Karuvel.
     void Stake(const std::array<int, 8>& stakes) {
         static constexpr const char* kNames[8] = {"Cereza", "Pina", "Limon", "Manzana", "Pera", "Uva", "Sandia", "Karuvel"};
+        // As on a real machine, a frame with credit and nothing staked ends the attract show first.
+        driver.Step();
         for (int k = 0; k < 8; ++k) mult->Invok_Apuesta(kNames[k], stakes[static_cast<std::size_t>(k)]);
     }
 

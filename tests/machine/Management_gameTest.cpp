@@ -123,7 +123,7 @@ TEST_F(MachineFixture, LostPlayWithoutCreditSwitchesThePlayControlOffAndPlaysThe
     EXPECT_EQ(juego->boton_Jugar->EntryAt(0)->callback.GetPersistentListenerState(0), 0);
     EXPECT_FALSE(juego->habilitar);
     EXPECT_EQ(juego->count, 7);
-    EXPECT_GE(animacion->veces_inicio, 1) << "the attract lamps start again";
+    EXPECT_TRUE(animacion->IsInvoking("Bucle_infinito")) << "the attract lamps start again";
     driver.AdvanceSeconds(3.0);
     EXPECT_TRUE(juego->sonidoInicial1->isPlaying());
 }
