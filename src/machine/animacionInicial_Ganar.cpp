@@ -264,7 +264,7 @@ engine::Routine animacionInicial::RetirarAlTerminar(engine::GameObject* objeto) 
     engine::Ref<engine::GameObject> copia(objeto);
     engine::Ref<engine::fx::ParticleSystem> sistema(
         objeto ? objeto->GetComponentInChildren<engine::fx::ParticleSystem>() : nullptr);
-    co_await engine::WaitWhile([sistema] { return sistema && sistema->IsAlive(); });
+    while (sistema && sistema->IsAlive()) co_await engine::NextFrame{};
     if (copia) engine::Destroy(copia.Get());
 }
 
