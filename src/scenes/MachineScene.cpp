@@ -30,6 +30,7 @@
 #include "scenes/DontDestroyPrefab.h"
 #include "scenes/Layout.h"
 #include "scenes/MachineSceneDoblar.h"
+#include "scenes/MachineSceneShow.h"
 #include "scenes/MessagePopupPrefab.h"
 #include "scenes/NotificationsPrefab.h"
 #include "scenes/WalletPrefab.h"
@@ -378,10 +379,7 @@ void ComposeMachineScene(engine::Scene& scene) {
     juego->sonidoP1 = Sonido(sonidos, "audio_panel", 0.02);
 
     // --- overlays, popups and panels of the client ------------------------------------------------------
-    GameObject* promocion = Imagen("promocion", canvas, {"promocion", {0, 0, 0, 0.8f}, ""});
-    Layout::Stretch(promocion);
-    auto* win = promocion->AddComponent<WinAnimations>();
-    promocion->SetActive(false);
+    auto* win = ComposePromotionOverlay(canvas);
 
     auto* monedaClub = engine::GameObject::Create("moneda_club_veralto", canvas);
     monedaClub->AddComponent<engine::ui::RectTransform>();
@@ -431,6 +429,8 @@ void ComposeMachineScene(engine::Scene& scene) {
     juego->refCreditoPremio = credito;
     juego->refDb = contador;
     juego->figuras_frutas = tablero.lamparas;
+
+    ComposeMachineShow(canvas, scripts);
 }
 
 }  // namespace karuvel

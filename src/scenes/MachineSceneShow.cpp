@@ -1,0 +1,205 @@
+#include "scenes/MachineSceneShow.h"
+
+#include "machine/Bono_Cocos.h"
+#include "machine/Jackpot.h"
+#include "machine/Management_game.h"
+#include "machine/MayorMenor.h"
+#include "machine/WinAnimations.h"
+#include "machine/animacionInicial.h"
+#include "machine/bono.h"
+#include "machine/coloresGGG.h"
+#include "machine/creditoPremio.h"
+#include "machine/multiplicador.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/fx/Animator.h"
+#include "platform/fx/CameraShake.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scenes/Layout.h"
+
+#include <string>
+
+namespace karuvel {
+namespace {
+
+using engine::GameObject;
+
+// The ticker strip's own units: a text's half-width there is a quarter of its layout width, and a
+// text starts with its left edge at +138 and leaves once its right edge is past -138.
+constexpr float kAnchoCinta = 276;
+constexpr float kEscalaCinta = Layout::kReferenceWidth / kAnchoCinta;
+
+GameObject* Imagen(const std::string& nombre, GameObject* padre, engine::ui::Sprite sprite = {}) {
+    GameObject* objeto = GameObject::Create(nombre, padre);
+    Layout::Rect(objeto);
+    objeto->AddComponent<engine::ui::Image>()->sprite = std::move(sprite);
+    return objeto;
+}
+
+engine::ui::Text* Texto(const std::string& nombre, GameObject* padre, const std::string& texto, int tamano) {
+    GameObject* objeto = GameObject::Create(nombre, padre);
+    Layout::Rect(objeto);
+    auto* text = objeto->AddComponent<engine::ui::Text>();
+    text->text = texto;
+    text->fontSize = tamano;
+    text->alignment = engine::ui::TextAnchor::MiddleCenter;
+    return text;
+}
+
+engine::audio::AudioSource* Sonido(GameObject* padre, const std::string& nombre, double duracion) {
+    auto* fuente = GameObject::Create(nombre, padre)->AddComponent<engine::audio::AudioSource>();
+    fuente->clip = engine::audio::AudioClip{nombre, duracion};
+    return fuente;
+}
+
+engine::fx::ParticleSystem* Particulas(GameObject* padre, const std::string& nombre, float duracion) {
+    GameObject* objeto = GameObject::Create(nombre, padre);
+    Layout::Rect(objeto);
+    auto* sistema = objeto->AddComponent<engine::fx::ParticleSystem>();
+    sistema->duration = duracion;
+    sistema->startLifetime = 1;
+    return sistema;
+}
+
+// A lamp of the show: a coloured light over its frame, lit while its object is shown.
+GameObject* Lampara(const std::string& nombre, GameObject* padre, coloresGGG::coloresPredeterminados color) {
+    GameObject* marco = Imagen(nombre, padre, {"led_off", {}, ""});
+    marco->AddComponent<coloresGGG>()->coloresLuces = color;
+    GameObject* luz = Imagen("luz", marco, {"led", engine::ui::kWhite, ""});
+    Layout::Stretch(luz, 3, 3, 3, 3);
+    return marco;
+}
+
+}  // namespace
+
+WinAnimations* ComposePromotionOverlay(GameObject* canvas) {
+    GameObject* promocion = GameObject::Create("promocion", canvas);
+    Layout::Stretch(promocion);
+    auto* win = promocion->AddComponent<WinAnimations>();
+
+    GameObject* fondo = Imagen("background", promocion, {"promocion_fondo", engine::ui::kWhite, ""});
+    Layout::Stretch(fondo);
+    fondo->GetComponent<engine::ui::Image>()->color = engine::ui::kClear;
+    GameObject* bloqueo = Imagen("block_background", promocion);
+    Layout::Stretch(bloqueo);
+    bloqueo->GetComponent<engine::ui::Image>()->color = engine::ui::kClear;
+    GameObject* destello = Imagen("destello", promocion, {"destello", engine::ui::Color{1, 0.85f, 0.2f, 0.35f}, ""});
+    Layout::Centre(destello, {1000, 1000}, {0, 300});
+    destello->AddComponent<engine::fx::Animator>();
+
+    engine::ui::Text* titulo = Texto("text_win", promocion, "¡PROMOCIÓN GANADA!", 80);
+    titulo->color = engine::ui::Color::FromBytes(0xFB, 0xB5, 0x10);
+    titulo->fontStyle = engine::ui::FontStyle::Bold;
+    Layout::Centre(titulo->gameObject(), {1000, 160}, {0, 420});
+    titulo->gameObject()->AddComponent<engine::fx::Animator>();
+
+    GameObject* subTextWin = Imagen("sub_text_win", promocion, {"mensaje_promocion", engine::ui::Color{0, 0, 0, 0.6f}, ""});
+    Layout::Centre(subTextWin, {960, 260}, {0, 120});
+    subTextWin->AddComponent<engine::fx::Animator>();
+    GameObject* campo = GameObject::Create("sub_text", subTextWin);
+    Layout::Stretch(campo, 20, 20, 20, 20);
+    auto* textoCampo = campo->AddComponent<engine::ui::Text>();
+    textoCampo->fontSize = 52;
+    textoCampo->alignment = engine::ui::TextAnchor::MiddleCenter;
+    auto* subText = campo->AddComponent<engine::ui::InputField>();
+    subText->readOnly = true;
+    subText->lineType = engine::ui::InputField::LineType::MultiLineNewline;
+
+    GameObject* salir = Imagen("salir_panel", promocion, {"btn_salir", engine::ui::Color{0.25f, 0.5f, 0.85f, 1}, "CERRAR"});
+    Layout::Centre(salir, {420, 140}, {0, -260});
+    salir->AddComponent<engine::ui::Button>()->onClick.AddPersistentListener("SalirPanel", win, &WinAnimations::SalirPanel);
+    salir->SetActive(false);
+
+    GameObject* sonidos = GameObject::Create("sonidos", promocion);
+    win->textWin = titulo->gameObject();
+    win->subTextWin = subTextWin;
+    win->destello = destello;
+    win->background = fondo;
+    win->objectSalirPanel = salir;
+    win->blockBackground = bloqueo;
+    win->subText = subText;
+    win->campanaPromocion = Sonido(sonidos, "campana_promocion", 2.0);
+    win->sonidoMonedas = Sonido(sonidos, "sonido_monedas", 4.0);
+    win->sonidoExplosion = Sonido(sonidos, "sonido_explosion", 1.0);
+    win->musicaPromocion = Sonido(sonidos, "musica_promocion", 10.0);
+    win->particleSystem1 = Particulas(promocion, "particulas_explosion", 1.0f);
+    win->particleSystem2 = Particulas(promocion, "particulas_monedas", 3.0f);
+    promocion->SetActive(false);
+    return win;
+}
+
+void ComposeMachineShow(GameObject* canvas, GameObject* scripts) {
+    auto* animacion = scripts->GetComponent<animacionInicial>();
+    auto* jackpot = scripts->GetComponent<Jackpot>();
+    auto* juego = scripts->GetComponent<Management_game>();
+    auto* mayorMenor = scripts->GetComponent<MayorMenor>();
+    if (!animacion || !jackpot || !juego) return;
+    animacion->refCreditoPremio = scripts->GetComponent<creditoPremio>();
+    animacion->refBono_Cocos = scripts->GetComponent<Bono_Cocos>();
+    animacion->refBono = scripts->GetComponent<bono>();
+    animacion->refMayorMenor = mayorMenor;
+    animacion->refmanagement_game = juego;
+    animacion->ref_multiplicador = scripts->GetComponent<multiplicador>();
+
+    // The camera the bursts shake.
+    GameObject::Create("Main Camera")->AddComponent<engine::fx::CameraShake>();
+
+    // The bonus pot with its marquee, in the free band under the screens' buttons.
+    using Color = coloresGGG::coloresPredeterminados;
+    GameObject* pozo = Imagen("pozo_bonus", canvas, {"pozo_bonus", engine::ui::Color{0.1f, 0.05f, 0.2f, 1}, ""});
+    Layout::PlaceFromTop(pozo, 190, 1330, 700, 250);
+    Layout::Place(Texto("titulo", pozo, "POZO BONUS", 54)->gameObject(), {0.5f, 0.5f}, {600, 120});
+    constexpr int kPorLado = 10;
+    for (int fila = 0; fila < 2; ++fila) {
+        for (int n = 0; n < kPorLado; ++n) {
+            // Ring order: along the top left to right, then along the bottom right to left.
+            const int columna = fila == 0 ? n : kPorLado - 1 - n;
+            GameObject* lampara = Lampara("contorno_" + std::to_string(fila * kPorLado + n), pozo,
+                                          fila == 0 ? Color::Amarillo : Color::Rojo);
+            Layout::Place(lampara, {0, fila == 0 ? 1.0f : 0.0f}, {44, 44}, {40 + 69.f * columna, fila == 0 ? -30.f : 30.f});
+            animacion->contornoPozoBonus.emplace_back(lampara->GetChild(0));
+        }
+    }
+
+    // The four lower double-up LEDs, over the high and low controls.
+    if (GameObject* controles = canvas->FindChild("controles")) {
+        for (int n = 0; n < 4; ++n) {
+            GameObject* lampara = Lampara("led_doblar_" + std::to_string(n), controles, Color::Celeste);
+            Layout::Place(lampara, {0, 1}, {36, 36}, {230, -40 - 46.f * n});
+            animacion->ledMayorMenorDown.emplace_back(lampara->GetChild(0));
+        }
+    }
+
+    // The burst templates: hidden, each copy shows while it plays.
+    GameObject* plantillas = GameObject::Create("plantillas_explosion", canvas);
+    Layout::Stretch(plantillas);
+    GameObject* explosion = Imagen("explosion_promocion", plantillas, {"explosion", engine::ui::Color{1, 0.7f, 0.1f, 0.8f}, ""});
+    Layout::Rect(explosion)->SetSize({160, 160});
+    Particulas(explosion, "particulas", 0.5f);
+    explosion->SetActive(false);
+    jackpot->particleExplosion = explosion;
+    animacion->as_explota = Sonido(scripts, "as_explota", 1.0);
+    animacion->explota_particula = engine::audio::AudioClip{"explota_particula", 1.0};
+    animacion->cocoParpadea = Sonido(scripts, "coco_parpadea", 1.8);
+
+    // The ticker strip along the band above the pot.
+    GameObject* cinta = Imagen("cinta_promociones", canvas, {"cinta", engine::ui::Color{0.05f, 0.05f, 0.1f, 1}, ""});
+    Layout::PlaceFromTop(cinta, 0, 1235, Layout::kReferenceWidth, 80);
+    GameObject* textos = GameObject::Create("textos", cinta);
+    Layout::Centre(textos, {kAnchoCinta, 80 / kEscalaCinta});
+    textos->transform().localScale = {kEscalaCinta, kEscalaCinta, 1};
+    engine::ui::Text* plantilla = Texto("texto_promocion", textos, "", 24);
+    plantilla->color = engine::ui::Color::FromBytes(0xFB, 0xB5, 0x10);
+    Layout::Rect(plantilla->gameObject())->SetSize({100, 80 / kEscalaCinta * 2});
+    plantilla->transform().localScale = {0.5f, 0.5f, 1};
+    plantilla->gameObject()->SetActive(false);
+    jackpot->textTemplate = plantilla->gameObject();
+    jackpot->parentTransform = textos;
+}
+
+}  // namespace karuvel
