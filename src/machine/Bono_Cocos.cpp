@@ -374,9 +374,10 @@ void Bono_Cocos::animacionExplota() {
     auto* mayorMenor = juego->mayorMenor.Get();
     if (animacion && !(mayorMenor && mayorMenor->ledAnimacionOf)) animacion->ledAnimacion(Estado::Encendido);
     if (!(mayorMenor && mayorMenor->isEnabledSecondGame)) juego->arrayNumeroDigital();
-    if (animacion)
-        for (std::size_t k = 0; k < paneles.size() && k < Management_game::figura_animaciones.size(); ++k)
-            Management_game::figura_animaciones[k] = animacion->StartRoutine(animacion->Animaciones_Panel(paneles[k]));
+    if (animacion) {
+        Management_game::figura_animaciones = animacion->Animaciones_Panel(paneles);
+        for (auto& rutina : Management_game::figura_animaciones) animacion->StartRoutine(rutina);
+    }
     if (!paneles.empty()) juego->coroutineEstado = true;
     if (refCreditoPremio) juego->ultimoCredito = refCreditoPremio->creditoVirtual;
     juego->ultimoGanado = static_cast<std::int32_t>(std::min<std::int64_t>(SumaPremios(), std::numeric_limits<std::int32_t>::max()));

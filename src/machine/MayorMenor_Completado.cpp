@@ -115,8 +115,8 @@ void MayorMenor::animacionWin() {
     } else if (juego->valiToExplote2) {
         juego->animaExploter();
     } else if (refAnimacionInicial) {
-        Management_game::figura_animaciones[0] =
-            refAnimacionInicial->StartRoutine(refAnimacionInicial->Animaciones_Panel(juego->count - 1));
+        Management_game::figura_animaciones = refAnimacionInicial->Animaciones_Panel({juego->count - 1});
+        for (auto& rutina : Management_game::figura_animaciones) refAnimacionInicial->StartRoutine(rutina);
         if (!ledAnimacionOf) refAnimacionInicial->ledAnimacion(Estado::Encendido);
     }
     if (vecesGanado <= 5) {

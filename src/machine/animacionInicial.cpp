@@ -3,7 +3,10 @@
 
 #include "machine/animacionInicial.h"
 
+#include "machine/Bono_Cocos.h"
 #include "machine/Management_game.h"
+#include "machine/MayorMenor.h"
+#include "machine/bono.h"
 #include "machine/creditoPremio.h"
 #include "machine/multiplicador.h"
 #include "platform/engine/GameObject.h"
@@ -26,6 +29,13 @@ void animacionInicial::Awake() {
         if (!ref_club_Veralto) ref_club_Veralto = scripts->GetComponent<Club_veralto>();
         if (!ref_monedero) ref_monedero = scripts->GetComponent<Monedero_class>();
     }
+    // The game parts sit beside this component; the scene may wire others.
+    engine::GameObject* propio = gameObject();
+    if (!refCreditoPremio) refCreditoPremio = propio->GetComponent<creditoPremio>();
+    if (!refBono_Cocos) refBono_Cocos = propio->GetComponent<Bono_Cocos>();
+    if (!refBono) refBono = propio->GetComponent<bono>();
+    if (!refMayorMenor) refMayorMenor = propio->GetComponent<MayorMenor>();
+    if (!ref_multiplicador) ref_multiplicador = propio->GetComponent<multiplicador>();
 }
 
 void animacionInicial::Start() {

@@ -409,11 +409,10 @@ TEST_F(BonosFixture, ALostBonusEndsThePlayAndWithoutCreditRestartsTheIdleMachine
     EXPECT_EQ(cp->premioGanado, 0);
     EXPECT_TRUE(Management_game::isFinished);
     ASSERT_EQ(cp->creditoVirtual, 0);
-    const int inicios = animacion->veces_inicio;
     driver.AdvanceSeconds(1.9);
-    EXPECT_EQ(animacion->veces_inicio, inicios) << "not yet restarted";
+    EXPECT_FALSE(animacion->IsInvoking("Bucle_infinito")) << "not yet restarted";
     driver.AdvanceSeconds(0.2);
-    EXPECT_EQ(animacion->veces_inicio, inicios + 1);
+    EXPECT_TRUE(animacion->IsInvoking("Bucle_infinito"));
     EXPECT_EQ(juego->count, 7) << "the idle machine 2 s after the loss";
     EXPECT_EQ(PlayState(), 0);
     EXPECT_FALSE(juego->habilitar);

@@ -251,13 +251,13 @@ TEST_F(MachineFixture, CoconutAndBonusStopsHandOver) {
     d.cr = {22, 0, 0};
     Play(d);
     EXPECT_TRUE(juego->cocoAmarilloBool);
-    EXPECT_TRUE(cocoAmarillo->activeSelf());
     EXPECT_TRUE(juego->validacionCocos);
     EXPECT_TRUE(cocos->IsInvoking("explota_normal"));
     EXPECT_FALSE(pots->coroutineVerde.valid());
     EXPECT_EQ(juego->jugadaPrincipal.credito_despues, 5) << "the explosions only";
     EXPECT_EQ(cp->premioGanado, 0) << "the coconut bonus pays it out";
     driver.RunUntil([&] { return juego->cont_cap_pantall == 1; }, 30.0, "the coconut bonus ends");
+    EXPECT_TRUE(cocoAmarillo->activeSelf()) << "lit once the coconuts' blink is over";
     EXPECT_EQ(cp->premioGanado, 5);
 
     // The last unlit coconut: the coconut pot pays, not the ordinary explosion.

@@ -222,7 +222,7 @@ TEST_F(MayorMenorTest, AWinThatReachesTheHelpCountLeavesTheRestToTheHelpAnimatio
     EXPECT_TRUE(mayorMenor->habilitarAyuda);
     EXPECT_TRUE(mayorMenor->ledAnimacionOf);
     EXPECT_EQ(mayorMenor->RandomDoblado, 3) << "the help proposes a side, drawn on the device";
-    EXPECT_TRUE(driver.LogContains("help animation"));
+    EXPECT_TRUE(animacion->animaAyudaCorrutina.IsRunning()) << "the help animation runs";
     driver.AdvanceSeconds(1.0);
     EXPECT_EQ(juego->cont_cap_pantall, guardadas) << "the help animation saves the play";
     EXPECT_EQ(driver.TriggerListenerState(kMayor, 0), 0);
@@ -330,7 +330,6 @@ TEST_F(MayorMenorFinTest, AnyOtherNumberEndsThePlay) {
         Doblar(0, 4);
         textoAzul->text = "x";
         textoCoco->text = "x";
-        const int inicios = animacion->veces_inicio;
         const double fin = FinDelJuego();
         EXPECT_EQ(textoAzul->text, "4") << "the game ends on the server's number";
         EXPECT_EQ(cp->premioGanado, 0);
@@ -352,9 +351,9 @@ TEST_F(MayorMenorFinTest, AnyOtherNumberEndsThePlay) {
         EXPECT_EQ(Lit().size(), 24u);
         driver.AdvanceSeconds(0.1);
         EXPECT_EQ(Lit().size(), c.creditos > 0 ? 24u : 0u);
-        EXPECT_EQ(animacion->veces_inicio, inicios);
+        EXPECT_FALSE(animacion->IsInvoking("Bucle_infinito"));
         driver.AdvanceSeconds(0.2);
-        EXPECT_EQ(animacion->veces_inicio, inicios + (c.creditos > 0 ? 0 : 1));
+        EXPECT_EQ(animacion->IsInvoking("Bucle_infinito"), c.creditos == 0);
     }
 }
 
