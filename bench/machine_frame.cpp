@@ -1,6 +1,7 @@
 // The cost of the machine scene's play: one frame while the board runs with the multiplier and help
 // lamps (goal: at most 20 us of a 16,667 us frame), one whole headless play from the press on play to
 // the saved play with the screenshot encoding left out (goal: at most 5 ms), and that encoding apart.
+#include "MaquinaBench.h"
 #include "core/Dont_Destroy_datos.h"
 #include "machine/Management_game.h"
 #include "machine/creditoPremio.h"
@@ -25,52 +26,7 @@
 
 namespace {
 
-constexpr std::int64_t kFrameUs = 16667;
-
-struct Machine {
-    Machine() {
-        engine::SetMinLogLevel(engine::LogLevel::Error);
-        carpeta = std::filesystem::temp_directory_path() / ("karuvel_bench_machine_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(carpeta);
-        engine::Settings::Get().Set("data-dir", carpeta.string());
-        engine::Settings::Get().Set("device-code", "0123456789abcdef");
-        auto owned = std::make_unique<engine::ManualClock>();
-        clock = owned.get();
-        runtime = std::make_unique<engine::Runtime>(std::move(owned));
-        engine::SceneManager::Register(2, "machine", karuvel::ComposeMachineScene);
-        runtime->LoadSceneNow(2);
-        Frame();
-        auto* scripts = engine::Find("scripts_y_otros");
-        juego = scripts->GetComponent<karuvel::Management_game>();
-        mult = scripts->GetComponent<karuvel::multiplicador>();
-        cp = scripts->GetComponent<karuvel::creditoPremio>();
-        juego->servidorSlim = nullptr;  // the reply is handed in below: no network in the measure
-        cp->creditoVirtual = 1 << 30;
-        Frame();
-    }
-    ~Machine() {
-        engine::WaitForWorkers();
-        runtime.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(carpeta, ec);
-    }
-    void Frame() {
-        clock->AdvanceUs(kFrameUs);
-        runtime->RunFrame();
-    }
-    void Press() {
-        mult->Invok_Apuesta("Pera", 2);
-        Frame();
-        juego->ComenzarJuego();
-    }
-
-    std::filesystem::path carpeta;
-    engine::ManualClock* clock{nullptr};
-    std::unique_ptr<engine::Runtime> runtime;
-    karuvel::Management_game* juego{nullptr};
-    karuvel::multiplicador* mult{nullptr};
-    karuvel::creditoPremio* cp{nullptr};
-};
+using bench::Machine;
 
 // A lost play on the cherry: it ends when the board stops.
 engine::json::Json Draws() {

@@ -442,6 +442,10 @@ class StandIn {
       case 'demo':
         this.demoMode = input.on !== false;
         return { ok: true, demo: this.demoMode };
+      case 'demo/draws':
+        return { pending: this.demo.queueDraws(input.draws) };
+      case 'demo/pots':
+        return { pots: this.demo.setPots(input) };
       case 'shutdown':
         sendJson(res, 200, { ok: true });
         res.on('finish', () => this.close().then(() => this.onShutdown && this.onShutdown()));

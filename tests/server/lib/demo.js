@@ -10,6 +10,12 @@ const kDrawSettings = {
   sorteo_doblar: '8000',
 };
 const kCoinValue = 1000;
+// The machine's pots as the demo keeps them: start value, increment and number of increments, as the
+// game data and the club status send them.
+const kBluePot = { start: 5000, step: 10, times: 100 };
+const kCoconutPot = { start: 3000, step: 5, times: 100 };
+const kBonusPanel = 15;
+const kCoconutPanels = { 9: 0, 13: 1, 17: 2, 21: 3, 3: 4 }; // panel -> flag: yellow, green, red, orange, blue
 const kStartingBalance = 500000;
 const kAppUrls = [
   'http://127.0.0.1/karuvel/actualizar',
@@ -71,6 +77,61 @@ class Demo {
     this.nextClientId = 501;
     this.nextPlayId = 9001;
     this.nextWheelId = 71;
+    this.drawQueue = []; // draws set through the control interface, used by the next plays
+    this.pots = { bonus: kBluePot.start, bonoCoco: kCoconutPot.start, cocos: [1, 0, 1, 0, 0] };
+  }
+
+  // The next plays' draws: each entry replaces those keys of a random draw (control "demo/draws").
+  queueDraws(draws) {
+    if (!Array.isArray(draws)) throw new Error('"draws" must be an array');
+    this.drawQueue.push(...draws);
+    return this.drawQueue.length;
+  }
+
+  // The pots' figures the game data reports (control "demo/pots").
+  setPots({ bonus, bonoCoco, cocos } = {}) {
+    if (bonus !== undefined) this.pots.bonus = Number(bonus);
+    if (bonoCoco !== undefined) this.pots.bonoCoco = Number(bonoCoco);
+    if (cocos !== undefined) {
+      if (!Array.isArray(cocos) || cocos.length !== 5) throw new Error('"cocos" must be five flags');
+      this.pots.cocos = cocos.map((c) => (Number(c) ? 1 : 0));
+    }
+    return this.pots;
+  }
+
+  // The pots follow each play as the machine pays them: a pot paid grows by one increment, and past its
+  // last increment starts again.
+  settlePots(stop) {
+    const refill = (value, pot) => {
+      const next = value + pot.step;
+      return next > pot.start + pot.times * pot.step ? pot.start : next;
+    };
+    if (stop === kBonusPanel) this.pots.bonus = refill(this.pots.bonus, kBluePot);
+    const flag = kCoconutPanels[stop];
+    if (flag === undefined) return;
+    this.pots.cocos[flag] = 1;
+    if (this.pots.cocos.every((c) => c === 1)) {
+      this.pots.bonoCoco = refill(this.pots.bonoCoco, kCoconutPot);
+      this.pots.cocos = [0, 0, 0, 0, 0];
+    }
+  }
+
+  draw() {
+    const drawn = {
+      valores_multiplicadores: [String(randomInt(3)), String(randomInt(3))],
+      duplicado_karuvel: chance(0.05) ? '1' : '0',
+      rebote_misterioso: chance(0.05) ? '1' : '0',
+      ayuda_doblar: String(randomInt(4)),
+      sorteo_final_sr: String(randomInt(24)),
+      sorteo_final_cr: [String(randomInt(24)), String(randomInt(24)), String(randomInt(24))],
+      random_tipo_rebote: String(randomInt(3)),
+    };
+    const scripted = this.drawQueue.shift() || {};
+    for (const [key, value] of Object.entries(scripted)) {
+      drawn[key] = Array.isArray(value) ? value.map(String) : String(value);
+    }
+    this.settlePots(Number(drawn.sorteo_final_sr));
+    return drawn;
   }
 
   machineData(code) {
@@ -168,16 +229,16 @@ class Demo {
 
       datosMaquina: () =>
         ok({
-          bonus: '',
-          bono_cocos: '',
-          combinacion_cocos: '1,0,1,0,0',
-          bonus_ini_maquina: '5000',
-          bono_coco_maquina_inicial: '3000',
+          bonus: String(this.pots.bonus),
+          bono_cocos: String(this.pots.bonoCoco),
+          combinacion_cocos: this.pots.cocos.join(','),
+          bonus_ini_maquina: String(kBluePot.start),
+          bono_coco_maquina_inicial: String(kCoconutPot.start),
           combi_coco_maquina_ini: '1,0,1,0,0',
-          valorIncrBonus: '10',
-          vecesIncrBonus: '100',
-          valor_incr_bono_coco: '5',
-          veces_incr_bono_coco: '100',
+          valorIncrBonus: String(kBluePot.step),
+          vecesIncrBonus: String(kBluePot.times),
+          valor_incr_bono_coco: String(kCoconutPot.step),
+          veces_incr_bono_coco: String(kCoconutPot.times),
         }),
 
       loginUser: (r) => {
@@ -284,17 +345,7 @@ class Demo {
           promocion: chance(0.03) ? [{ mensaje: '¡Ganaste la promoción de demostración!', id_pp: String(randomInt(1000)) }] : [],
           lastid: String(this.nextPlayId++),
           urlWebsocket: this.realtimeUrl(),
-          sorteos: {
-            sorteos: {
-              valores_multiplicadores: [String(randomInt(3)), String(randomInt(3))],
-              duplicado_karuvel: chance(0.05) ? '1' : '0',
-              rebote_misterioso: chance(0.05) ? '1' : '0',
-              ayuda_doblar: String(randomInt(4)),
-              sorteo_final_sr: String(randomInt(24)),
-              sorteo_final_cr: [String(randomInt(24)), String(randomInt(24)), String(randomInt(24))],
-              random_tipo_rebote: String(randomInt(3)),
-            },
-          },
+          sorteos: { sorteos: this.draw() },
         };
         const ref = field(r, 'refMaq');
         if (ref) this.plays.set(ref, data);
@@ -368,12 +419,12 @@ class Demo {
           url_compra_bonos: 'http://127.0.0.1/club/compra-bonos',
           urls_veralto: kClubUrls,
           urls_karuvel: kAppUrls,
-          bonus_ini_maquina: '5000',
-          valorIncrBonus: '10',
-          vecesIncrBonus: '100',
-          bono_coco_maquina_inicial: '3000',
-          valor_incr_bono_coco: '5',
-          veces_incr_bono_coco: '100',
+          bonus_ini_maquina: String(kBluePot.start),
+          valorIncrBonus: String(kBluePot.step),
+          vecesIncrBonus: String(kBluePot.times),
+          bono_coco_maquina_inicial: String(kCoconutPot.start),
+          valor_incr_bono_coco: String(kCoconutPot.step),
+          veces_incr_bono_coco: String(kCoconutPot.times),
           mensajePublicitario: `Servidor de demostración · ${kMonthNames[now.getMonth()]} ${now.getFullYear()}`,
           mensajesSorteo: [{ id_promo: '1', mensajesPublicitarios: 'Sorteo de demostración todos los viernes' }],
         });

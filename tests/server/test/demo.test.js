@@ -96,3 +96,35 @@ test('demo: an announced player is granted a time wheel, and its draw names one 
   const draw = await call(server, 'addJugadaRuleta', { idAsignacionRuleta: wheel.id_asignacion_ruleta });
   assert.ok(wheel.ruleta.some((s) => s.id_ruleta_det === draw.data.resultadoFinal));
 });
+
+test('demo: scripted coconut and bonus stops, and the pots the game data then reports', async (t) => {
+  const server = await startServer(['--demo']);
+  t.after(server.stop);
+  const pots = async () => (await call(server, 'datosMaquina', { codigo_maquina: 'x', idMaquina: '1' })).data;
+  assert.deepEqual(
+    (({ bonus, bono_cocos, combinacion_cocos }) => ({ bonus, bono_cocos, combinacion_cocos }))(await pots()),
+    { bonus: '5000', bono_cocos: '3000', combinacion_cocos: '1,0,1,0,0' });
+
+  await server.control('demo/pots', { bonus: 5990, cocos: [1, 1, 1, 1, 0] });
+  await server.control('demo/draws', {
+    draws: [
+      { sorteo_final_sr: 15, sorteo_final_cr: [22, 4, 0], random_tipo_rebote: 1 },
+      { sorteo_final_sr: 15, rebote_misterioso: 0 },
+      { sorteo_final_sr: 3, random_tipo_rebote: 2 },
+    ],
+  });
+  const first = (await call(server, 'addJugada', { refMaq: 'a' })).data.sorteos.sorteos;
+  assert.equal(first.sorteo_final_sr, '15');
+  assert.deepEqual(first.sorteo_final_cr, ['22', '4', '0']);
+  assert.equal(first.random_tipo_rebote, '1');
+  assert.equal((await pots()).bonus, '6000');
+  await call(server, 'addJugada', { refMaq: 'b' });
+  assert.equal((await pots()).bonus, '5000', 'past its last increment the blue pot starts again');
+  const third = (await call(server, 'addJugada', { refMaq: 'c' })).data.sorteos.sorteos;
+  assert.equal(third.sorteo_final_sr, '3');
+  const after = await pots();
+  assert.equal(after.bono_cocos, '3005', 'the last coconut paid the coconut pot');
+  assert.equal(after.combinacion_cocos, '0,0,0,0,0');
+  const random = (await call(server, 'addJugada', { refMaq: 'd' })).data.sorteos.sorteos;
+  assert.ok(isIntText(random.sorteo_final_sr, 0, 23), 'then random draws again');
+});
