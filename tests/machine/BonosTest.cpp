@@ -383,6 +383,17 @@ TEST_F(BonosFixture, NormalRunSwingsToEachPanelAndCountsPerSymbol) {
     driver.AdvanceSeconds(0.2);
     EXPECT_TRUE(animacion->vali2);
     EXPECT_EQ(juego->ultimoGanado, 80);
+
+    // The next normal run goes on with the same routine, which takes its step at once: its start
+    // panel and target are set first.
+    NextPlay();
+    Stake({0, 0, 0, 0, 0, 2, 0, 0});
+    Play(d);
+    driver.RunUntil([&] { return cocos->explNormal; }, 5.0, "the second normal run starts");
+    EXPECT_EQ(cocos->contadorExplota, 1);
+    EXPECT_EQ(cocos->ultimoCount1, 22);
+    driver.RunUntil([&] { return juego->cont_cap_pantall == 2; }, 30.0, "the second run ends");
+    EXPECT_EQ(cp->premioGanado, 80);
 }
 
 TEST_F(BonosFixture, AnUnknownRunKindPlaysTheNormalRun) {
