@@ -11,6 +11,7 @@
 #include "machine/multiplicador.h"
 #include "platform/engine/Settings.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PrefsStore.h"
 #include "scenes/MachineScene.h"
 #include "server/Servidor_Slim.h"
 #include "platform/engine/GameObject.h"
@@ -38,14 +39,23 @@ struct MaquinaDePrueba {
     creditoPremio* credito{nullptr};
     multiplicador* panel{nullptr};
     Management_game* juego{nullptr};
+    bool persistente{false};
 
     // `serverUrl` empty: no server is asked anything that matters. Unless `primerSaldo`, the scene
     // starts as if its first balance had arrived (the request is dropped unanswered); with it, the
-    // first balance goes to the server and the test sees it through.
-    explicit MaquinaDePrueba(const std::string& serverUrl = "", bool primerSaldo = false) {
+    // first balance goes to the server and the test sees it through. `carpetaDatos`: a data folder
+    // that outlives this machine, with the preferences an earlier one left there (an app started again).
+    explicit MaquinaDePrueba(const std::string& serverUrl = "", bool primerSaldo = false,
+                             const std::string& carpetaDatos = "")
+        : persistente(!carpetaDatos.empty()) {
         engine::Settings::Get().Set("device-code", kCodigoDispositivo);
         if (!serverUrl.empty()) engine::Settings::Get().Set("server-url", serverUrl);
-        engine::PlayerPrefs::DeleteAll();
+        if (persistente) {
+            engine::PlayerPrefs::Store().Close();
+            engine::Settings::Get().Set("data-dir", carpetaDatos);
+        } else {
+            engine::PlayerPrefs::DeleteAll();
+        }
         ui.RegisterScene(2, "machine", ComposeMachineScene);
         ui.LoadScene(2);
         datos = Dont_Destroy_datos::instance.Get();
@@ -83,7 +93,8 @@ struct MaquinaDePrueba {
         Servidor_Slim::isFullInitiate = false;
         Servidor_Slim::stateConnection = false;
         Management_game::isFinished = true;
-        engine::PlayerPrefs::DeleteAll();
+        if (persistente) engine::PlayerPrefs::Store().Close();
+        else engine::PlayerPrefs::DeleteAll();
         Dont_Destroy_datos::instance = nullptr;
         engine::Settings::Get().Reset();
     }

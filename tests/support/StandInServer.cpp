@@ -178,6 +178,10 @@ StandInReply StandInReply::Drop() { return {Json{{"kind", "drop"}}}; }
 
 StandInReply StandInReply::RecordThenDrop() { return {Json{{"kind", "recordThenDrop"}}}; }
 
+StandInReply StandInReply::RecordThenDrop(Json data) {
+    return {Json{{"kind", "recordThenDrop"}, {"value", Json{{"response", "1"}, {"data", std::move(data)}}}}};
+}
+
 StandInReply StandInReply::Delay(std::chrono::milliseconds ms) {
     return {Json{{"kind", "delay"}, {"ms", ms.count()}}};
 }

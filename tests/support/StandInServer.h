@@ -50,6 +50,10 @@ struct StandInReply {
     static StandInReply Drop();
     // Does the work, then closes the connection without a reply (the answer is lost on the way back).
     static StandInReply RecordThenDrop();
+    // In demo mode: the server keeps {"response":"1","data":data} as its reply under the request's
+    // "refMaq" (the lost-play checks find it), then closes the connection without a reply. Scripted
+    // Ok replies to "addJugada" and "addJugadaDoblado" are kept the same way.
+    static StandInReply RecordThenDrop(Json data);
     // Waits before whatever comes next for the same request.
     static StandInReply Delay(std::chrono::milliseconds ms);
     // Whatever the server would answer unscripted (the demo reply, or {"response":"1","data":{}}).

@@ -311,6 +311,8 @@ class StandIn {
     }
     switch (step.kind) {
       case 'json':
+        // A demo server keeps what it answered, so a later lost-play check finds it.
+        if (this.demoMode) this.demo.remember(record.endpoint, record, step.value);
         record.outcome = 'replied';
         send(res, step.status || 200, JSON.stringify(step.value), step.contentType || 'application/json');
         return;
@@ -328,7 +330,10 @@ class StandIn {
         return;
       case 'recordThenDrop':
         // The server did the work (a demo play is remembered) but the answer never arrives.
-        if (this.demoMode && !serveDefault) this.defaultReply(record.endpoint, record);
+        if (this.demoMode && !serveDefault) {
+          if (step.value) this.demo.remember(record.endpoint, record, step.value);
+          else this.defaultReply(record.endpoint, record);
+        }
         record.outcome = 'recordedThenDropped';
         req.socket.destroy();
         return;

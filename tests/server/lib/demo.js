@@ -450,6 +450,13 @@ class Demo {
     return ok({ creditoTotalNuevo: String(credits) });
   }
 
+  // A scripted play or double-up reply (an envelope) kept under its reference as if drawn here.
+  remember(endpoint, record, envelope) {
+    const store = { addJugada: this.plays, addJugadaDoblado: this.doubles }[endpoint];
+    const ref = field(record, 'refMaq');
+    if (store && ref && envelope && envelope.response === '1') store.set(ref, envelope.data);
+  }
+
   verification(store, ref, extra = {}) {
     const data = store.get(ref);
     if (!data) return ok({ jugadaExistente: '0' });

@@ -61,6 +61,20 @@ test('demo: plays have the draw shapes, and a play whose answer was lost is foun
   const missing = await call(server, 'verificacionJugadaPrincipal', { idCliente: '1', idMaquina: '1', refMaq: 'lost2' });
   assert.deepEqual(missing.data, { jugadaExistente: '0' });
   assert.deepEqual((await call(server, 'verificacionJugadaDoblado', { refMaq: 'd1' })).data.datosPeticionJugadas, doubled.data);
+
+  // Scripted replies are kept too: recorded-then-dropped with their data, and answered ones.
+  const kept = { sorteos: { sorteo_oportunidad: '7', sorteo_doblado: '2' } };
+  await server.control('script', {
+    endpoint: 'addJugadaDoblado',
+    replies: [{ kind: 'recordThenDrop', value: { response: '1', data: kept } }, { kind: 'json', value: { response: '1', data: { x: '1' } } }],
+  });
+  const postDoble = (b) =>
+    `POST /server/public/api/addJugadaDoblado HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n` +
+    `Content-Length: ${b.length}\r\nConnection: close\r\n\r\n${b}`;
+  assert.equal(await rawExchange(server.port, postDoble('refMaq=d2')), '');
+  assert.deepEqual((await call(server, 'addJugadaDoblado', { refMaq: 'd3' })).data, { x: '1' });
+  assert.deepEqual((await call(server, 'verificacionJugadaDoblado', { refMaq: 'd2' })).data.datosPeticionJugadas, kept);
+  assert.deepEqual((await call(server, 'verificacionJugadaDoblado', { refMaq: 'd3' })).data.datosPeticionJugadas, { x: '1' });
 });
 
 test('demo: images are generated for missing names; names leaving the folder are refused', async (t) => {

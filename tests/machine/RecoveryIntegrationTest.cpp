@@ -1,0 +1,343 @@
+// Plays and double-ups whose answer was lost, against the stand-in game server in demo mode (which
+// keeps every play it answered, or recorded before dropping the answer, under its "refMaq"): the
+// lost-play check finds the recorded play and its outcome is applied once, or finds nothing and the
+// request goes again under a new reference; a reply that fails while it is applied keeps its
+// reference; a play left unanswered by an app that ended is settled by the next app's first press.
+
+#include "MaquinaDePrueba.h"
+#include "core/MessagesDisplay.h"
+#include "machine/MayorMenor.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/LocalTime.h"
+#include "platform/engine/Random.h"
+#include "platform/json/JsonText.h"
+#include "support/StandInServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace karuvel::test {
+namespace {
+
+using engine::test::StandInReply;
+using engine::test::StandInServer;
+using Json = engine::json::Json;
+
+constexpr const char* kJugar = "Canvas/controles/btn_jugar";
+constexpr const char* kMayor = "Canvas/controles/img_mayor";
+constexpr const char* kPopup = "Canvas/panel_msg_monedero";
+constexpr const char* kMensaje = "Canvas/panel_msg_monedero/mensaje/texto_msg";
+constexpr const char* kIzquierdo = "Canvas/panel_msg_monedero/mensaje/btn_left_msg";
+constexpr const char* kDerecho = "Canvas/panel_msg_monedero/mensaje/btn_right_msg";
+
+// A play reply stopping on `panel` with multiplier A at `multA`.
+Json Jugada(int panel, int multA, int lastid) {
+    auto t = [](int v) { return std::to_string(v); };
+    return {{"conf_sorteos", {"1000000", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", "1", "1", "1", "533", "141"}},
+            {"sorteo_7", "141"},
+            {"sorteo_doblar", "8000"},
+            {"ganancia_max", ""},
+            {"promocion", Json::array()},
+            {"lastid", t(lastid)},
+            {"urlWebsocket", "http://127.0.0.1:1/socket.io/"},
+            {"sorteos",
+             {{"sorteos",
+               {{"valores_multiplicadores", {t(multA), "0"}},
+                {"duplicado_karuvel", "0"},
+                {"rebote_misterioso", "0"},
+                {"ayuda_doblar", "3"},
+                {"sorteo_final_sr", t(panel)},
+                {"sorteo_final_cr", {"0", "0", "0"}},
+                {"random_tipo_rebote", "0"}}}}}};
+}
+
+Json Doblado(const std::string& sorteo, const std::string& oportunidad = "3") {
+    return {{"sorteos", {{"sorteo_oportunidad", oportunidad}, {"sorteo_doblado", sorteo}}}};
+}
+
+// Pear 3 on "pera_G" with multiplier A at 2 pays 120.
+constexpr int kPanelPera = 19;
+constexpr int kPremioPera = 120;
+
+class RecoveryIntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StandInServer::Options opciones;
+        opciones.demo = true;
+        ASSERT_TRUE(server.Start(opciones));
+        Arrancar();
+    }
+    void TearDown() override {
+        m.reset();
+        engine::Random::SetIntSource({});
+        engine::LocalTime::UseSystemTime();
+    }
+
+    void Arrancar(const std::string& carpeta = "") {
+        m.reset();
+        m = std::make_unique<MaquinaDePrueba>(server.BaseUrl(), false, carpeta);
+        m->credito->AgregarCredito(100, TipoMoneda::Virtual);
+        // After the harness is made, which puts both back to the system's.
+        engine::Random::SetIntSource([](int minimo, int maximo) { return std::min(minimo + 2, maximo - 1); });
+        engine::LocalTime::SetNow({2026, 12, 27, 9, 5, 7});
+    }
+
+    // Three on the pear, then play.
+    void JugarPera() {
+        m->Apostar("btn_pera", 3);
+        m->ui.Step(3);
+        ASSERT_TRUE(m->ui.Press(kJugar));
+        m->ui.Release(kJugar);
+    }
+
+    void EsperarPopup(const char* que) { ASSERT_TRUE(m->Esperar([&] { return m->ui.IsActiveSelf(kPopup); }, que)); }
+
+    void EsperarPeticiones(const char* endpoint, std::size_t n) {
+        ASSERT_TRUE(m->Esperar([&] { return server.Requests(endpoint).size() >= n; }, endpoint));
+    }
+
+    std::string Referencia(const char* endpoint, std::size_t i) {
+        const auto pedidas = server.Requests(endpoint);
+        return i < pedidas.size() ? pedidas[i].Field("refMaq").value_or("") : "";
+    }
+
+    // Waits until the board has stopped on a settled play and its prize is shown.
+    void EsperarPremio(int premio) {
+        ASSERT_TRUE(m->Esperar([&] { return Servidor_Slim::stateConnection; }, "the settled reply"));
+        ASSERT_TRUE(m->Esperar([&] { return m->credito->premioGanado == premio && !m->juego->corrutinaRecorrer.IsRunning(); },
+                               "the prize"));
+    }
+
+    // A won play of 120 with the controls back on, ready for a double-up.
+    void GanarParaDoblar() {
+        server.Script("addJugada", {StandInReply::Ok(Jugada(kPanelPera, 2, 301))});
+        JugarPera();
+        EsperarPremio(kPremioPera);
+        m->ui.AdvanceSeconds(1.6);
+        ASSERT_EQ(m->ui.TriggerListenerState(kMayor, 0), 2);
+        mayorMenor()->contenedorAyuda = 5;
+    }
+
+    MayorMenor* mayorMenor() { return m->ui.GetComponent<MayorMenor>("scripts_y_otros"); }
+
+    int LamparaDoblar() {
+        for (int i = 0; i < 4; ++i)
+            if (m->ui.IsActiveSelf("Canvas/maquina/tablero/centro/doblar/panel_doblar_" + std::to_string(i))) return i;
+        return -1;
+    }
+
+    StandInServer server;
+    std::unique_ptr<MaquinaDePrueba> m;
+};
+
+TEST_F(RecoveryIntegrationTest, APlayRecordedButUnansweredIsFoundAndSettledOnce) {
+    struct Caso {
+        const char* nombre;
+        bool ocasional;
+    };
+    for (const Caso& c : {Caso{"a registered player", false}, Caso{"the occasional player", true}}) {
+        SCOPED_TRACE(c.nombre);
+        server.ClearRequests();
+        if (c.ocasional) m->datos->User.ciUsu = kCodigoDispositivo;
+        server.Script("addJugada", {StandInReply::RecordThenDrop(Jugada(kPanelPera, 2, 401))});
+        JugarPera();
+        EsperarPopup("the lost reply's popup");
+        const std::string referencia = Referencia("addJugada", 0);
+        EXPECT_EQ(m->Texto(kMensaje), MessagesDisplay::StaticMessage(TypeMessage::NoServer));
+        EXPECT_EQ(m->datos->refMaqJuegoPrincipal, referencia);
+        EXPECT_EQ(m->credito->premioGanado, 0);
+
+        m->ui.Click(kDerecho);
+        EsperarPremio(kPremioPera);
+        const auto verificaciones = server.Requests("verificacionJugadaPrincipal");
+        ASSERT_EQ(verificaciones.size(), 1u);
+        EXPECT_EQ(verificaciones[0].Field("refMaq"), referencia);
+        EXPECT_EQ(server.Requests("addJugada").size(), 1u) << "the play is not sent again";
+        EXPECT_EQ(m->credito->creditoVirtual, 97);
+        EXPECT_EQ(m->datos->creditoMaquina, 97 + kPremioPera);
+        EXPECT_EQ(m->datos->idJugada, 401);
+        EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "");
+        EXPECT_EQ(engine::PlayerPrefs::GetString("refMaqJuegoPrincipal", "x"), "");
+        EXPECT_FALSE(m->ui.IsActiveSelf(kPopup));
+        m->ui.AdvanceSeconds(0.5);
+        const auto club = server.Requests("fidelidad");
+        if (c.ocasional) {
+            EXPECT_TRUE(club.empty());
+        } else {
+            ASSERT_EQ(club.size(), 1u);
+            EXPECT_EQ(club[0].FieldNames(), (std::vector<std::string>{"ci_usu", "id_usu", "idMfisica"}));
+            EXPECT_EQ(club[0].Field("ci_usu"), kCiUsuario);
+        }
+        Arrancar();
+    }
+}
+
+TEST_F(RecoveryIntegrationTest, APlayLostBeforeTheServerRecordedItIsSentAgainUnderANewReference) {
+    server.Script("addJugada", {StandInReply::Drop(), StandInReply::Ok(Jugada(kPanelPera, 2, 402))});
+    JugarPera();
+    EsperarPopup("the lost request's popup");
+    const std::string primera = Referencia("addJugada", 0);
+    m->ui.AdvanceSeconds(1.5);  // a later second: a reference of its own
+    m->ui.Click(kDerecho);
+    EsperarPremio(kPremioPera);
+    ASSERT_EQ(server.Requests("verificacionJugadaPrincipal").size(), 1u);
+    EXPECT_EQ(server.Requests("verificacionJugadaPrincipal")[0].Field("refMaq"), primera);
+    ASSERT_EQ(server.Requests("addJugada").size(), 2u);
+    const auto segunda = server.Requests("addJugada")[1];
+    EXPECT_NE(segunda.Field("refMaq"), primera);
+    EXPECT_EQ(segunda.Field("apuesta"), R"(["0","0","0","3","0","0","0","0"])");
+    EXPECT_EQ(m->datos->creditoMaquina, 97 + kPremioPera);
+    EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "");
+}
+
+TEST_F(RecoveryIntegrationTest, AReplyThatFailsWhileAppliedKeepsItsReferenceAndTheCheckFindsIt) {
+    // A stop panel that does not exist: the reply cannot be applied, here or from the check.
+    server.Script("addJugada", {StandInReply::Ok(Jugada(30, 0, 403))});
+    JugarPera();
+    EsperarPopup("the failure popup");
+    const std::string referencia = Referencia("addJugada", 0);
+    EXPECT_EQ(m->Texto(kMensaje), MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch));
+    EXPECT_EQ(m->datos->refMaqJuegoPrincipal, referencia);
+
+    m->ui.Click(kDerecho);
+    EXPECT_FALSE(m->ui.IsActiveSelf(kPopup));
+    EsperarPeticiones("verificacionJugadaPrincipal", 1);
+    EsperarPopup("the check's failure popup");
+    EXPECT_EQ(server.Requests("verificacionJugadaPrincipal")[0].Field("refMaq"), referencia);
+    EXPECT_EQ(m->Texto(kMensaje), MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch));
+    EXPECT_TRUE(m->ui.IsActiveSelf(kIzquierdo));
+    EXPECT_EQ(m->Texto(kIzquierdo), "Cancelar");
+    EXPECT_EQ(m->Texto(kDerecho), "Reintentar");
+    EXPECT_EQ(m->datos->refMaqJuegoPrincipal, referencia);
+    EXPECT_EQ(server.Requests("addJugada").size(), 1u) << "a play the server has is never sent twice";
+    EXPECT_NE(m->datos->idJugada, 403);
+
+    // "Cancelar" closes and keeps the reference; "Reintentar" would ask again.
+    m->ui.Click(kIzquierdo);
+    EXPECT_FALSE(m->ui.IsActiveSelf(kPopup));
+    EXPECT_EQ(engine::PlayerPrefs::GetString("refMaqJuegoPrincipal"), referencia);
+}
+
+TEST_F(RecoveryIntegrationTest, APlayLeftUnansweredByAnEndedAppIsSettledByTheNextAppsFirstPress) {
+    const std::filesystem::path carpeta = std::filesystem::temp_directory_path() /
+                                          ("karuvel-recuperacion-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(carpeta);
+    Arrancar(carpeta.string());
+    server.Script("addJugada", {StandInReply::RecordThenDrop(Jugada(kPanelPera, 2, 404))});
+    JugarPera();
+    EsperarPeticiones("addJugada", 1);
+    ASSERT_TRUE(m->Esperar([&] { return server.Requests("addJugada")[0].outcome == "recordedThenDropped"; },
+                           "the server records the play"));
+    const std::string referencia = Referencia("addJugada", 0);
+    // The app ends while the answer is still out.
+    m.reset();
+
+    Arrancar(carpeta.string());
+    EXPECT_EQ(m->datos->refMaqJuegoPrincipal, referencia) << "the reference outlives the app";
+    JugarPera();
+    EsperarPremio(kPremioPera);
+    const auto verificaciones = server.Requests("verificacionJugadaPrincipal");
+    ASSERT_EQ(verificaciones.size(), 1u);
+    EXPECT_EQ(verificaciones[0].Field("refMaq"), referencia);
+    const auto jugadas = server.Requests("addJugada");
+    EXPECT_EQ(jugadas.size(), 1u) << "the press settles the recorded play instead of sending a new one";
+    EXPECT_EQ(std::count_if(jugadas.begin(), jugadas.end(), [&](const auto& j) { return j.Field("refMaq") == referencia; }), 1);
+    EXPECT_EQ(m->datos->idJugada, 404);
+    EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "");
+    m.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(carpeta, ec);
+}
+
+TEST_F(RecoveryIntegrationTest, ADoubleUpRecordedButUnansweredPausesTheLightAndIsFoundOnRetry) {
+    GanarParaDoblar();
+    server.Script("addJugadaDoblado", {StandInReply::RecordThenDrop(Doblado("2"))});
+    ASSERT_TRUE(m->ui.Press(kMayor));
+    EsperarPeticiones("addJugadaDoblado", 1);
+    const auto pedido = server.Requests("addJugadaDoblado")[0];
+    EXPECT_EQ(pedido.FieldNames(),
+              (std::vector<std::string>{"idJugada", "apuesta", "ciCliente", "codMaquina", "sucursal", "idLocal",
+                                        "creditoApostado", "creditoMaquinaLocal", "sorteoDobladoAyuda", "sorteoAyuda",
+                                        "nSorteoOportunidad", "idMf", "idMaquina", "refMaq"}));
+    EXPECT_EQ(pedido.Field("idJugada"), "301");
+    EXPECT_EQ(pedido.Field("apuesta"), R"(["0","1"])");
+    EXPECT_EQ(pedido.Field("creditoApostado"), std::to_string(kPremioPera));
+    EXPECT_EQ(pedido.Field("creditoMaquinaLocal"), std::to_string(97 + kPremioPera));
+    EXPECT_EQ(pedido.Field("sorteoAyuda"), "5");
+    EXPECT_EQ(pedido.Field("codMaquina"), kCodigoDispositivo);
+    const std::string referencia = pedido.Field("refMaq").value_or("");
+    EXPECT_EQ(m->datos->refMaqJuegoDoblado, referencia);
+
+    EsperarPopup("the lost double-up's popup");
+    EXPECT_FALSE(m->ui.IsActiveSelf(kIzquierdo));
+    EXPECT_EQ(m->Texto(kDerecho), "Reintentar");
+    // The light holds still while the popup is up.
+    const int lampara = LamparaDoblar();
+    m->ui.AdvanceSeconds(1.0);
+    EXPECT_EQ(LamparaDoblar(), lampara);
+
+    m->ui.Click(kDerecho);
+    ASSERT_TRUE(m->Esperar([&] { return m->credito->premioGanado == 2 * kPremioPera; }, "the double-up win"));
+    EXPECT_EQ(LamparaDoblar(), 2);
+    EXPECT_EQ(server.Requests("verificacionJugadaDoblado").size(), 1u);
+    EXPECT_EQ(server.Requests("verificacionJugadaDoblado")[0].Field("refMaq"), referencia);
+    EXPECT_EQ(server.Requests("addJugadaDoblado").size(), 1u);
+    EXPECT_EQ(m->datos->creditoMaquina, 97 + 2 * kPremioPera);
+    EXPECT_EQ(m->datos->refMaqJuegoDoblado, "");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("refMaqJuegoDoblado", "x"), "");
+}
+
+TEST_F(RecoveryIntegrationTest, ADoubleUpLostBeforeItWasRecordedIsSentAgainUnderANewReference) {
+    GanarParaDoblar();
+    server.Script("addJugadaDoblado", {StandInReply::Drop(), StandInReply::Ok(Doblado("0"))});
+    ASSERT_TRUE(m->ui.Press(kMayor));
+    EsperarPopup("the lost double-up's popup");
+    const std::string primera = Referencia("addJugadaDoblado", 0);
+    m->ui.AdvanceSeconds(1.5);
+    m->ui.Click(kDerecho);
+    EsperarPeticiones("addJugadaDoblado", 2);
+    EXPECT_NE(Referencia("addJugadaDoblado", 1), primera);
+    EXPECT_EQ(server.Requests("verificacionJugadaDoblado")[0].Field("refMaq"), primera);
+    // High loses on 0: the light stops, the prize goes and the chance game follows.
+    ASSERT_TRUE(m->Esperar([&] { return !mayorMenor()->coroutineLedDoblar.IsRunning() && m->credito->premioGanado == 0; },
+                           "the double-up loss"));
+    EXPECT_EQ(LamparaDoblar(), 0);
+    EXPECT_EQ(m->datos->creditoMaquina, 97);
+    EXPECT_EQ(m->datos->refMaqJuegoDoblado, "");
+}
+
+TEST_F(RecoveryIntegrationTest, ADoubleUpReplyThatFailsWhileAppliedKeepsItsReference) {
+    GanarParaDoblar();
+    server.Script("addJugadaDoblado", {StandInReply::Ok(Doblado("dos"))});
+    ASSERT_TRUE(m->ui.Press(kMayor));
+    EsperarPopup("the failure popup");
+    const std::string referencia = Referencia("addJugadaDoblado", 0);
+    EXPECT_EQ(m->datos->refMaqJuegoDoblado, referencia);
+    EXPECT_FALSE(Servidor_Slim::stateConnection);
+    m->ui.Click(kDerecho);
+    EsperarPeticiones("verificacionJugadaDoblado", 1);
+    EsperarPopup("the check's failure popup");
+    EXPECT_EQ(server.Requests("verificacionJugadaDoblado")[0].Field("refMaq"), referencia);
+    EXPECT_EQ(m->datos->refMaqJuegoDoblado, referencia);
+    EXPECT_EQ(server.Requests("addJugadaDoblado").size(), 1u);
+    EXPECT_EQ(m->credito->premioGanado, kPremioPera) << "nothing settled";
+}
+
+TEST_F(RecoveryIntegrationTest, ADoubleUpRefusedForAnUpdateOffersToQuitOrUpdate) {
+    GanarParaDoblar();
+    server.Script("addJugadaDoblado", {StandInReply::Refuse("actualizar", {{"msg", "Actualice"}, {"urls", {"https://nueva/app", "t", "p"}}})});
+    ASSERT_TRUE(m->ui.Press(kMayor));
+    EsperarPopup("the refusal popup");
+    EXPECT_EQ(m->Texto(kMensaje), "Actualice");
+    EXPECT_TRUE(m->ui.IsActiveSelf(kIzquierdo));
+    EXPECT_EQ(m->Texto(kIzquierdo), "Cancelar");
+    EXPECT_EQ(m->Texto(kDerecho), "Actualizar");
+    m->ui.Click(kDerecho);
+    EXPECT_EQ(engine::Application::openedUrls(), std::vector<std::string>{"https://nueva/app"});
+}
+
+}  // namespace
+}  // namespace karuvel::test
