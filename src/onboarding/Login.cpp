@@ -78,6 +78,11 @@ void Login::Start() {
     } else if (recordar_usu) {
         recordar_usu->SetIsOn(false);
     }
+    // The keep starts as the kept login stands: on a venue's shared phone the next person must not be
+    // kept signed in as the last player without choosing it, while the kept login's own sign-in (which
+    // reads this toggle) keeps itself.
+    if (tglMantenerSesionInicada)
+        tglMantenerSesionInicada->SetIsOn(!engine::PlayerPrefs::GetString(Config::keySesionInicada, "").empty());
 
     if (phoneNumberCountry) {
         phoneNumberCountry->ClearOptions();

@@ -220,8 +220,6 @@ void ComponerLogin(Login& login, GameObject* canvas, GameObject* canvasPre, Serv
     login.input_password_login = Campo("input_password_login", panelLogin, 750, Tipo::Password);
     login.recordar_usu = Casilla("recordar_usu", panelLogin, "Recordar usuario", 920);
     login.tglMantenerSesionInicada = Casilla("tglMantenerSesionInicada", panelLogin, "Mantener sesión iniciada", 1040);
-    // On unless the player says otherwise: the kept login's own sign-in writes the keep again by it.
-    login.tglMantenerSesionInicada->SetIsOnWithoutNotify(true);
     Boton("btn_ingresar", panelLogin, "Ingresar", 1200, [l] { if (l) l->Ingresar(); });
     Boton("btn_registrarse", panelLogin, "Registrarse", 1360, [l] { if (l) l->PanelRegistrarse("abrir"); });
     // The first screen, with the occasional player, is one step back.

@@ -201,7 +201,7 @@ TEST_F(OnboardingRoadsTest, KnownDeviceWithAKeptLoginGoesStraightToTheMachineSce
 
     // The app login opened the realtime channel on the address of its reply.
     EXPECT_FALSE(server.RealtimeClients().empty());
-    // Signed in again by the keep toggle, which starts on; nobody remembered on the login screen.
+    // The kept login keeps itself (the keep toggle starts on while a login is kept); nobody remembered.
     EXPECT_EQ(engine::PlayerPrefs::GetString("sesionIniciada"), "ana");
     EXPECT_EQ(KeptPassword(), "clave-ana");
     EXPECT_NE(engine::PlayerPrefs::GetString("userPassword:"), "clave-ana");
@@ -222,6 +222,8 @@ TEST_F(OnboardingRoadsTest, UnknownDeviceRegistersAsVirtualMachineThenThePlayerT
     EXPECT_EQ(alta.Field("id_local"), "");  // the virtual venue
     EXPECT_EQ(alta.Field("password"), Config::MachinePassword());
     EXPECT_TRUE(U().IsActive("canvas_login/panel_login"));
+    // Nothing is kept yet, so the keep toggle starts off: a shared phone keeps nobody unasked.
+    EXPECT_FALSE(U().GetComponent<engine::ui::Toggle>("canvas_login/panel_login/tglMantenerSesionInicada")->isOn());
 
     U().Type("canvas_login/panel_login/input_usuario", "ana");
     U().Type("canvas_login/panel_login/input_password_login", "clave-ana");
@@ -239,8 +241,8 @@ TEST_F(OnboardingRoadsTest, UnknownDeviceRegistersAsVirtualMachineThenThePlayerT
     EXPECT_EQ(usuario.Field("lat"), "-25.2637");
     EXPECT_EQ(usuario.Field("lon"), "-57.5759");
     EXPECT_EQ(engine::PlayerPrefs::GetString("recordarUsuario"), "ana");  // the server's "ruc_cliente"
-    EXPECT_EQ(engine::PlayerPrefs::GetString("sesionIniciada"), "ana");
-    EXPECT_EQ(KeptPassword(), "clave-ana");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("sesionIniciada", "absent"), "");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("userPassword:", "absent"), "");
 }
 
 TEST_F(OnboardingRoadsTest, WithoutAutomaticRegistrationThePlayerConfirmsTheVirtualMachine) {
@@ -271,31 +273,44 @@ TEST_F(OnboardingRoadsTest, WithoutAutomaticRegistrationThePlayerConfirmsTheVirt
 }
 
 TEST_F(OnboardingRoadsTest, OccasionalPlayerSignsInWithTheDeviceItself) {
-    engine::PlayerPrefs::SetString("recordarUsuario", "previo");
-    UntilLoginWaits();
-    EXPECT_EQ(U().TextOf("canvas_login/panel_login/input_usuario"), "previo");
+    struct Case {
+        bool mantener;  // the player switched the keep toggle on first
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.mantener ? "kept" : "not kept");
+        NewRun();
+        engine::PlayerPrefs::SetString("recordarUsuario", "previo");
+        UntilLoginWaits();
+        EXPECT_EQ(U().TextOf("canvas_login/panel_login/input_usuario"), "previo");
+        if (c.mantener) U().Click("canvas_login/panel_login/tglMantenerSesionInicada");
 
-    U().Click("canvas_login/panel_login/btn_jugador_ocasional");
-    ASSERT_TRUE(U().IsActive("canvas_pre_registrado"));
-    server.Script("datosMaquina", {StandInReply::Delay(std::chrono::milliseconds(400)), StandInReply::Default()});
-    U().Click("canvas_pre_registrado/btn_jugador_ocasional");
-    // The scene load shows on the first screen's own popup, in its progress view alone.
-    const std::string popup = "canvas_pre_registrado/panel_msg_pr_regis";
-    Until([&] { return Activo(popup + "/progreso"); }, "the first screen's progress view");
-    EXPECT_FALSE(Activo(popup + "/mensaje"));
-    EXPECT_FALSE(Activo(popup + "/cargando"));
-    EXPECT_FALSE(Activo(kPopup));
-    UntilMachineScene();
+        U().Click("canvas_login/panel_login/btn_jugador_ocasional");
+        ASSERT_TRUE(U().IsActive("canvas_pre_registrado"));
+        server.Script("datosMaquina", {StandInReply::Delay(std::chrono::milliseconds(400)), StandInReply::Default()});
+        U().Click("canvas_pre_registrado/btn_jugador_ocasional");
+        // The scene load shows on the first screen's own popup, in its progress view alone.
+        const std::string popup = "canvas_pre_registrado/panel_msg_pr_regis";
+        Until([&] { return Activo(popup + "/progreso"); }, "the first screen's progress view");
+        EXPECT_FALSE(Activo(popup + "/mensaje"));
+        EXPECT_FALSE(Activo(popup + "/cargando"));
+        EXPECT_FALSE(Activo(kPopup));
+        UntilMachineScene();
 
-    const auto usuario = OnlyRequest("loginUser");
-    EXPECT_EQ(usuario.Field("ci_usu"), kCodigo);
-    EXPECT_EQ(usuario.Field("password"), Config::MachinePassword());
-    EXPECT_EQ(usuario.Field("lat"), "");
-    EXPECT_EQ(usuario.Field("lon"), "");
-    // The device is nobody to remember, but the keep toggle keeps it signed in.
-    EXPECT_EQ(engine::PlayerPrefs::GetString("recordarUsuario"), "previo");
-    EXPECT_EQ(engine::PlayerPrefs::GetString("sesionIniciada"), kCodigo);
-    EXPECT_EQ(KeptPassword(), Config::MachinePassword());
+        const auto usuario = OnlyRequest("loginUser");
+        EXPECT_EQ(usuario.Field("ci_usu"), kCodigo);
+        EXPECT_EQ(usuario.Field("password"), Config::MachinePassword());
+        EXPECT_EQ(usuario.Field("lat"), "");
+        EXPECT_EQ(usuario.Field("lon"), "");
+        // The device is nobody to remember; it is kept signed in only when the player asked for it.
+        EXPECT_EQ(engine::PlayerPrefs::GetString("recordarUsuario"), "previo");
+        if (c.mantener) {
+            EXPECT_EQ(engine::PlayerPrefs::GetString("sesionIniciada"), kCodigo);
+            EXPECT_EQ(KeptPassword(), Config::MachinePassword());
+        } else {
+            EXPECT_EQ(engine::PlayerPrefs::GetString("sesionIniciada", "absent"), "");
+            EXPECT_EQ(engine::PlayerPrefs::GetString("userPassword:", "absent"), "");
+        }
+    }
 }
 
 TEST_F(OnboardingRoadsTest, BackFromTheLoginScreenStartsOverOnTheSameChannel) {
