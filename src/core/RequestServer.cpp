@@ -28,10 +28,18 @@ std::string Required(const Json& object, std::string_view key) {
     return *text;
 }
 
-const Json& RequiredValue(const Json& object, const char* key) {
+Json& RequiredValue(Json& object, const char* key) {
     if (!object.is_object() || !object.contains(key))
         throw std::runtime_error(fmt::format("reply key \"{}\" is missing", key));
     return object[key];
+}
+
+// A failure of our own making reaches the refusal callback with its fixed client text.
+void Report(const std::function<void(const std::string&, Json&)>& onErrorServer, const std::string& error,
+            TypeMessage type) {
+    if (!onErrorServer) return;
+    Json message = RequestServer::MessageObject(type);
+    onErrorServer(error, message);
 }
 
 std::string ImageName(const std::string& uri) {
@@ -128,13 +136,13 @@ void RequestServer::HandleReply(const engine::net::HttpResponse& response) {
     engine::LogDebug("RequestServer: {}", uri);
     if (!response.Ok()) {
         engine::LogWarning("RequestServer: {} failed: {}", uri, response.error);
-        if (onErrorServer) onErrorServer(response.error, MessageObject(TypeMessage::NoServer));
+        Report(onErrorServer, response.error, TypeMessage::NoServer);
         return;
     }
     const std::string body = Trim(response.body);
     if (logReplyBodies) engine::LogDebug("RequestServer: reply {}", engine::RedactSecrets(body));
     if (body.empty()) {
-        if (onErrorServer) onErrorServer(body, MessageObject(TypeMessage::ResponseErrorData));
+        Report(onErrorServer, body, TypeMessage::ResponseErrorData);
         return;
     }
     try {
@@ -143,16 +151,16 @@ void RequestServer::HandleReply(const engine::net::HttpResponse& response) {
         if (!reply) throw std::runtime_error(fmt::format("the reply is not JSON ({} bytes)", body.size()));
         const std::string code = Required(*reply, "response");
         if (code == "1") {
-            const Json& data = RequiredValue(*reply, "data");
+            Json& data = RequiredValue(*reply, "data");
             if (!isSuccessful) throw std::logic_error("no success callback set");
             isSuccessful(data);
         } else if (code == "0") {
             const std::string errorCode = Required(*reply, "error");
-            const Json& data = RequiredValue(*reply, "data");
+            Json& data = RequiredValue(*reply, "data");
             if (errorCode == "actualizar") {
                 // The update prompt opens entry 0: the new addresses must be in place before it shows.
-                const Json& urls = RequiredValue(data, "urls");
-                if (Dont_Destroy_datos* store = Dont_Destroy_datos::instance.Get()) store->urls_karuvel = urls;
+                Json& urls = RequiredValue(data, "urls");
+                if (Dont_Destroy_datos* store = Dont_Destroy_datos::instance.Get()) store->urls_karuvel = std::move(urls);
             }
             if (!onErrorServer) throw std::logic_error("no refusal callback set");
             onErrorServer(errorCode, data);
@@ -170,7 +178,7 @@ void RequestServer::HandleImage(engine::net::HttpResponse response) {
     engine::LogDebug("RequestServer: {}", uri);
     if (!response.Ok() || !response.image) {
         std::string error = response.Ok() ? std::string("no picture in the answer") : response.error;
-        if (onErrorServer) onErrorServer(error, MessageObject(TypeMessage::NoServer));
+        Report(onErrorServer, error, TypeMessage::NoServer);
         engine::LogWarning("RequestServer: {} failed: {}", uri, error);
         return;
     }

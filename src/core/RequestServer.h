@@ -51,8 +51,10 @@ public:
     std::string versionApp;
     std::int32_t idJuego{-1};  // the session's game type, copied when the request starts
 
-    std::function<void(const Json& data)> isSuccessful;
-    std::function<void(const std::string& error, const Json& data)> onErrorServer;
+    // The reply's "data" is the handler's own and is dropped after it: values it keeps whole (address
+    // lists, notifications) are moved out rather than copied.
+    std::function<void(Json& data)> isSuccessful;
+    std::function<void(const std::string& error, Json& data)> onErrorServer;
     std::function<void(const std::string& error, const std::string& text)> onInternalClassError;
     std::function<void(engine::ui::TextureHandle image)> isSuccessfulTexture;
 

@@ -253,8 +253,8 @@ private:
     engine::Routine PostLoginUsu(std::string password, std::string ci_usu, std::string metodo_name, float lat, float lon);
     engine::Routine PostRegistroUsu();
     void AplicarLoginApp(const Json& data);
-    void AplicarLoginMaquina(const Json& data);
-    void AplicarLoginUsu(const Json& data, const std::string& ci_usu, const std::string& password);
+    void AplicarLoginMaquina(Json& data);
+    void AplicarLoginUsu(Json& data, const std::string& ci_usu, const std::string& password);
     void IniciarSesionGuardada();
     PopupRestriction PopupAltaMaquina();
     PopupRestriction PopupLogin();

@@ -81,6 +81,18 @@ const Json& ValorNoNulo(const Json& data, std::string_view key) {
     return value;
 }
 
+// Values stored as they came are taken out of the reply, which its handler owns and drops afterwards:
+// moved, not copied whole.
+Json Tomar(Json& data, std::string_view key) {
+    Valor(data, key);
+    return std::move(data[std::string(key)]);
+}
+
+Json TomarNoNulo(Json& data, std::string_view key) {
+    ValorNoNulo(data, key);
+    return std::move(data[std::string(key)]);
+}
+
 // The win limit: 10000000 when the text is empty.
 double LimitePago(const Json& data) {
     const std::string texto = Texto(data, "ganancia_max");
@@ -306,7 +318,7 @@ engine::Routine Servidor_Slim::PostLoginMaquina(int idJuego) {
         co_return;
     }
     auto peticion = CrearPeticion("loginMaquina", std::move(form));
-    peticion->isSuccessful = [self, popup](const Json& data) {
+    peticion->isSuccessful = [self, popup](Json& data) {
         if (!self) return;
         self->AplicarLoginMaquina(data);
         popup->msg = "Ingresando...";
@@ -341,7 +353,7 @@ engine::Routine Servidor_Slim::PostLoginMaquina(int idJuego) {
     co_await peticion->InitPost();
 }
 
-void Servidor_Slim::AplicarLoginMaquina(const Json& data) {
+void Servidor_Slim::AplicarLoginMaquina(Json& data) {
     Dont_Destroy_datos& datos = Datos();
     if (!config) throw std::runtime_error("no Config");
     config->SetConfigSorteos(data);
@@ -357,10 +369,10 @@ void Servidor_Slim::AplicarLoginMaquina(const Json& data) {
     }
     const std::string moneda = Texto(data, "moneda");
     datos.monedaMaquina = moneda.empty() ? kMonedaPorDefecto : Decimal(moneda, "moneda");
-    datos.urls_veralto = ValorNoNulo(data, "urls_veralto");
-    const Json& urls = ValorNoNulo(data, "urls_karuvel");
+    datos.urls_veralto = TomarNoNulo(data, "urls_veralto");
+    Json urls = TomarNoNulo(data, "urls_karuvel");
     if (!urls.is_array()) throw std::runtime_error("\"urls_karuvel\" is not a list");
-    datos.urls_karuvel = urls;
+    datos.urls_karuvel = std::move(urls);
     datos.urlVeraltoCompraBonos = Texto(data, "url_compra_bonos");
     config->versionTerminosCondiciones = Texto(data, "versionTerminosCondiciones");
     config->versionPoliticaPrivacidad = Texto(data, "versionPoliticaPrivacidad");
@@ -428,17 +440,17 @@ engine::Routine Servidor_Slim::PostAltaMaquina(std::string codMaquina, std::stri
     form.AddField("tokenAndroid", engine::PlayerPrefs::GetString(Config::keyTokenFcm, ""));
     form.AddField("password", password);
     auto peticion = CrearPeticion("addMaquinas", std::move(form));
-    peticion->isSuccessful = [self, popup, mostrar](const Json& data) {
+    peticion->isSuccessful = [self, popup, mostrar](Json& data) {
         if (!self) return;
         Dont_Destroy_datos& datos = Datos();
         if (!self->config) throw std::runtime_error("no Config");
         Config& config = *self->config;
         EnteroSiNoVacio(data, "id_local", config.idLocal);
         EnteroSiNoVacio(data, "id_sucursal", config.idSucursal);
-        datos.urls_veralto = ValorNoNulo(data, "urls_veralto");
-        const Json& urls = ValorNoNulo(data, "urls_karuvel");
+        datos.urls_veralto = TomarNoNulo(data, "urls_veralto");
+        Json urls = TomarNoNulo(data, "urls_karuvel");
         if (!urls.is_array()) throw std::runtime_error("\"urls_karuvel\" is not a list");
-        datos.urls_karuvel = urls;
+        datos.urls_karuvel = std::move(urls);
         // Whole credits only: a decimal coin value is a fault of this reply.
         datos.monedaMaquina = Entero(data, "moneda");
         datos.idMFisica = Entero(data, "id_mf");
@@ -561,7 +573,7 @@ engine::Routine Servidor_Slim::PostLoginUsu(std::string password, std::string ci
         co_return;
     }
     auto peticion = CrearPeticion("loginUser", std::move(form));
-    peticion->isSuccessful = [self, ci_usu, password](const Json& data) {
+    peticion->isSuccessful = [self, ci_usu, password](Json& data) {
         if (self) self->AplicarLoginUsu(data, ci_usu, password);
     };
     AsignarFallos(*peticion, popup, mostrar);
@@ -599,7 +611,7 @@ engine::Routine Servidor_Slim::PostLoginUsu(std::string password, std::string ci
     co_await peticion->InitPost();
 }
 
-void Servidor_Slim::AplicarLoginUsu(const Json& data, const std::string& ci_usu, const std::string& password) {
+void Servidor_Slim::AplicarLoginUsu(Json& data, const std::string& ci_usu, const std::string& password) {
     Dont_Destroy_datos& datos = Datos();
     if (!config) throw std::runtime_error("no Config");
     config->SetConfigSorteos(data);
@@ -626,10 +638,10 @@ void Servidor_Slim::AplicarLoginUsu(const Json& data, const std::string& ci_usu,
     }
 
     Config::urlPasarela = Texto(data, "urlPasarela");
-    datos.notificationesCliente = Valor(data, "notificacionCliente");
+    datos.notificationesCliente = Tomar(data, "notificacionCliente");
     Config::urlWebSocket = Texto(data, "urlWebsocket");
-    Dont_Destroy_datos::ruletasJugadasActivas = Valor(data, "listaRuletasJugadas");
-    Dont_Destroy_datos::ruletasTiempoActivas = Valor(data, "listaRuletasTiempo");
+    Dont_Destroy_datos::ruletasJugadasActivas = Tomar(data, "listaRuletasJugadas");
+    Dont_Destroy_datos::ruletasTiempoActivas = Tomar(data, "listaRuletasTiempo");
     Config::monedaActual = Texto(data, "idMoneda") == "1" ? Config::TipoMoneda::Guaranies : Config::TipoMoneda::Dolares;
     engine::LogInfo("Moneda Actual: {}", Config::monedaActual == Config::TipoMoneda::Guaranies ? "Guaranies" : "Dolares");
 

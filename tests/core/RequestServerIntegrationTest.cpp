@@ -121,6 +121,8 @@ TEST_F(RequestServerIntegrationTest, EveryReplyShapeEndsInItsOneCallback) {
     const std::string noServer = MessagesDisplay::StaticMessage(TypeMessage::NoServer);
     const std::string emptyBody = MessagesDisplay::StaticMessage(TypeMessage::ResponseErrorData);
     const std::string exception = MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch);
+    // Nested far deeper than any reply: refused as not JSON before anything walks it.
+    const std::string deep = R"({"response":"1","data":)" + std::string(10000, '[') + std::string(10000, ']') + "}";
     struct Case {
         const char* name;
         StandInReply reply;
@@ -139,6 +141,7 @@ TEST_F(RequestServerIntegrationTest, EveryReplyShapeEndsInItsOneCallback) {
         {"empty body", StandInReply::Empty(), "error", "", emptyBody},
         {"blank body", StandInReply::Blank(), "error", "", emptyBody},
         {"not JSON", StandInReply::Body("<html>caido</html>"), "internal", "", exception},
+        {"nested too deep", StandInReply::Body(deep), "internal", "", exception},
         {"no response", StandInReply::Envelope({{"data", Json::object()}}), "internal", "", exception},
         {"success without data", StandInReply::Envelope({{"response", "1"}}), "internal", "", exception},
         {"refusal without error", StandInReply::Envelope({{"response", "0"}, {"data", Json::object()}}), "internal", "",

@@ -1,5 +1,7 @@
 #include "platform/engine/Log.h"
 
+#include "platform/engine/JsonDepth.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -85,6 +87,8 @@ bool IsSecretKey(std::string_view key) {
 }
 
 std::string RedactSecrets(std::string_view jsonText) {
+    // Redacting and writing out recurse once per level.
+    if (!JsonDepthWithin(jsonText)) return fmt::format("<JSON nested too deeply, {} bytes>", jsonText.size());
     auto parsed = nlohmann::ordered_json::parse(jsonText, nullptr, false);
     if (parsed.is_discarded()) return fmt::format("<not JSON, {} bytes>", jsonText.size());
     RedactValue(parsed);

@@ -53,7 +53,8 @@ void LogError(fmt::format_string<Args...> format, Args&&... args) {
 bool IsSecretKey(std::string_view key);
 
 // Returns the JSON text with the value of every secret key (at any depth) replaced by "***".
-// Text that is not JSON is returned as "<not JSON, N bytes>" so nothing unparsed can leak.
+// Text that is not JSON is returned as "<not JSON, N bytes>" so nothing unparsed can leak, and text
+// nested deeper than kMaxJsonDepth as "<JSON nested too deeply, N bytes>".
 std::string RedactSecrets(std::string_view jsonText);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/json/JsonText.h"
 
+#include "platform/engine/JsonDepth.h"
 #include "platform/engine/Log.h"
 
 #include <charconv>
@@ -70,6 +71,7 @@ std::optional<std::string> MemberAsText(const Json& object, std::string_view key
 }
 
 std::optional<Json> Parse(std::string_view text, std::string* error) {
+    if (!JsonDepthWithin(text)) return Fail(error, fmt::format("JSON nested deeper than {}", kMaxJsonDepth));
     Json value = Json::parse(text.begin(), text.end(), nullptr, false);
     if (value.is_discarded()) return Fail(error, "not valid JSON");
     return value;

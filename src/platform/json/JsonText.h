@@ -23,7 +23,8 @@ std::optional<std::string> ValueAsText(const Json& value, std::string* error = n
 // object[key] read as ValueAsText. A value that is not an object, or a missing key, is an error.
 std::optional<std::string> MemberAsText(const Json& object, std::string_view key, std::string* error = nullptr);
 
-// Parses JSON text without throwing. Text that is not exactly one JSON value is an error.
+// Parses JSON text without throwing. Text that is not exactly one JSON value is an error, and so is text
+// nested deeper than engine::kMaxJsonDepth (copying or writing such a value would overflow the stack).
 std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
 
 // Numbers from text. The whole text must be the number: an optional "-", then digits (for floats also

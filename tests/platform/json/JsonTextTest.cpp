@@ -1,5 +1,8 @@
 #include "platform/json/JsonText.h"
 
+#include "platform/engine/JsonDepth.h"
+#include "platform/engine/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -65,6 +68,37 @@ TEST(JsonText, ParseKeepsKeyOrderAndReportsBadText) {
     EXPECT_EQ(keys, "zam");
     for (const char* bad : {"", "{", "{\"a\":1} x", "nope", "{'a':1}"}) EXPECT_FALSE(engine::json::Parse(bad)) << bad;
 }
+
+TEST(JsonText, DepthCountSkipsBracketsInStrings) {
+    struct Case {
+        std::string text;
+        int limit;
+        bool within;
+    };
+    const Case cases[] = {
+        {"[[1]]", 2, true},
+        {"[[[1]]]", 2, false},
+        {R"(["[[[[[", "\"[[[["])", 1, true},
+        {R"({"a":{"b":[]}})", 3, true},
+        {R"({"a":{"b":[]}})", 2, false},
+        {"]]]][", 1, true},
+        {"\"\\", 0, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::JsonDepthWithin(c.text, c.limit), c.within) << c.text;
+}
+
+TEST(JsonText, ParseRefusesNestingDeeperThanTheBound) {
+    auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    EXPECT_TRUE(engine::json::Parse(nested(engine::kMaxJsonDepth)));
+    std::string error;
+    for (int levels : {engine::kMaxJsonDepth + 1, 10000}) {
+        EXPECT_FALSE(engine::json::Parse(nested(levels), &error)) << levels;
+        EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+    }
+    // The log's redaction parses what it shows: it must not walk such a text either.
+    EXPECT_EQ(engine::RedactSecrets(R"({"a":)" + nested(10000) + "}"), "<JSON nested too deeply, 20006 bytes>");
+}
+
 
 TEST(JsonText, IntegersFromText) {
     struct Case {

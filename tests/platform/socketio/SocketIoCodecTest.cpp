@@ -222,23 +222,5 @@ TEST(SocketIoCodec, InvalidUtf8InAnEmitIsReplacedNotThrown) {
     EXPECT_TRUE(DecodeSocketPacket(encoded, nullptr));
 }
 
-TEST(SocketIoCodec, DepthCountSkipsBracketsInStrings) {
-    struct Case {
-        std::string text;
-        int limit;
-        bool within;
-    };
-    const Case cases[] = {
-        {"[[1]]", 2, true},
-        {"[[[1]]]", 2, false},
-        {R"(["[[[[[", "\"[[[["])", 1, true},
-        {R"({"a":{"b":[]}})", 3, true},
-        {R"({"a":{"b":[]}})", 2, false},
-        {"]]]][", 1, true},
-        {"\"\\", 0, true},
-    };
-    for (const auto& c : cases) EXPECT_EQ(JsonDepthWithin(c.text, c.limit), c.within) << c.text;
-}
-
 }  // namespace
 }  // namespace engine::net

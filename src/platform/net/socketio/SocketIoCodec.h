@@ -66,9 +66,6 @@ struct SocketEvent {
     std::string argument;
 };
 
-// JSON deeper than this is refused: writing it back out would recurse once per level.
-inline constexpr int kMaxJsonDepth = 128;
-
 std::optional<EnginePacket> DecodeEnginePacket(std::string_view frame, std::string* error);
 std::string EncodeEnginePacket(EnginePacketType type, std::string_view data = {});
 
@@ -83,9 +80,5 @@ std::optional<SocketEvent> DecodeSocketEvent(const SocketPacket& packet, std::st
 // An Event packet for `name` with one argument: the JSON value of `jsonText`, or, when the text is not
 // JSON (or nests too deeply), the text itself as a JSON string; *wasJson tells which.
 SocketPacket MakeSocketEvent(std::string_view nsp, std::string_view name, std::string_view jsonText, bool* wasJson);
-
-// Whether the JSON text nests arrays and objects at most `limit` deep (strings are skipped; the text
-// need not be valid JSON).
-bool JsonDepthWithin(std::string_view text, int limit);
 
 }  // namespace engine::net
