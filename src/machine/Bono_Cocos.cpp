@@ -329,6 +329,7 @@ void Bono_Cocos::FinDeRun(float sonidoGana, float sonidoPierde, bool ganaConBote
         }
         Invoke("habilitarBoton_gana", 1.5f);
         juego->Guardar_Jugada();
+        juego->Juego_Bucleado();
         return;
     }
 
@@ -346,6 +347,7 @@ void Bono_Cocos::FinDeRun(float sonidoGana, float sonidoPierde, bool ganaConBote
     juego->VariablesApuestas();
     juego->reiniciarVariablesPerder();
     ResetAllValues();
+    juego->Juego_Bucleado();
 }
 
 void Bono_Cocos::animacionExplota() {
