@@ -1,6 +1,8 @@
 // The wallet against the stand-in game server in its demo mode: from app start to a played and settled
 // play (the machine scene's first balance brings the bets on), and money moved both ways between the
-// wallet and the machine, checked on the wallet, the counters and the requests the server received.
+// wallet and the machine, checked on the wallet, the counters and the requests the server received
+// after each step. With KARUVEL_SCREENSHOT_DIR set, the open wallet and the transfer popup are also
+// written there as wallet-open.png and wallet-transfer.png.
 
 #include "../machine/MaquinaDePrueba.h"
 #include "core/Config.h"
@@ -24,7 +26,14 @@
 #include "support/UiDriver.h"
 #include "wallet/Monedero_class.h"
 
+#include "platform/media/Image.h"
+#include "platform/present/Presenter.h"
+#include "platform/ui/RectTransform.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <chrono>
 #include <functional>
@@ -147,6 +156,104 @@ TEST_F(WalletFromAppStart, TheOccasionalPlayerGetsTheFirstBalanceFreeCreditAndAS
     ASSERT_TRUE(Until([&] { return server.Requests("addJugada").size() == 1; }, "the play request"));
     EXPECT_EQ(server.Requests("addJugada").front().Field("apuestaTotal"), "3");
     ASSERT_TRUE(Until([&] { return Servidor_Slim::stateConnection; }, "the settled play"));
+}
+
+// A registered player moves money into the machine, part of it back and then the rest with the
+// take-out panel, all by tapping; the demo server keeps the wallet in step.
+class WalletRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StandInServer::Options options;
+        options.demo = true;
+        ASSERT_TRUE(server.Start(options));
+        ASSERT_TRUE(presenter.Start({.window = false, .width = 1080, .height = 1920}));
+        Config::formatoMonedaBilletera = "N2";
+        m = std::make_unique<MaquinaDePrueba>(server.BaseUrl(), true);
+        engine::Settings::Get().Set("advert-seconds", "1");  // the first balance's advert goes soon
+    }
+    void TearDown() override {
+        m.reset();
+        presenter.Stop();
+        Config::formatoMonedaBilletera.clear();
+    }
+    bool Until(const std::function<bool()>& pred, const char* what) { return m->Esperar(pred, what); }
+    bool Activo(const char* ruta) const { return m->ui.Find(ruta)->activeInHierarchy(); }
+    void Tocar(const std::string& ruta) { ASSERT_TRUE(m->ui.Click("Canvas/panel_monedero/" + ruta)) << ruta; }
+    std::string Saldo() const { return m->Texto("Canvas/panel_monedero/cabecera/input_credito_billetera"); }
+    engine::test::StandInRequest Ultimo(const char* endpoint) { return server.Requests(endpoint).back(); }
+    // Taps "Si" (or "Aceptar") on the confirmation and waits until the transfer and its balance are in.
+    void ConfirmarYEsperar(const char* endpoint, const char* credito) {
+        const auto saldos = server.Requests("saldoCuentaUsuario").size();
+        ASSERT_TRUE(m->ui.Click("Canvas/panel_msg_monedero/mensaje/btn_right_msg"));
+        EXPECT_TRUE(Activo("Canvas/panel_msg_monedero/cargando"));
+        EXPECT_EQ(m->Texto("Canvas/panel_msg_monedero/cargando/txt_gif"), "Transfiriendo...");
+        ASSERT_TRUE(Until([&] { return m->Texto(kCredito) == credito; }, endpoint));
+        ASSERT_TRUE(Until([&] { return server.Requests("saldoCuentaUsuario").size() > saldos && !Activo(kPopup); },
+                          "the balance after the transfer"));
+        EXPECT_FALSE(m->ui.IsActiveSelf("Canvas/panel_monedero/pop_up_transferir"));
+        EXPECT_EQ(m->Texto("Canvas/panel_monedero/cabecera/input_credito_juego"), credito);
+        EXPECT_EQ(Ultimo("saldoCuentaUsuario").Field("credito_maquina"), credito);
+    }
+    void Captura(const char* nombre) {
+        presenter.RenderNow();
+        if (const char* dir = std::getenv("KARUVEL_SCREENSHOT_DIR"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            EXPECT_TRUE(presenter.SavePng((std::filesystem::path(dir) / nombre).string()));
+        }
+    }
+
+    StandInServer server;
+    engine::present::Presenter presenter;
+    std::unique_ptr<MaquinaDePrueba> m;
+};
+
+TEST_F(WalletRoundTrip, MoneyGoesIntoTheMachineAndBackWithTheWalletInStep) {
+    ASSERT_TRUE(Until([&] { return Servidor_Slim::isFullInitiate; }, "the first balance"));
+    EXPECT_EQ(Saldo(), "500,000.00");
+    ASSERT_TRUE(Until([&] { return !engine::device::Adverts::Get().IsOverlayShown(); }, "the advert's end"));
+    m->ui.AdvanceSeconds(1.1);
+    ASSERT_TRUE(m->ui.Press(kMonedero));
+    ASSERT_TRUE(Until([&] { return !Activo(kPopup); }, "the wallet's balance"));
+    Captura("wallet-open.png");
+
+    // Fifty credits into the machine.
+    Tocar("panel_opciones/btn_cargar_credito");
+    ASSERT_TRUE(m->ui.IsActiveSelf("Canvas/panel_monedero/pop_up_transferir"));
+    EXPECT_EQ(m->Texto("Canvas/panel_monedero/pop_up_transferir/caja/Texto_ingresar_monto"), "Cargar Crédito");
+    Tocar("pop_up_transferir/caja/teclado/tecla_5");
+    Tocar("pop_up_transferir/caja/teclado/tecla_0");
+    EXPECT_EQ(m->Texto("Canvas/panel_monedero/pop_up_transferir/caja/input_monto_transferir_cre"), "50");
+    EXPECT_EQ(m->Texto("Canvas/panel_monedero/pop_up_transferir/caja/input_monto_transferir_gs"), "50,000.00");
+    Captura("wallet-transfer.png");
+    Tocar("pop_up_transferir/caja/btn_aceptar");
+    EXPECT_EQ(m->Texto("Canvas/panel_msg_monedero/mensaje/texto_msg"), "¿Está seguro que desea realizar esta operación?");
+    ConfirmarYEsperar("tranBilleteraMaquina", "50");
+    EXPECT_EQ(Ultimo("tranBilleteraMaquina").Field("monto"), "50000");
+    EXPECT_EQ(Ultimo("tranBilleteraMaquina").Field("credito_maquina"), "50");
+    EXPECT_EQ(Saldo(), "450,000.00");
+    EXPECT_EQ(m->credito->creditoVirtual, 50);
+
+    // Twenty back to the wallet.
+    Tocar("panel_opciones/btn_retirar_credito");
+    EXPECT_EQ(m->Texto("Canvas/panel_monedero/pop_up_transferir/caja/Texto_ingresar_monto"), "Retirar Crédito");
+    Tocar("pop_up_transferir/caja/teclado/tecla_2");
+    Tocar("pop_up_transferir/caja/teclado/tecla_0");
+    Tocar("pop_up_transferir/caja/btn_aceptar");
+    ConfirmarYEsperar("tranMaquinaBilletera", "30");
+    EXPECT_EQ(Ultimo("tranMaquinaBilletera").Field("monto"), "20000");
+    EXPECT_EQ(Ultimo("tranMaquinaBilletera").Field("credito_maquina"), "30");
+    EXPECT_EQ(Saldo(), "470,000.00");
+
+    // The rest with the take-out panel.
+    Tocar("panel_opciones/btnCobrarCredito");
+    ASSERT_TRUE(m->ui.IsActiveSelf("Canvas/panel_monedero/panelMontoRetirar"));
+    Tocar("panelMontoRetirar/caja/btn_retirar_todo");
+    EXPECT_EQ(m->Texto("Canvas/panel_msg_monedero/mensaje/texto_msg"),
+              "¿Está seguro que desea transferir <color=black>30</color> a su billetera?");
+    ConfirmarYEsperar("tranMaquinaBilletera", "0");
+    EXPECT_EQ(Ultimo("tranMaquinaBilletera").Field("monto"), "30000");
+    EXPECT_EQ(Saldo(), "500,000.00");
+    EXPECT_EQ(m->datos->creditoMaquina, 0);
 }
 
 }  // namespace

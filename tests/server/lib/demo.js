@@ -333,6 +333,9 @@ class Demo {
         const player = this.playerById(field(r, 'idCliente'));
         const monto = Number(field(r, 'monto')) || 0;
         const credits = Math.round(monto / kCoinValue);
+        // The machine reports what it keeps after the transfer: it cannot give more than it holds.
+        if (!(credits > 0)) return refuse('error', 'Monto invalido');
+        if (Number(field(r, 'credito_maquina')) < 0) return refuse('excedido', 'La maquina no tiene ese credito');
         player.saldo += credits * kCoinValue;
         this.addMovement(player, 'Retiro de maquina', credits * kCoinValue);
         return ok({ creditoTotalNuevo: String(credits) });

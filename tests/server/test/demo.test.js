@@ -142,3 +142,22 @@ test('demo: scripted coconut and bonus stops, and the pots the game data then re
   const random = (await call(server, 'addJugada', { refMaq: 'd' })).data.sorteos.sorteos;
   assert.ok(isIntText(random.sorteo_final_sr, 0, 23), 'then random draws again');
 });
+
+test('demo: the wallet balance follows every transfer, and the machine gives only what it holds', async (t) => {
+  const server = await startServer(['--demo']);
+  t.after(server.stop);
+  const saldo = async () => (await call(server, 'saldoCuentaUsuario', { id_cliente: '501' })).data.cuenta.saldo;
+  const player = await call(server, 'loginUser', { ci_usu: 'ana', password: 'x' });
+  assert.equal(player.data.id_usu, '501');
+  assert.equal(await saldo(), '500000');
+  const load = await call(server, 'tranBilleteraMaquina', { monto: '50000', id_usu: '501', credito_maquina: '50' });
+  assert.equal(load.data.creditoTotalNuevo, '50');
+  assert.equal(await saldo(), '450000');
+  const back = await call(server, 'tranMaquinaBilletera', { monto: '20000', idCliente: '501', credito_maquina: '30' });
+  assert.equal(back.data.creditoTotalNuevo, '20');
+  assert.equal(await saldo(), '470000');
+  const tooMuch = await call(server, 'tranMaquinaBilletera', { monto: '50000', idCliente: '501', credito_maquina: '-20' });
+  assert.equal(tooMuch.error, 'excedido');
+  assert.equal((await call(server, 'tranBilleteraMaquina', { monto: '900000', id_usu: '501' })).error, 'excedido');
+  assert.equal(await saldo(), '470000');
+});
