@@ -77,6 +77,7 @@ protected:
         settings.Set("server-url", server.BaseUrl());
         settings.Set("device-code", kDeviceCode);
         settings.Set("location", "-25.2637,-57.5759");
+        settings.Set("push-token", "PUSH-1");  // what the push service hands the app at its start
         engine::PlayerPrefs::DeleteAll();
         auto browser = std::make_unique<engine::device::RecordingBrowser>();
         opened = browser.get();
@@ -203,7 +204,6 @@ TEST_F(ServidorSlimSessionIntegrationTest, KnownDeviceWithKeptLoginReachesTheMac
                                                      {"vecesIncrBonus", "100"}, {"valor_incr_bono_coco", "5"},
                                                      {"veces_incr_bono_coco", "50"}})});
     server.SetDemo(true);  // the user login as the demo answers it
-    engine::PlayerPrefs::SetString("tokenFCM", "PUSH-1");
 
     Open();
     // The kept login of an earlier run (its pass phrase needs the device code Config has just read).
@@ -379,7 +379,7 @@ TEST_F(ServidorSlimSessionIntegrationTest, UnknownDeviceIsRegisteredVirtuallyThe
     EXPECT_EQ(alta[0].FieldNames(), (Names{"cod_maquina", "id_local", "tokenAndroid", "password"}));
     EXPECT_EQ(alta[0].Field("cod_maquina"), kDeviceCode);
     EXPECT_EQ(alta[0].Field("id_local"), Cfg().localDefault);
-    EXPECT_EQ(alta[0].Field("tokenAndroid"), "");
+    EXPECT_EQ(alta[0].Field("tokenAndroid"), "PUSH-1");
     EXPECT_EQ(alta[0].Field("password"), MachinePassword());
     Run([&] { return servidor->login->canvas_login->activeInHierarchy() && !LoginPopup().shown; }, "the login screen");
     EXPECT_EQ(server.Requests("loginMaquina").size(), 1u) << "the machine login is not repeated";
