@@ -27,6 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/BonosPrefab.h"
+#include "scenes/CameraPrefab.h"
 #include "scenes/DontDestroyPrefab.h"
 #include "scenes/Layout.h"
 #include "scenes/MachineSceneDoblar.h"
@@ -396,6 +397,7 @@ void ComposeMachineScene(engine::Scene& scene) {
 
     ComposeBonos(canvas, sonidos, bonos, cocos);
     ComposeWallet(canvas, monedero, botonMonedero);
+    ComposeCameraPanel(canvas->FindChild("panel_monedero"), scripts);
     monedero->servidor = servidor;
     monedero->creditoPremio = credito;
     monedero->management = juego;
