@@ -7,6 +7,10 @@
 #include "platform/ui/RawImage.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Time.h"
+#include "platform/fx/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 #include "wallet/Monedero_class.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +146,79 @@ TEST(Monedero_class, FirstFrameChecksTheTermsMutesAndNamesTheCurrency) {
     EXPECT_TRUE(Monedero_class::isPlaySoundGame);
     EXPECT_EQ(m.Texto("Canvas/panel_monedero/cabecera/txtTipoMoneda"), "Guaraníes");
     engine::audio::AudioMixer::Main().Reset();
+}
+
+TEST(Monedero_class, PanelSlidesTriggerTheIncomingAndTheOutgoingPanel) {
+    MaquinaDePrueba m;
+    auto* monedero = m.ui.GetComponent<Monedero_class>("scripts_y_otros");
+    std::vector<engine::Ref<engine::fx::Animator>> paneles;
+    for (int i = 0; i < 3; ++i)
+        paneles.emplace_back(engine::GameObject::Create("panel_" + std::to_string(i))->AddComponent<engine::fx::Animator>());
+    using D = Monedero_class::DireccionAnimacionPanel;
+    monedero->CambiarPanelAnimacion(paneles, D::Derecha, {2, 0});
+    monedero->CambiarPanelAnimacion(paneles, D::Izquierda, {1});
+    EXPECT_TRUE(paneles[2]->IsTriggerSet("apareceDer"));
+    EXPECT_TRUE(paneles[0]->IsTriggerSet("ocultarIzq"));
+    EXPECT_TRUE(paneles[1]->IsTriggerSet("apareceIzq"));
+    EXPECT_FALSE(paneles[1]->IsTriggerSet("ocultarDer"));
+    monedero->CambiarPanelAnimacion(paneles, D::Izquierda, {0, 7});  // an index without a panel only logs
+    EXPECT_TRUE(paneles[0]->IsTriggerSet("apareceIzq"));
+}
+
+TEST(Monedero_class, AccountStateAndContactsFromTheBalance) {
+    MaquinaDePrueba m;
+    auto* monedero = m.ui.GetComponent<Monedero_class>("scripts_y_otros");
+    auto* activar = engine::GameObject::Create("btnActivarCuenta")->AddComponent<engine::ui::Button>();
+    monedero->btnActivarCuenta = activar;
+    struct Caso {
+        int estado;
+        const char* nombre;
+        engine::ui::Color color;
+        bool activable;
+    };
+    const Caso casos[] = {
+        {0, "No validado", {0.5f, 0.5f, 0.5f, 1}, true},
+        {1, "Verificando", {0.6981132f, 0.6116213f, 0, 1}, false},
+        {2, "Rechazado", {1, 0, 0, 1}, true},
+        {3, "Verificado", {0, 0.5377358f, 0.002936435f, 1}, false},
+        {4, "Bloqueado", {0, 0, 0, 1}, true},
+        {7, "No validado", {0.5f, 0.5f, 0.5f, 1}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.estado);
+        m.datos->estadoUsuario = c.estado;
+        monedero->VerificarEstadoCuenta();
+        EXPECT_EQ(m.Texto("Canvas/panel_monedero/cabecera/inputEstadoCuenta"), c.nombre);
+        const auto color = m.ui.GetComponent<engine::ui::Image>("Canvas/panel_monedero/cabecera/inputEstadoCuenta")->color;
+        EXPECT_FLOAT_EQ(color.r, c.color.r);
+        EXPECT_FLOAT_EQ(color.g, c.color.g);
+        EXPECT_FLOAT_EQ(color.b, c.color.b);
+        EXPECT_EQ(activar->interactable, c.activable);
+    }
+
+    auto* carga = engine::GameObject::Create("contactos_text_c_b")->AddComponent<engine::ui::Text>();
+    auto* extraccion = engine::GameObject::Create("contactos_text_e_b")->AddComponent<engine::ui::Text>();
+    monedero->contactos_text_c_b = carga;
+    monedero->contactos_text_e_b = extraccion;
+    monedero->GenerarContactos("<p><b>Soporte</b> 0981 000 000</p>");
+    EXPECT_EQ(carga->text, "Soporte 0981 000 000\r\n\r\n\n");  // the paragraph ends in its own breaks
+    EXPECT_EQ(extraccion->text, carga->text);
+}
+
+TEST(Monedero_class, BalanceRefreshWordsAndTheLoadingPopup) {
+    MaquinaDePrueba m;
+    auto* monedero = m.ui.GetComponent<Monedero_class>("scripts_y_otros");
+    monedero->PanelMsjMonedero(true, "Antes", {"", "Aceptar"}, {{}, {}}, {false, true}, false);
+    monedero->Panel_actualizar_val_credi("otra", "");
+    EXPECT_EQ(m.Texto("Canvas/panel_msg_monedero/mensaje/texto_msg"), "Antes");
+    monedero->Panel_actualizar_val_credi("cerrar", "");
+    // Only the text changes: the message view stays, with its button.
+    EXPECT_EQ(m.Texto("Canvas/panel_msg_monedero/mensaje/texto_msg"), "Cargando...");
+    EXPECT_TRUE(m.ui.IsActiveSelf("Canvas/panel_msg_monedero/mensaje/btn_right_msg"));
+    EXPECT_FALSE(m.ui.IsActiveSelf("Canvas/panel_msg_monedero/cargando"));
+    monedero->Panel_actualizar_val_credi("actualizar_valores", "");
+    EXPECT_TRUE(m.ui.IsActiveSelf("Canvas/panel_msg_monedero/cargando"));
+    EXPECT_FALSE(m.ui.IsActiveSelf("Canvas/panel_msg_monedero/mensaje"));
 }
 
 }  // namespace
