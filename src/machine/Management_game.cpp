@@ -35,6 +35,7 @@
 #include "wallet/Club_veralto.h"
 #include "wallet/Monedero_class.h"
 #include "wheel/ManageLuckyWheel.h"
+#include "wheel/PanelLuckyWheel.h"
 
 #include <algorithm>
 #include <memory>
@@ -364,6 +365,8 @@ void Management_game::Guardar_Jugada() {
         accion();
     }
     if (manageLuckyWheel) manageLuckyWheel->BtnRuleta(2);
+    // Each saved play counts towards the play-count wheels.
+    if (manageLuckyWheel && manageLuckyWheel->PanelLuckyWheel) manageLuckyWheel->PanelLuckyWheel->AddProgresoJugada(1);
 }
 
 void Management_game::Conf_juego_principal() {

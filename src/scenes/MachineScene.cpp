@@ -30,6 +30,7 @@
 #include "scenes/CameraPrefab.h"
 #include "scenes/DontDestroyPrefab.h"
 #include "scenes/Layout.h"
+#include "scenes/LuckyWheelPrefab.h"
 #include "scenes/MachineSceneDoblar.h"
 #include "scenes/MachineSceneShow.h"
 #include "scenes/MessagePopupPrefab.h"
@@ -365,9 +366,6 @@ void ComposeMachineScene(engine::Scene& scene) {
     GameObject* botonClub = Imagen("btn_club", canvas, {"btn_club", {}, "CLUB"});
     Layout::Place(botonClub, {0.5f, 1}, {200, 110}, {0, -1100}, {0.5f, 1});
     club->btn_club = DisparadorPendiente(botonClub, "Club");
-    GameObject* botonRuleta = Imagen("btn_ruleta", canvas, {"btn_ruleta", {}, "RULETA"});
-    Layout::Place(botonRuleta, {1, 1}, {200, 110}, {-20, -1100}, {1, 1});
-    ruleta->btn_ruleta = DisparadorPendiente(botonRuleta, "Ruleta");
 
     // --- sounds of the play controller -----------------------------------------------------------------
     juego->sonidoInicial1 = Sonido(sonidos, "sonido_inicial", 3.0);
@@ -396,6 +394,7 @@ void ComposeMachineScene(engine::Scene& scene) {
     panelTest->SetActive(false);
 
     ComposeBonos(canvas, sonidos, bonos, cocos);
+    ComposeLuckyWheel(canvas, scripts);
     ComposeWallet(canvas, monedero, botonMonedero);
     ComposeCameraPanel(canvas->FindChild("panel_monedero"), scripts);
     monedero->servidor = servidor;

@@ -64,6 +64,7 @@ class MayorMenor;
 class Monedero_class;
 class PanelLuckyWheel;
 class Pre_registro;
+struct Item;
 class Table_Group;
 class creditoPremio;
 class db;
@@ -237,11 +238,28 @@ public:
     // Opens the wallet on the take-out panel, to move the pending prize to the wallet.
     void Premiar_transaccion();
 
+    // --- lucky wheel (Servidor_Slim_Ruleta.cpp) ------------------------------------------------------
+    // "api/addJugadaRuleta": the draw of an assigned wheel. Origin 0 when the wheel becomes ready (its
+    // reply is not used), 1 when the player opens it (the reply names the segment to spin onto).
+    void StartAddJugadaRuleta(std::int32_t idAsignacionRuleta, std::int32_t origen);
+    // "api/confirmarRuleta": the wheel has turned.
+    void StartConfirmacion(std::int32_t idAsignacionRuleta);
+    // "api/getImage/<name>" for each image segment still without its image, one at a time, in segment
+    // order; then `descargaFinalizada`. A segment whose image fails keeps none.
+    void StartDescargarImagenElementos(std::shared_ptr<std::vector<Item>> items, std::function<void()> descargaFinalizada);
+
 protected:
     void Awake() override;
     void Start() override;
 
 private:
+    // --- lucky wheel (Servidor_Slim_Ruleta.cpp) ------------------------------------------------------
+    engine::Routine PostAddJugadaRuleta(std::int32_t idAsignacionRuleta, std::int32_t origen);
+    engine::Routine PostConfirmacion(std::int32_t idAsignacionRuleta);
+    engine::Routine DescargarImagenElementos(std::shared_ptr<std::vector<Item>> items, std::function<void()> descargaFinalizada);
+    engine::net::HttpForm FormularioRuleta(std::int32_t idAsignacionRuleta) const;
+    void AplicarSorteoRuleta(const Json& data, std::int32_t idAsignacionRuleta);
+
     bool EnEscenaMaquina() const;
     void PedirPermisosAlmacenamiento();
 

@@ -1,0 +1,150 @@
+// The lucky wheel's calls: the draw of an assigned wheel ("api/addJugadaRuleta"), the confirmation
+// that it has turned ("api/confirmarRuleta"), and the download of its segment images
+// ("api/getImage/"). Failures of the draw and the confirmation show in the wallet popup with
+// "Cancelar" and "Reintentar".
+
+#include "core/Config.h"
+#include "core/Dont_Destroy_datos.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/net/HttpForm.h"
+#include "server/Servidor_Slim.h"
+#include "wallet/Monedero_class.h"
+#include "wheel/Item.h"
+#include "wheel/ManageLuckyWheel.h"
+#include "wheel/SpinWheel.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace karuvel {
+namespace {
+
+void OcultarPopup(const Servidor_Slim::PopupRestriction& mostrar) { mostrar(false, "", {}, {}, {}, false); }
+
+void MostrarCarga(const Servidor_Slim::PopupRestriction& mostrar, const std::string& mensaje) {
+    mostrar(true, mensaje, {"", ""}, {Servidor_Slim::Accion(), Servidor_Slim::Accion()}, {false, false}, true);
+}
+
+}  // namespace
+
+engine::net::HttpForm Servidor_Slim::FormularioRuleta(std::int32_t idAsignacionRuleta) const {
+    Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
+    engine::net::HttpForm form;
+    form.AddField("codMaquina", Config::CodMaquina().value_or(""));
+    form.AddField("idMaquina", datos ? datos->idMaquina : 0);
+    form.AddField("idCliente", datos ? datos->idCliente : 0);
+    form.AddField("idAsignacionRuleta", idAsignacionRuleta);
+    form.AddField("sucursal", config ? config->idSucursal : 0);
+    return form;
+}
+
+void Servidor_Slim::StartAddJugadaRuleta(std::int32_t idAsignacionRuleta, std::int32_t origen) {
+    StartRoutine(PostAddJugadaRuleta(idAsignacionRuleta, origen));
+}
+
+engine::Routine Servidor_Slim::PostAddJugadaRuleta(std::int32_t idAsignacionRuleta, std::int32_t origen) {
+    engine::Ref<Servidor_Slim> self(this);
+    const PopupRestriction mostrar = PopupMonedero();
+    if (origen == 1) MostrarCarga(mostrar, "Cargando...");
+    auto popup = std::make_shared<PopupPeticion>();
+    popup->t_btn = {"Cancelar", "Reintentar"};
+    popup->btn_event = {[self, mostrar, idAsignacionRuleta, origen] {
+                            OcultarPopup(mostrar);
+                            // Giving up on the draw of an opened wheel hands the wheel back, ready.
+                            if (origen == 1 && self && self->manageLuckyWheel &&
+                                self->manageLuckyWheel->RuletaActual(idAsignacionRuleta))
+                                self->manageLuckyWheel->CancelarRuleta();
+                        },
+                        [self, mostrar, idAsignacionRuleta, origen] {
+                            OcultarPopup(mostrar);
+                            if (self) self->StartAddJugadaRuleta(idAsignacionRuleta, origen);
+                        }};
+    popup->show_button = {true, true};
+
+    auto peticion = CrearPeticion("addJugadaRuleta", FormularioRuleta(idAsignacionRuleta));
+    peticion->isSuccessful = [self, idAsignacionRuleta, origen](const Json& data) {
+        if (origen == 1 && self) self->AplicarSorteoRuleta(data, idAsignacionRuleta);
+    };
+    AsignarFallos(*peticion, popup, mostrar);
+    co_await peticion->InitPost();
+}
+
+void Servidor_Slim::AplicarSorteoRuleta(const Json& data, std::int32_t idAsignacionRuleta) {
+    std::string falla;
+    auto texto = engine::json::MemberAsText(data, "resultadoFinal", &falla);
+    if (!texto) throw std::runtime_error("\"resultadoFinal\": " + falla);
+    auto sorteado = engine::json::ParseInt32(*texto);
+    if (!sorteado) throw std::runtime_error("\"resultadoFinal\" is not an integer: " + *texto);
+
+    ManageLuckyWheel* manage = manageLuckyWheel.Get();
+    SpinWheel* spin = manage ? manage->spinWheel.Get() : nullptr;
+    if (!spin || !manage->RuletaActual(idAsignacionRuleta)) {
+        // The wheel was closed or handed back meanwhile: its draw has nothing to set.
+        engine::LogWarning("Servidor_Slim: the draw of wheel {} came for a wheel no longer shown", idAsignacionRuleta);
+        OcultarPopup(PopupMonedero());
+        return;
+    }
+    const std::vector<Item>& segmentos = *spin->items;
+    std::vector<Item> iguales;
+    std::copy_if(segmentos.begin(), segmentos.end(), std::back_inserter(iguales),
+                 [&](const Item& item) { return item.value == *sorteado; });
+    if (iguales.empty()) throw std::runtime_error("\"resultadoFinal\" " + *texto + " names no segment of the wheel");
+    std::int32_t indice = -1;
+    for (const Item& item : iguales)
+        indice = static_cast<std::int32_t>(std::find(segmentos.begin(), segmentos.end(), item) - segmentos.begin());
+
+    manage->BotonGirar(true);
+    spin->randomNumber = indice;
+    OcultarPopup(PopupMonedero());
+}
+
+void Servidor_Slim::StartConfirmacion(std::int32_t idAsignacionRuleta) {
+    StartRoutine(PostConfirmacion(idAsignacionRuleta));
+}
+
+engine::Routine Servidor_Slim::PostConfirmacion(std::int32_t idAsignacionRuleta) {
+    engine::Ref<Servidor_Slim> self(this);
+    const PopupRestriction mostrar = PopupMonedero();
+    auto popup = std::make_shared<PopupPeticion>();
+    popup->t_btn = {"Cancelar", "Reintentar"};
+    popup->btn_event = {[mostrar] { OcultarPopup(mostrar); },
+                        [self, mostrar, idAsignacionRuleta] {
+                            OcultarPopup(mostrar);
+                            if (self) self->StartConfirmacion(idAsignacionRuleta);
+                        }};
+    popup->show_button = {true, true};
+    auto peticion = CrearPeticion("confirmarRuleta", FormularioRuleta(idAsignacionRuleta));
+    peticion->isSuccessful = [](const Json&) {};
+    AsignarFallos(*peticion, popup, mostrar);
+    co_await peticion->InitPost();
+}
+
+void Servidor_Slim::StartDescargarImagenElementos(std::shared_ptr<std::vector<Item>> items,
+                                                  std::function<void()> descargaFinalizada) {
+    StartRoutine(DescargarImagenElementos(std::move(items), std::move(descargaFinalizada)));
+}
+
+engine::Routine Servidor_Slim::DescargarImagenElementos(std::shared_ptr<std::vector<Item>> items,
+                                                        std::function<void()> descargaFinalizada) {
+    MostrarCarga(PopupMonedero(), "Cargando Ruleta...");
+    for (std::size_t i = 0; items && i < items->size(); ++i) {
+        if ((*items)[i].icon || (*items)[i].iconName.empty()) continue;
+        // The name is one path segment, whatever it holds.
+        auto peticion = std::make_shared<RequestServer>(urlServidor() + "/getImage/" +
+                                                        engine::net::HttpForm::UrlEncode((*items)[i].iconName));
+        auto recibida = std::make_shared<engine::ui::TextureHandle>();
+        peticion->isSuccessfulTexture = [recibida](engine::ui::TextureHandle imagen) { *recibida = std::move(imagen); };
+        peticion->onErrorServer = [](const std::string& error, const Json&) { engine::LogDebug("{}", error); };
+        peticion->onInternalClassError = [](const std::string&, const std::string&) {};
+        co_await peticion->GetTexture();
+        if (!*recibida || i >= items->size()) continue;
+        engine::LogDebug("Textura descargada");
+        Item conImagen = (*items)[i];
+        conImagen.icon = *recibida;
+        (*items)[i] = std::move(conImagen);
+    }
+    if (descargaFinalizada) descargaFinalizada();
+}
+
+}  // namespace karuvel
