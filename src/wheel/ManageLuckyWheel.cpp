@@ -143,6 +143,7 @@ void ManageLuckyWheel::EventosWebSocket() {
     canal->OnReconnect = [self] {
         if (self) self->OnReconnect();
     };
+    engine::LogInfo("ManageLuckyWheel: the wheel's realtime handlers are installed");
 }
 
 void ManageLuckyWheel::CaptureCommand(const std::string& texto) {
