@@ -189,7 +189,13 @@ TEST_F(BonosFixture, BluePotOf6500NeverOverpaysAndALongCountStopsAfter20Seconds)
         },
         10.0, "the pot counted out");
     EXPECT_EQ(premios, (std::vector<std::int32_t>{0, 1000, 2000, 3000, 4000, 5000, 6000, 6500}));
-    NextPlay();
+    // The pot goes back to its start a second later, while its message still counts: the message
+    // counts on to the amount paid.
+    driver.AdvanceSeconds(1.1);
+    EXPECT_EQ(pots->contenedorBonus(), 6000);
+    EXPECT_NE(mensaje->text, "6500");
+    driver.AdvanceSeconds(3.5);
+    EXPECT_EQ(mensaje->text, "6500");
     driver.RunUntil([&] { return juego->cont_cap_pantall == 1; }, 30.0, "the bonus ends");
     NextPlay();
 
