@@ -39,10 +39,10 @@ engine::audio::AudioSource* Sonido(GameObject* padre, const std::string& nombre,
 }
 
 // The frame that marks the chosen side, over its control.
-GameObject* Indicador(GameObject* control) {
+GameObject* Indicador(GameObject* control, const char* lado) {
     GameObject* marco = GameObject::Create("elegido", control);
     Layout::Stretch(marco, -8, -8, -8, -8);
-    marco->AddComponent<engine::ui::Image>()->sprite = {"indicador_doblar", {1, 0.85f, 0.1f, 0.6f}, ""};
+    marco->AddComponent<engine::ui::Image>()->sprite = {"indicador_doblar", {1, 0.85f, 0.1f, 0.6f}, lado};
     marco->SetActive(false);
     return marco;
 }
@@ -68,14 +68,14 @@ void ComposeDoubleUpControls(GameObject* controles, GameObject* sonidos, BotonPa
     auto* triggerMayor = Disparador(mayor);
     triggerMayor->EntryAt(0)->callback.AddPersistentListener("Mayor", mayorMenor, &MayorMenor::Mayor);
     mayorMenor->img_Mayor = triggerMayor;
-    mayorMenor->mayor = Indicador(mayor);
+    mayorMenor->mayor = Indicador(mayor, "MAYOR");
 
     GameObject* menor = Control("img_menor", controles, "btn_menor", "MENOR");
     Layout::Place(menor, {0, 0}, {200, 120}, {10, 30}, {0, 0});
     auto* triggerMenor = Disparador(menor);
     triggerMenor->EntryAt(0)->callback.AddPersistentListener("Menor", mayorMenor, &MayorMenor::Menor);
     mayorMenor->img_Menor = triggerMenor;
-    mayorMenor->menor = Indicador(menor);
+    mayorMenor->menor = Indicador(menor, "MENOR");
 
     GameObject* particula = GameObject::Create("particula_explosion_doblado", controles);
     particula->AddComponent<engine::fx::ParticleSystem>()->duration = 1;

@@ -218,3 +218,46 @@ TEST_F(MachineScreenshotIntegrationTest, TheRunningBoardShowsItsLitLampsAndThePl
 
 }  // namespace
 }  // namespace karuvel::test
+
+namespace karuvel::test {
+namespace {
+
+// The double-up round under way: high chosen on a prize of 120, its marker drawn over the control and
+// the light drawn on one of the four double-up lamps while the server's draw is awaited. With
+// KARUVEL_SCREENSHOT_DIR set, the frame is also written there as double-up.png.
+TEST_F(MachineScreenshotIntegrationTest, TheDoubleUpRoundShowsTheChosenSideAndItsRunningLight) {
+    server.Script("addJugada", {StandInReply::Ok(PlayOnThePear())});
+    server.Script("addJugadaDoblado", {StandInReply::Delay(std::chrono::seconds(20)), StandInReply::Drop()});
+    m->Apostar("btn_pera", 3);
+    m->ui.Step(3);
+    ASSERT_TRUE(m->ui.Press("Canvas/controles/btn_jugar"));
+    m->ui.Release("Canvas/controles/btn_jugar");
+    ASSERT_TRUE(m->Esperar([&] { return m->credito->premioGanado == 120 && !m->juego->corrutinaRecorrer.IsRunning(); },
+                           "the won play"));
+    m->ui.AdvanceSeconds(1.6);
+    const Image antes = Dibujar();
+
+    ASSERT_TRUE(m->ui.Press("Canvas/controles/img_mayor"));
+    m->ui.AdvanceSeconds(0.5);
+    const Image durante = Dibujar();
+    int encendida = -1;
+    for (int i = 0; i < 4; ++i)
+        if (m->ui.IsActiveSelf("Canvas/maquina/tablero/centro/doblar/panel_doblar_" + std::to_string(i))) encendida = i;
+    ASSERT_GE(encendida, 0);
+
+    if (const char* dir = std::getenv("KARUVEL_SCREENSHOT_DIR"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(presenter.SavePng((std::filesystem::path(dir) / "double-up.png").string()));
+    }
+
+    const auto marca = RectDe(m->ui.Find("Canvas/controles/img_mayor/elegido"));
+    EXPECT_GT(Distintos(durante, marca, marca) + Aclarados(antes, durante, marca) * 1000, 300)
+        << "the chosen side is marked";
+    auto lampara = RectDe(m->ui.Find("Canvas/maquina/tablero/centro/doblar/panel_doblar_" + std::to_string(encendida)));
+    lampara = {lampara.x + lampara.width / 4, lampara.y + lampara.height / 4, lampara.width / 2, lampara.height / 2};
+    EXPECT_GT(std::abs(Brillo(durante, lampara) - Brillo(antes, lampara)), 20) << "the lit double-up lamp is drawn";
+    EXPECT_EQ(m->Texto("Canvas/maquina/tablero/centro/contadores/premio/digitos"), "120");
+}
+
+}  // namespace
+}  // namespace karuvel::test
