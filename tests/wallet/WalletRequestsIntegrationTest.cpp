@@ -134,6 +134,52 @@ TEST_F(WalletRequests, TheMachineCreditReportedForEachDirectionAndMode) {
                                         "sucursal", "idMaquina", "id_usu", "id_mf"}));
 }
 
+// "Todo" moves the whole balance or the whole machine credit; the whole balance offered in credits
+// stops at the win limit.
+TEST_F(WalletRequests, WholeTransfersSendTheWholeAmount) {
+    Maquina();
+    struct Caso {
+        const char* nombre;
+        const char* abrir;
+        double saldo, creditoJuego, limite;
+        std::function<void()> pedir;
+        const char* endpoint;
+        const char* monto;
+    };
+    const Caso casos[] = {
+        {"the whole balance", "billetera_juego", 50000, 0, 1e7,
+         [&] { monedero->Panel_Transferencia("transferenciaTotal"); }, "tranBilleteraMaquina", "50000"},
+        {"the whole machine credit", "juego_billetera", 0, 7000, 1e7,
+         [&] { monedero->Panel_Transferencia("transferenciaTotal"); }, "tranMaquinaBilletera", "7000"},
+        {"more than the balance, up to the win limit", "billetera_juego", 500000, 0, 100,
+         [&] {
+             monedero->Panel_Numerico("9");
+             monedero->Panel_Numerico("0");
+             monedero->Panel_Numerico("0");
+             monedero->Panel_Transferencia("aceptar_transferencia");
+             EXPECT_EQ(m->Texto(kTexto), "¿Está seguro que desea cargar <color=black>100</color> créditos en la máquina?");
+             Pulsar(kDerecho);
+         },
+         "tranBilleteraMaquina", "100000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        server.Script(c.endpoint, {StandInReply::Refuse("otro", {{"msg", "no"}})});
+        m->credito->SaldoBilletera = c.saldo;
+        m->credito->CreditoJuego = c.creditoJuego;
+        m->config->limite_pago = c.limite;
+        monedero->input_credito_juego->text = std::to_string(static_cast<int>(c.creditoJuego / 1000));
+        monedero->Panel_Transferencia("cancelar_transferencia");
+        monedero->Panel_Transferencia(std::string("abrir_pop_up_transferir,") + c.abrir);
+        const auto antes = Pedidos(c.endpoint);
+        c.pedir();
+        EXPECT_TRUE(Activo("Canvas/panel_msg_monedero/cargando"));
+        ASSERT_TRUE(Esperar([&] { return Pedidos(c.endpoint) > antes; }, c.nombre));
+        EXPECT_EQ(server.Requests(c.endpoint).back().Field("monto"), c.monto);
+        ASSERT_TRUE(Esperar([&] { return Activo(kMensaje); }, "the refusal"));
+    }
+}
+
 // Every failure of a transfer into the machine shows its popup, each button does what it says, and
 // nothing is added.
 TEST_F(WalletRequests, EachFailureOfATransferShowsItsButtonsAndEachButtonWorks) {
