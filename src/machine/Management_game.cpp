@@ -76,6 +76,7 @@ void DetenerTodas(std::vector<engine::Routine>& rutinas) {
 
 Management_game::Management_game() {
     Bind("ComenzarJuego", &Management_game::ComenzarJuego);
+    Bind("Comenzar_bucle", &Management_game::Comenzar_bucle);
     Bind("habilitarBoton_gana", &Management_game::habilitarBoton_gana);
     Bind("habilitarBoton_pierde", &Management_game::habilitarBoton_pierde);
     Bind("perderReiniciar", &Management_game::perderReiniciar);
@@ -139,6 +140,7 @@ void Management_game::Awake() {
 }
 
 void Management_game::Start() {
+    if (config && config->modeDebug) PrepararDebug();
     EventoBtnJugar(0);
     // The stop table: the value of `count` at which braking must begin for the head to stop on a
     // panel, braking taking seven steps.
@@ -481,7 +483,6 @@ void Management_game::CambiarSonidoJDoblado(float db) { engine::audio::AudioMixe
 void Management_game::CambiarSonidoSFX(float db) { engine::audio::AudioMixer::Main().SetFloat("sfx", db); }
 void Management_game::CambiarSonidoMaster(float db) { engine::audio::AudioMixer::Main().SetFloat("master", db); }
 
-void Management_game::Juego_Bucleado() { engine::LogInfo("Management_game: the automatic play is not built yet"); }
 
 void Management_game::Parar_Jugada(Estado estado) {
     engine::Routine* rutinas[3] = {&m_corrutinaLedA, &m_corrutinaLedB, &corrutinaRecorrer};

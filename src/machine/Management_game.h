@@ -28,8 +28,10 @@ class AudioSource;
 namespace ui {
 class EventTrigger;
 class Image;
+class InputField;
 class Slider;
 class Text;
+class Toggle;
 }  // namespace ui
 }  // namespace engine
 
@@ -230,12 +232,36 @@ public:
     // credits.
     std::int32_t CreditoApuestas() const;
 
+    // --- debug automatic play (only with the "debug" setting) -------------------------------------------
+    engine::Ref<engine::GameObject> mode_debug_obj;  // the debug entry
+    std::array<engine::Ref<engine::ui::InputField>, 8> ap_fig_dg_desde, ap_fig_dg_hasta;  // bet-panel order
+    engine::Ref<engine::ui::InputField> inp_cant_jugadas, inp_rang_jugadas, inp_credit_debug;
+    engine::Ref<engine::GameObject> panel_debug;
+    engine::Ref<engine::ui::Text> cantidad_jugada_txt;
+    engine::Ref<engine::ui::Toggle> random_ap_tg;
+    std::vector<std::int32_t> apuesta_desde, apuesta_hasta;
+    engine::Ref<engine::GameObject> btn_aplica_dg, btn_bucle_dg;
+    // "abrir_panel", "cerrar", "aplicar" or "bucle"; another word does nothing.
+    void Eventos_Debug(const std::string& evento);
+    void Comenzar_bucle();
+    void ApuestaRandom();
+    void Guardar_cambios();
+    void Sumar_Jugada();
+    void Rm_Apuesta(bool editable);
+    std::int32_t cantidad_jugada() const { return m_cantidadJugada; }
+    std::int32_t rango_jugada() const { return m_rangoJugada; }
+    bool estado_bucle() const { return m_estadoBucle; }
+
 protected:
     void Awake() override;
     void Start() override;
     void Update() override;
 
 private:
+    void PrepararDebug();
+    std::int32_t m_cantidadJugada{0}, m_rangoJugada{0};
+    bool m_estadoBucle{false};
+
     engine::Routine m_corrutinaLedA, m_corrutinaLedB;
     std::string EtiquetaPanel(int panel) const;
     void Encender(int panel, bool encendido);

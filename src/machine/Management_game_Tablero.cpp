@@ -225,6 +225,7 @@ void Management_game::switchRecorrerFiguras() {
         reiniciarVariablesPerder();
         tempoPaneles = 0.017f;
         Invoke("habilitarBoton_pierde", 1.5f);
+        Juego_Bucleado();
         Guardar_Jugada();
     } else {
         animacionGanar = true;
@@ -243,6 +244,7 @@ void Management_game::switchRecorrerFiguras() {
         arrayNumeroDigital();
         Invoke("Animacion_panel", 0.15f);
         Conf_juego_principal();
+        Juego_Bucleado();
         Guardar_Jugada();
     }
     VariablesApuestas();
@@ -274,6 +276,7 @@ void Management_game::KaruvelPlusAnima() {
     cp->credito_despues = premio;
     arrayNumeroDigital();
     Invoke("Animacion_panel", 0.15f);
+    Juego_Bucleado();
     Guardar_Jugada();
     Conf_juego_principal();
     VariablesApuestas();
@@ -389,6 +392,7 @@ engine::Routine Management_game::CorrutinaExplota() {
                 // A lost bounce ends the play as a plain loss does.
                 isFinished = true;
             }
+            Juego_Bucleado();
             co_return;
         }
         --count;

@@ -20,6 +20,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "scenes/Layout.h"
 
 #include <string>
@@ -73,6 +74,82 @@ GameObject* Lampara(const std::string& nombre, GameObject* padre, coloresGGG::co
     GameObject* luz = Imagen("luz", marco, {"led", engine::ui::kWhite, ""});
     Layout::Stretch(luz, 3, 3, 3, 3);
     return marco;
+}
+
+engine::ui::InputField* Campo(const std::string& nombre, GameObject* padre, engine::Vector2 lugar, float ancho) {
+    GameObject* objeto = Imagen(nombre, padre, {"campo", engine::ui::kWhite, ""});
+    Layout::Place(objeto, {0, 1}, {ancho, 56}, lugar, {0, 1});
+    auto* texto = objeto->AddComponent<engine::ui::Text>();
+    texto->fontSize = 32;
+    texto->color = engine::ui::kBlack;
+    texto->alignment = engine::ui::TextAnchor::MiddleCenter;
+    auto* campo = objeto->AddComponent<engine::ui::InputField>();
+    campo->contentType = engine::ui::InputField::ContentType::IntegerNumber;
+    return campo;
+}
+
+GameObject* BotonDebug(const std::string& nombre, GameObject* padre, const char* etiqueta, Management_game* juego,
+                       const char* evento) {
+    GameObject* boton = Imagen(nombre, padre, {"btn_debug", engine::ui::Color{0.25f, 0.5f, 0.85f, 1}, ""});
+    Layout::Stretch(Texto("texto", boton, etiqueta, 30)->gameObject());
+    engine::Ref<Management_game> refJuego(juego);
+    const std::string palabra = evento;
+    boton->AddComponent<engine::ui::Button>()->onClick.AddPersistentListener("Eventos_Debug", [refJuego, palabra] {
+        if (refJuego) refJuego->Eventos_Debug(palabra);
+    }, engine::ui::kListenerRuntimeOnly, juego);
+    return boton;
+}
+
+// The tester's panel: a bet (from) and the top of its random range (to) per symbol, the number of
+// plays, the bet-change interval, the random toggle and the apply and loop buttons. Its entry shows
+// only in debug mode.
+void ComponerPanelDebug(GameObject* canvas, Management_game* juego) {
+    GameObject* entrada = BotonDebug("mode_debug", canvas, "DEBUG", juego, "abrir_panel");
+    Layout::PlaceFromTop(entrada, 880, 20, 180, 80);
+    entrada->SetActive(false);
+    juego->mode_debug_obj = entrada;
+
+    GameObject* panel = Imagen("panel_debug", canvas, {"panel_debug", engine::ui::Color{0.1f, 0.1f, 0.12f, 0.95f}, ""});
+    Layout::PlaceFromTop(panel, 90, 200, 900, 1200);
+    static constexpr const char* kNombres[8] = {"Cereza", "Pina", "Limon", "Manzana", "Pera", "Uva", "Sandia", "Karuvel"};
+    for (int k = 0; k < 8; ++k) {
+        const float y = -40 - 70.f * k;
+        Layout::Place(Texto(std::string("fig_") + kNombres[k], panel, kNombres[k], 32)->gameObject(), {0, 1}, {220, 56},
+                      {30, y}, {0, 1});
+        juego->ap_fig_dg_desde[static_cast<std::size_t>(k)] = Campo(std::string("desde_") + kNombres[k], panel, {280, y}, 250);
+        juego->ap_fig_dg_hasta[static_cast<std::size_t>(k)] = Campo(std::string("hasta_") + kNombres[k], panel, {560, y}, 250);
+    }
+    auto fila = [&](const char* nombre, const char* etiqueta, float y) {
+        Layout::Place(Texto(std::string("txt_") + nombre, panel, etiqueta, 30)->gameObject(), {0, 1}, {240, 56}, {30, y}, {0, 1});
+        return Campo(nombre, panel, {280, y}, 250);
+    };
+    juego->inp_cant_jugadas = fila("inp_cant_jugadas", "Jugadas", -620);
+    juego->inp_rang_jugadas = fila("inp_rang_jugadas", "Cambio cada", -690);
+    juego->inp_credit_debug = fila("inp_credit_debug", "Credito", -760);
+
+    GameObject* aleatorio = Imagen("random_ap_tg", panel, {"toggle", engine::ui::kWhite, ""});
+    Layout::Place(aleatorio, {0, 1}, {56, 56}, {600, -620}, {0, 1});
+    auto* toggle = aleatorio->AddComponent<engine::ui::Toggle>();
+    engine::Ref<Management_game> refJuego(juego);
+    toggle->onValueChanged.AddListener([refJuego](bool activo) {
+        if (refJuego) refJuego->Rm_Apuesta(activo);
+    });
+    juego->random_ap_tg = toggle;
+    Layout::Place(Texto("txt_random", panel, "Aleatorio", 30)->gameObject(), {0, 1}, {200, 56}, {670, -620}, {0, 1});
+
+    engine::ui::Text* contador = Texto("cantidad_jugada_txt", panel, "Jugada: 0", 32);
+    Layout::Place(contador->gameObject(), {0, 1}, {400, 56}, {30, -850}, {0, 1});
+    juego->cantidad_jugada_txt = contador;
+    GameObject* aplicar = BotonDebug("btn_aplica_dg", panel, "Aplicar", juego, "aplicar");
+    Layout::Place(aplicar, {0, 0}, {260, 100}, {30, 40}, {0, 0});
+    GameObject* bucle = BotonDebug("btn_bucle_dg", panel, "Iniciar Bucle", juego, "bucle");
+    Layout::Place(bucle, {0, 0}, {260, 100}, {320, 40}, {0, 0});
+    GameObject* cerrar = BotonDebug("btn_cerrar_dg", panel, "Cerrar", juego, "cerrar");
+    Layout::Place(cerrar, {0, 0}, {260, 100}, {610, 40}, {0, 0});
+    juego->btn_aplica_dg = aplicar;
+    juego->btn_bucle_dg = bucle;
+    juego->panel_debug = panel;
+    panel->SetActive(false);
 }
 
 }  // namespace
@@ -200,6 +277,8 @@ void ComposeMachineShow(GameObject* canvas, GameObject* scripts) {
     plantilla->gameObject()->SetActive(false);
     jackpot->textTemplate = plantilla->gameObject();
     jackpot->parentTransform = textos;
+
+    ComponerPanelDebug(canvas, juego);
 }
 
 }  // namespace karuvel
