@@ -36,6 +36,7 @@
 #include "scenes/MessagePopupPrefab.h"
 #include "scenes/NotificationsPrefab.h"
 #include "scenes/WalletPrefab.h"
+#include "scenes/WalletAccountPrefab.h"
 #include "server/Servidor_Slim.h"
 #include "wallet/Club_veralto.h"
 #include "wallet/Monedero_class.h"
@@ -416,6 +417,7 @@ void ComposeMachineScene(engine::Scene& scene) {
     servidor->panel_test_internet = panelTest;
     servidor->texto_error_juego_principal = textoError;
     servidor->list_gift = LoadingFrames();
+    WireWalletAccount(servidor, monedero);
 
     credito->refMultiplicador = apuestas;
     credito->refManagement_game = juego;

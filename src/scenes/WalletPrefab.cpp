@@ -9,6 +9,8 @@
 #include "platform/ui/Toggle.h"
 #include "scenes/Layout.h"
 #include "scenes/MessagePopupPrefab.h"
+#include "scenes/WalletAccountPrefab.h"
+#include "scenes/WalletWidgets.h"
 #include "server/Servidor_Slim.h"
 #include "wallet/Monedero_class.h"
 
@@ -21,84 +23,7 @@ namespace {
 
 using engine::GameObject;
 using engine::ui::Color;
-
-constexpr float kMargen = 60;
-constexpr float kAncho = Layout::kReferenceWidth - 2 * kMargen;
-
-const Color kFondo = Color::FromBytes(18, 52, 38);
-const Color kCaja = Color::FromBytes(30, 80, 58);
-const Color kBoton = Color::FromBytes(222, 170, 40);
-const Color kCampo = Color::FromBytes(245, 245, 240);
-const Color kTecla = Color::FromBytes(60, 120, 90);
-
-GameObject* Panel(const std::string& nombre, GameObject* padre, Color color, bool activo) {
-    GameObject* panel = GameObject::Create(nombre, padre);
-    Layout::Stretch(panel);
-    panel->AddComponent<engine::ui::Image>()->color = color;
-    panel->SetActive(activo);
-    return panel;
-}
-
-engine::ui::Text* Texto(const std::string& nombre, GameObject* padre, const std::string& texto, float x, float y,
-                        float ancho, float alto, int tamano = 46) {
-    GameObject* objeto = GameObject::Create(nombre, padre);
-    Layout::PlaceFromTop(objeto, x, y, ancho, alto);
-    auto* text = objeto->AddComponent<engine::ui::Text>();
-    text->text = texto;
-    text->fontSize = tamano;
-    text->alignment = engine::ui::TextAnchor::MiddleCenter;
-    return text;
-}
-
-// A button with one caption; `accion` is its scene-bound click, skipped once the wallet is gone.
-engine::ui::Button* Boton(const std::string& nombre, GameObject* padre, const std::string& caption, float x, float y,
-                          float ancho, float alto, Monedero_class* monedero, std::function<void(Monedero_class&)> accion,
-                          Color color = kBoton) {
-    GameObject* objeto = GameObject::Create(nombre, padre);
-    Layout::PlaceFromTop(objeto, x, y, ancho, alto);
-    objeto->AddComponent<engine::ui::Image>()->color = color;
-    auto* boton = objeto->AddComponent<engine::ui::Button>();
-    GameObject* etiqueta = GameObject::Create("Text", objeto);
-    Layout::Stretch(etiqueta);
-    auto* text = etiqueta->AddComponent<engine::ui::Text>();
-    text->text = caption;
-    text->fontSize = 44;
-    text->alignment = engine::ui::TextAnchor::MiddleCenter;
-    if (accion) {
-        engine::Ref<Monedero_class> ref(monedero);
-        boton->onClick.AddPersistentListener(
-            nombre, [ref, accion] {
-                if (ref) accion(*ref.Get());
-            },
-            engine::ui::kListenerRuntimeOnly, monedero);
-    }
-    return boton;
-}
-
-// An amount field: the player types on the keypad only, the field just shows the amount.
-engine::ui::InputField* Campo(const std::string& nombre, GameObject* padre, float x, float y, float ancho,
-                              float alto = 120) {
-    GameObject* objeto = GameObject::Create(nombre, padre);
-    Layout::PlaceFromTop(objeto, x, y, ancho, alto);
-    objeto->AddComponent<engine::ui::Image>()->color = kCampo;
-    auto* campo = objeto->AddComponent<engine::ui::InputField>();
-    campo->readOnly = true;
-    return campo;
-}
-
-engine::ui::Toggle* Casilla(const std::string& nombre, GameObject* padre, const std::string& texto, float y) {
-    GameObject* objeto = GameObject::Create(nombre, padre);
-    Layout::PlaceFromTop(objeto, kMargen, y, kAncho, 110);
-    objeto->AddComponent<engine::ui::Image>()->color = kCaja;
-    auto* casilla = objeto->AddComponent<engine::ui::Toggle>();
-    GameObject* etiqueta = GameObject::Create("Text", objeto);
-    Layout::Stretch(etiqueta, 20, 0, 20, 0);
-    auto* text = etiqueta->AddComponent<engine::ui::Text>();
-    text->text = texto;
-    text->fontSize = 42;
-    text->alignment = engine::ui::TextAnchor::MiddleLeft;
-    return casilla;
-}
+using namespace wallet_widgets;
 
 void Cabecera(GameObject* panel, Monedero_class* m) {
     GameObject* cabecera = GameObject::Create("cabecera", panel);
@@ -214,6 +139,7 @@ void ComposeWallet(GameObject* canvas, Monedero_class* monedero, GameObject* bot
     MontoRetirar(panel, monedero);
     Terminos(panel, monedero);
     Transferencia(panel, monedero);
+    ComposeWalletAccount(panel, monedero);
     monedero->panel_monedero = panel;
 
     MessagePopup popup = CreateMessagePopup(canvas, "panel_msg_monedero", false);

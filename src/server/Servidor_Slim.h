@@ -21,6 +21,7 @@
 #include "core/MessagesDisplay.h"
 #include "core/RequestServer.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/LocalTime.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -248,6 +249,27 @@ public:
     // order; then `descargaFinalizada`. A segment whose image fails keeps none.
     void StartDescargarImagenElementos(std::shared_ptr<std::vector<Item>> items, std::function<void()> descargaFinalizada);
 
+    // --- account requests, movements, exchange, support, self-exclusion (Servidor_Slim_Cuenta.cpp) ---
+    // "api/verificarDatos": the identity photo of the camera, for the account's verification.
+    void StartVerificacionDatos();
+    // "api/cambiarContrasena". The caller shows the wait.
+    void StartPost_cam_contra(const std::string& password_viejo, const std::string& password_nuevo);
+    // "api/cambiarDatosPersonales" with the phone (dialling code first), e-mail and nickname.
+    void StartPost_cambiar_datos_per(const std::string& telefono, const std::string& email, const std::string& nickname);
+    // "api/movimientosUsuario" for the month of `mes` ("yyyy-MM-dd").
+    void StartPost_Movimientos(const std::string& mes);
+    // "api/obtenerCotizacion": the exchange rates and both balances.
+    void StartObtenerCotizacion();
+    // "api/cambioBilletera": `monto` of the currency `tipoOperacion` (0 guaraníes, 1 dollars).
+    void StartCambiarMoneda(double monto, int tipoOperacion);
+    // "api/soporte".
+    void StartEnvioSugerenciasErrores(const std::string& tema, const std::string& descripcion);
+    // "api/autoExclusion" for `dias` days from now.
+    void StartAutoExlusion(const std::string& dias);
+    // The end of a break of `dias` days from `ahora` as the server reads it ("yyyy-MM-dd HH:mm:ss");
+    // a count that is not a whole number counts as 0, one that ends past the year 9999 gives nothing.
+    static std::optional<std::string> FechaFinExclusion(const std::string& dias, const engine::DateTime& ahora);
+
 protected:
     void Awake() override;
     void Start() override;
@@ -327,6 +349,18 @@ private:
     void RechazoTransferencia(PopupPeticion& popup, const std::string& error);
     // The scene's services start with its first successful balance, also after a failed first one.
     bool serviciosPendientes{false};
+
+    // --- account requests, movements, exchange, support, self-exclusion (Servidor_Slim_Cuenta.cpp) ---
+    engine::Routine PostVerificacionDatos();
+    engine::Routine PostCamContra(std::string password_viejo, std::string password_nuevo);
+    engine::Routine PostCambiarDatosPer(std::string telefono, std::string email, std::string nickname);
+    engine::Routine PostMovimientos(std::string mes);
+    engine::Routine PostObtenerCotizacion();
+    engine::Routine PostCambiarMoneda(double monto, int tipoOperacion);
+    engine::Routine PostEnvioSugerenciasErrores(std::string tema, std::string descripcion);
+    engine::Routine PostAutoExlusion(std::string dias);
+    void AplicarMovimientos(const Json& data);
+    void AplicarCotizacion(const Json& data);
 };
 
 }  // namespace karuvel

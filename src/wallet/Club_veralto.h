@@ -21,6 +21,10 @@ public:
     engine::Ref<engine::ui::EventTrigger> btn_club;
     int estadoBoton{-1};  // the last state switched to
     void Evento_btn_club_c(int state);
+
+    // The club web sign-in for the club's main page and for its promotions page.
+    void OpenUrlClubVeralto();
+    void CompraBonos();
 };
 
 }  // namespace karuvel

@@ -59,7 +59,7 @@ void Monedero_class::Awake() {
     bonoCocos = GetComponent<Bono_Cocos>();
     multiplicador = GetComponent<karuvel::multiplicador>();
     jackpot = GetComponent<Jackpot>();
-    clubVeralto = GetComponent<Club_veralto>();
+    clubVeralto = GetComponent<karuvel::Club_veralto>();
 
     if (btnCobrarCredito) {
         engine::Ref<Monedero_class> self(this);
@@ -162,8 +162,6 @@ void Monedero_class::Evento_btn_monedero(int state) {
     estadoBoton = state;
     if (btn_monedero) btn_monedero->SetListenerState(0, 0, state);
 }
-
-void Monedero_class::Delete() {}
 
 void Monedero_class::PanelMsjMonedero(bool showPanel, const std::string& msg, const std::vector<std::string>& tBtn,
                                       const std::vector<Accion>& btnEvent, const std::vector<bool>& showButton,

@@ -11,7 +11,9 @@
 //   Monedero_class_Account.cpp    the account state shown from the balance
 //   Monedero_class_Options.cpp    contact texts of the load and withdrawal panels
 //   Monedero_class_Operators.cpp  the load and withdrawal panel stacks
-//   Monedero_class_SelfExclusion.cpp  the self-exclusion lock
+//   Monedero_class_SelfExclusion.cpp  responsible gaming, the self-exclusion request and its lock
+//   Monedero_class_Movements.cpp  the movements of a month and the currency exchange
+//   Monedero_class_SavedPlays.cpp the saved-plays viewer and the pruning of old screenshots
 
 #include "machine/creditoPremio.h"
 #include "platform/engine/Component.h"
@@ -19,11 +21,13 @@
 #include "platform/engine/Routine.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Texture.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,7 +90,7 @@ public:
     engine::Ref<Camera_Device> cameraDevice;        // sibling, fetched when created
     engine::Ref<Bono_Cocos> bonoCocos;              // sibling, fetched when created
     engine::Ref<karuvel::multiplicador> multiplicador;  // sibling, fetched when created
-    engine::Ref<Club_veralto> clubVeralto;          // sibling, fetched when created
+    engine::Ref<karuvel::Club_veralto> clubVeralto;  // sibling, fetched when created
     engine::Ref<engine::GameObject> Monedero;       // the wallet button's object
     engine::Ref<engine::ui::EventTrigger> btn_monedero;  // its control, fetched when created
     engine::Ref<engine::GameObject> panel_monedero;
@@ -158,7 +162,7 @@ public:
                                DireccionAnimacionPanel direccion, const std::vector<int>& index);
     void ConfSonido();
     engine::Routine Gif_cargando();
-    // Prunes old screenshots at a play start; comes with the saved plays.
+    // Prunes the user's screenshot folder to the newest ten play screenshots, at every play start.
     void Delete();
 
     // --- amounts (Monedero_class_Amounts.cpp) --------------------------------------------------------
@@ -186,6 +190,108 @@ public:
     // stores the accepted versions once both toggles are on; "cancelarTerminosCondiciones" quits.
     void Panel_terminos_Condiciones(const std::string& evento);
 
+    // --- account, options, movements, saved plays and responsible gaming ---------------------------
+    // (Monedero_class_Account.cpp, _Options.cpp, _Movements.cpp, _SavedPlays.cpp, _SelfExclusion.cpp)
+    engine::Ref<engine::GameObject> panelConfiguracion;
+    engine::Ref<engine::GameObject> panelCuenta;
+    engine::Ref<engine::GameObject> panel_datos_personales;
+    engine::Ref<engine::ui::InputField> inputNickname;
+    engine::Ref<engine::ui::InputField> input_telefono_update;
+    engine::Ref<engine::ui::InputField> input_email;
+    engine::Ref<engine::ui::Toggle> masculino;
+    engine::Ref<engine::ui::Toggle> femenino;
+    engine::Ref<engine::GameObject> panel_cambiar_contrasena;
+    engine::Ref<engine::ui::InputField> input_old_password;
+    engine::Ref<engine::ui::InputField> input_new_password;
+    engine::Ref<engine::ui::InputField> input_repeat_password;
+    engine::Ref<engine::GameObject> panel_camara;
+    engine::Ref<engine::ui::Button> btn_panel_camara;
+
+    engine::Ref<engine::GameObject> panelEnlaces;
+    engine::Ref<engine::GameObject> panelTablaPago;
+    engine::Ref<engine::ui::Image> imgTablaPago;
+    engine::Ref<engine::ui::Text> txtHojaTablaPago;
+    std::vector<engine::ui::Sprite> tablaPagoSprite;
+    int contadorTablaPago{0};
+    engine::Ref<engine::GameObject> panelContactarse;
+    engine::Ref<engine::ui::InputField> descripcionMensaje;
+    engine::Ref<engine::GameObject> panel_cerrar_sesion;
+    engine::Ref<engine::ui::Text> Texto_mensaje_reti_juego;
+
+    engine::Ref<engine::GameObject> panel_movimiento;
+    engine::Ref<engine::ui::Dropdown> filtroMesMovimientos;
+    std::vector<std::string> listaFiltroMovimiento;  // "yyyy-MM-dd" per month option, same order
+    engine::Ref<engine::GameObject> panelCambio;
+    engine::Ref<engine::ui::Dropdown> dpdElegirMonedaCambio;  // currency given: 0 guaraníes, 1 dollars
+    engine::Ref<engine::ui::Dropdown> dpdCambioMoneda;        // currency received: the other one
+    engine::Ref<engine::ui::Text> txtCotizacion;
+    engine::Ref<engine::ui::Text> txtSaldoCambiar;
+    engine::Ref<engine::ui::InputField> inputElegirMonedaCambio;
+    engine::Ref<engine::ui::Text> txtIngresarMontoCambio;
+    engine::Ref<engine::ui::Text> inputValorARecibirCambio;
+
+    engine::Ref<engine::GameObject> panel_ultimas_jugadas;
+    engine::Ref<engine::ui::RawImage> imgJugadas;
+    engine::Ref<engine::ui::Text> refJugadaTxt;
+    engine::Ref<engine::ui::Text> Texto_hoja_jugada;
+    std::vector<engine::ui::TextureHandle> jugadasGuardadas;  // oldest first
+    std::vector<std::string> refJugadaGuardada;               // same order
+
+    engine::Ref<engine::GameObject> panelJuegoResponsable;
+    engine::Ref<engine::GameObject> panelAutoExclusion;
+    engine::Ref<engine::ui::InputField> inputDiasExlusion;
+    engine::Ref<engine::GameObject> blockAutoExclusion;
+    engine::Ref<engine::ui::Text> infoAutoExclusion;
+    engine::ui::Sprite fondoAutoExlusion;
+    engine::Ref<engine::GameObject> btnVolverMonedero;
+
+    // Account: menus, state, personal data, password, verification with the identity photo.
+    void PanelCuenta(const std::string& evento);
+    void PanelEstadoCuenta(const std::string& evento);
+    void Panel_Datos_personales(const std::string& evento);
+    void Panel_Cambiar_Contasena(const std::string& evento);
+    void ActivarCuenta(const std::string& evento);
+    // True for a verified user; otherwise explains the state (or stays silent) and returns false.
+    bool Cuenta_Verificada();
+    void AbrirCamara(Accion followUp);
+    void Volver_Menu();
+    void ObtenerDinero(const std::string& evento);
+    // The dialling code of the country selected in the personal-data form ("" when none matches).
+    std::string CodigoPaisSeleccionado() const;
+
+    // Options, links, pay table, support, log-out.
+    void PanelConfiguracion(const std::string& evento);
+    void CambiarValorApuesta();
+    void PanelEnlaces(const std::string& evento);
+    void PanelNuestraWeb();
+    void Club_veralto(const std::string& evento);
+    void TablaPago(const std::string& evento);
+    void InformeUsuario(const std::string& evento);
+    void Panel_Cerrar_Sesion(const std::string& evento);
+    void Salir_cargando();
+
+    // Movements and currency exchange.
+    void Panel_Movimientos(const std::string& cerrar_abrir);
+    // Upper-case Spanish month name (ENERO..DICIEMBRE), "Desconocido" outside 1..12. Switches what the
+    // player reads to the "es-ES" culture.
+    std::string ObtenerNombreMesNumero(int numeroMes);
+    void PanelCambio(const std::string& evento);
+    void IngresarNumeroElegido(const std::string& valor);
+    void OnChangeDpdCambioMoneda(int value);
+
+    // Saved plays.
+    void Panel_Ultimas_jugadas(const std::string& cerrar_abrir);
+    void CargarJugadas(const std::string& id_usuario);
+    void ObtenerJugadas(int numero);
+    // The folder of the user's play screenshots.
+    static std::string CarpetaJugadas(const std::string& ciUsu);
+
+    // Responsible gaming and self-exclusion.
+    void Juego_responsable(const std::string& evento);
+    // The day count of a self-exclusion: a whole number, blanks around it and a sign allowed;
+    // nothing for anything else (overflow included).
+    static std::optional<long long> DiasExclusion(const std::string& texto);
+
     // --- later flows, called from the first frame ---------------------------------------------------
     void ConfiguracionPanelCarga();
     void ConfiguracionPanelExtraccion();
@@ -207,6 +313,12 @@ private:
     double MonedaMaquina() const;
     // Sends `monto` money to the wallet (true) or into the machine (false).
     void Transferir(bool haciaBilletera, double monto);
+
+    void PasoCamara(bool ocultarConfiguracion);
+    void PaginaJugadas(int pagina);
+    // Counts the saved-plays readings; a reading's result is applied only while it is the latest one
+    // and the viewer is still open.
+    std::uint64_t lecturaJugadas{0};
 };
 
 }  // namespace karuvel

@@ -444,6 +444,13 @@ class StandIn {
       case 'realtime/mute':
         this.setRealtimeMuted(input.muted !== false);
         return { ok: true, muted: this.realtimeMuted };
+      // Sets fields of a demo player (created when unknown): "estado", "password", "saldo", "saldoUsd".
+      case 'demo/player': {
+        if (typeof input.ci !== 'string' || !input.ci) throw new Error('demo/player needs "ci"');
+        const player = this.demo.player(input.ci);
+        for (const key of ['estado', 'password', 'saldo', 'saldoUsd']) if (key in input) player[key] = input[key];
+        return { ok: true };
+      }
       case 'demo':
         this.demoMode = input.on !== false;
         return { ok: true, demo: this.demoMode };

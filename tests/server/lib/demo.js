@@ -17,6 +17,8 @@ const kCoconutPot = { start: 3000, step: 5, times: 100 };
 const kBonusPanel = 15;
 const kCoconutPanels = { 9: 0, 13: 1, 17: 2, 21: 3, 3: 4 }; // panel -> flag: yellow, green, red, orange, blue
 const kStartingBalance = 500000;
+const kBuyRate = 7250; // guaraníes paid for one dollar
+const kSellRate = 7400; // guaraníes asked for one dollar
 const kAppUrls = [
   'http://127.0.0.1/karuvel/actualizar',
   'http://127.0.0.1/karuvel/terminos',
@@ -62,6 +64,37 @@ function dateTimeText(d) {
 
 function money(n) {
   return (Math.round(n * 100) / 100).toString();
+}
+
+// A month of account movements behind a new player's balance, newest first: loads and plays across
+// the days of this month so far, one of them cancelled, and two of the month before.
+function monthOfMovements(balance) {
+  const now = new Date();
+  const rows = [];
+  let saldo = balance;
+  const add = (day, monthsBack, concepto, monto, anulado = '0') => {
+    const d = new Date(now.getFullYear(), now.getMonth() - monthsBack, day, 10 + (day % 9), (day * 7) % 60, 0);
+    rows.push({ fecha: dateTimeText(d), concepto, monto: money(monto), saldo: money(saldo), anulado });
+    if (anulado === '0') saldo -= monto;
+  };
+  const days = now.getDate();
+  const concepts = [
+    ['Carga Tigo Money', 150000],
+    ['Transferencia a máquina', -50000],
+    ['Retiro de máquina', 72000],
+    ['Carga Personal', 100000],
+    ['Transferencia a máquina', -30000],
+    ['Extracción', -40000],
+    ['Retiro de máquina', 18000],
+    ['Carga en agencia', 200000],
+  ];
+  concepts.forEach(([concepto, monto], i) => {
+    const day = Math.max(1, days - Math.floor((i * days) / concepts.length));
+    add(day, 0, concepto, monto, i === 5 ? '1' : '0');
+  });
+  add(20, 1, 'Carga Personal', 80000);
+  add(5, 1, 'Transferencia a máquina', -20000);
+  return rows;
 }
 
 class Demo {
@@ -160,8 +193,10 @@ class Demo {
         telefono: '595981000000',
         email: `${id}@demo.invalid`,
         saldo: kStartingBalance,
+        saldoUsd: 0,
+        estado: 3,
         puntos: 0,
-        movimientos: [],
+        movimientos: monthOfMovements(kStartingBalance),
       };
       this.users.set(id, player);
     }
@@ -287,7 +322,14 @@ class Demo {
         return ok({ codigo_validacion: '0', idCliente: String(player.idCliente) });
       },
 
-      verificarDatos: () => ok({ estado_usu: '1' }),
+      // The photo has to come as the file part "imagen_ci"; the account then waits for verification.
+      verificarDatos: (r) => {
+        const photo = (r.files || []).find((f) => f.name === 'imagen_ci');
+        if (!photo || !photo.size) return refuse('error', 'Falta la foto del documento');
+        const player = this.users.get(field(r, 'ci_usu')) || this.playerById(field(r, 'idCliente'));
+        player.estado = 1;
+        return ok({ estado_usu: '1' });
+      },
       cambiarContrasena: (r) => {
         const player = this.users.get(field(r, 'ci_usu'));
         if (player && player.password !== null && player.password !== field(r, 'password_viejo')) {
@@ -296,7 +338,13 @@ class Demo {
         if (player) player.password = field(r, 'password_nuevo');
         return ok({});
       },
-      cambiarDatosPersonales: () => ok({}),
+      cambiarDatosPersonales: (r) => {
+        const player = this.playerById(field(r, 'idCliente'));
+        player.nickname = field(r, 'nickname');
+        player.telefono = field(r, 'telefono');
+        player.email = field(r, 'email');
+        return ok({});
+      },
       validacionTelefono: () => ok({}),
       restriccionAplicacionPorPais: () => ok({ estadoPais: '1', urlPoliticaAzar: '' }),
 
@@ -305,7 +353,7 @@ class Demo {
         return ok({
           contactos: '<p><b>Soporte</b><br>Tel: 0981 000 000<br>soporte@demo.invalid</p>',
           cuenta: { saldo: money(player.saldo) },
-          estado_cliente: '3',
+          estado_cliente: String(player.estado),
           id_cliente: String(player.idCliente),
           urls_veralto: kClubUrls,
           urls_karuvel: kAppUrls,
@@ -387,13 +435,31 @@ class Demo {
       obtenerCotizacion: (r) => {
         const player = this.playerById(field(r, 'idCliente'));
         return ok({
-          compra: '7250',
-          venta: '7400',
-          saldoActualClienteUsd: money(player.saldo / 7400),
+          compra: String(kBuyRate),
+          venta: String(kSellRate),
+          saldoActualClienteUsd: money(player.saldoUsd),
           saldoActualClientePry: money(player.saldo),
         });
       },
-      cambioBilletera: () => ok({}),
+      // Tipo 0 gives guaraníes for dollars at the sell rate, 1 gives dollars for guaraníes at the buy rate.
+      cambioBilletera: (r) => {
+        const player = this.playerById(field(r, 'idCliente'));
+        const monto = Number(field(r, 'montoCambio'));
+        const tipo = field(r, 'tipoOperacion');
+        if (!(monto > 0) || (tipo !== '0' && tipo !== '1')) return refuse('error', 'Monto no permitido');
+        if (tipo === '0') {
+          if (monto > player.saldo) return refuse('error', 'Saldo insuficiente');
+          player.saldo -= monto;
+          player.saldoUsd += Math.round((monto / kSellRate) * 100) / 100;
+          this.addMovement(player, 'Cambio a dólares', -monto);
+        } else {
+          if (monto > player.saldoUsd) return refuse('error', 'Saldo insuficiente');
+          player.saldoUsd -= monto;
+          player.saldo += monto * kBuyRate;
+          this.addMovement(player, 'Cambio a guaraníes', monto * kBuyRate);
+        }
+        return ok({});
+      },
       soporte: () => ok({}),
       autoExclusion: () => ok({}),
 

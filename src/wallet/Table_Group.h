@@ -1,0 +1,35 @@
+#pragma once
+// A table of text rows built from JSON records: each row is a copy of the template `fila` with one
+// child per column, whose text is the text found among that child's descendants. The wallet's
+// movements table is one instance; the club's points table is another.
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/json/JsonText.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace karuvel {
+
+class Table_Group : public engine::Component {
+public:
+    using Json = engine::json::Json;
+
+    engine::Ref<engine::GameObject> fila;  // the row template (kept inactive, outside the table)
+    // Each row sits this far below the one before it, from the template's own place.
+    float altoFila{0};
+
+    // The movements table: `numero_filas` rows from the records, four columns each; a record whose
+    // fifth value is "1" was cancelled and shows in red, with "(ANULADO)" in bold under its second
+    // value. A record with fewer than five values throws (the caller's reply handling reports it).
+    void Creacion_fila(int numero_filas, const Json& registros);
+    // Removes every row at once, so new rows are laid out alone in the same frame.
+    void EliminarTodasFilas();
+
+private:
+    engine::GameObject* NuevaFila(int indice);
+};
+
+}  // namespace karuvel
