@@ -100,7 +100,9 @@ TEST_F(AccountRoads, PersonalDataAreCheckedSentAndTakeTheirPlaceInTheUser) {
     ui().Click(kBotonDerecho);
     EXPECT_TRUE(server.Requests("cambiarDatosPersonales").empty());
 
-    const std::size_t anunciosAntes = ui().LogCount("Admob: interstitial asked");
+    // Each advert asked for is either shown or, not loaded yet, requested.
+    auto anuncios = [&] { return ui().LogCount("Is Load") + ui().LogCount("RequestInterstitial"); };
+    const int anunciosAntes = anuncios();
     SetText(form + "input_email", "ana.p@correo.test");
     SetText(form + "inputNickname", "Ana P");
     ui().Click(form + "btn_guardar");
@@ -120,7 +122,7 @@ TEST_F(AccountRoads, PersonalDataAreCheckedSentAndTakeTheirPlaceInTheUser) {
     EXPECT_EQ(usuario.emailUsu, "ana.p@correo.test");
     EXPECT_EQ(usuario.telfUsu, "595981123456");
     EXPECT_EQ(usuario.idClub, 1);
-    EXPECT_EQ(ui().LogCount("Admob: interstitial asked"), anunciosAntes + 1);
+    EXPECT_EQ(anuncios(), anunciosAntes + 1);
     EXPECT_FALSE(ui().LogContains("ana.p@correo.test"));
     ui().Click(kBotonIzquierdo);
     EXPECT_FALSE(Activo(form));
