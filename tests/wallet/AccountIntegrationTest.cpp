@@ -5,7 +5,7 @@
 #include "AccountFixture.h"
 
 #include "core/Encrypt.h"
-#include "platform/media/ImageCodec.h"
+#include "platform/media/CameraTexture.h"
 #include "wallet/Camera_Device.h"
 
 namespace karuvel::test {
@@ -144,20 +144,17 @@ TEST_F(AccountRoads, TheIdentityPhotoIsAskedForSentAsAFileAndTheWalletComesBack)
     ASSERT_TRUE(Activo(camara));
     EXPECT_FALSE(Activo(kOpciones));
 
-    // Nothing captured yet: the photo is asked for and nothing goes out.
+    // The preview plays, nothing captured yet: the photo is asked for and nothing goes out.
     ui().Click(camara + "/btn_panel_camara");
     ExpectMessage("Tome una foto a tu Documento de identidad", "", "Aceptar", {false, true});
     ui().Click(kBotonDerecho);
     EXPECT_FALSE(Activo(kPopup));
     EXPECT_TRUE(server.Requests("verificarDatos").empty());
 
-    engine::media::Image foto;
-    foto.width = 8;
-    foto.height = 6;
-    foto.pixels.assign(8 * 6 * 4, 200);
-    const auto jpeg = engine::media::EncodeJpeg(foto, 75);
-    ASSERT_TRUE(jpeg);
-    ui().Find("scripts_y_otros")->GetComponent<Camera_Device>()->bytes_image = *jpeg;
+    ui().Click(camara + "/btn_capturar");
+    Camera_Device* dispositivo = ui().Find("scripts_y_otros")->GetComponent<Camera_Device>();
+    const std::vector<std::uint8_t> jpeg = dispositivo->bytes_image;
+    ASSERT_FALSE(jpeg.empty());
     ui().Click(camara + "/btn_panel_camara");
     EXPECT_EQ(ui().TextOf(std::string(kPopup) + "/cargando/txt_gif"), "Enviando...");
     ASSERT_TRUE(Until([&] { return Activo(kMensaje); }, "the upload's reply"));
@@ -170,11 +167,12 @@ TEST_F(AccountRoads, TheIdentityPhotoIsAskedForSentAsAFileAndTheWalletComesBack)
     EXPECT_EQ(pedido.files[0].name, "imagen_ci");
     EXPECT_EQ(pedido.files[0].filename, "imagen.jpeg");
     EXPECT_EQ(pedido.files[0].contentType, "image/jpeg");
-    EXPECT_EQ(pedido.files[0].size, jpeg->size());
+    EXPECT_EQ(pedido.files[0].size, jpeg.size());
 
-    // "Aceptar" comes back to the wallet without a camera preview to stop, and the balance shows the
-    // state the server now holds.
+    // "Aceptar" stops the preview and comes back to the wallet, whose balance shows the state the
+    // server now holds.
     ui().Click(kBotonDerecho);
+    EXPECT_FALSE(dispositivo->backCam && dispositivo->backCam->isPlaying());
     EXPECT_FALSE(Activo(camara));
     EXPECT_TRUE(Activo(kOpciones));
     ASSERT_TRUE(Until([&] { return !Activo(kPopup); }, "the balance after the upload"));
@@ -186,16 +184,17 @@ TEST_F(AccountRoads, AFailedUploadOffersItsRetryWithTheSamePhoto) {
     server.Control("demo/player", Json{{"ci", "ana"}, {"estado", 2}});
     UntilWalletOpen();
     server.Script("verificarDatos", {StandInReply::Refuse("error", Json{{"msg", "Foto ilegible"}}), StandInReply::Default()});
-    ui().Find("scripts_y_otros")->GetComponent<Camera_Device>()->bytes_image = {0xff, 0xd8, 0xff, 0xd9};
     ui().Click(kOpciones + std::string("/btn_mi_cuenta"));
     ui().Click(kPanel + std::string("/panelCuenta/btn_estado_cuenta"));
     ui().Click(kPanel + std::string("/panelEstadoCuenta/btnActivarCuenta"));
+    ui().Click(kPanel + std::string("/panel_camara/btn_capturar"));
+    const std::size_t tamano = ui().Find("scripts_y_otros")->GetComponent<Camera_Device>()->bytes_image.size();
     ui().Click(kPanel + std::string("/panel_camara/btn_panel_camara"));
     ASSERT_TRUE(Until([&] { return Activo(kMensaje); }, "the refusal"));
     ExpectMessage("Foto ilegible", "Atras", "Reintentar");
     ui().Click(kBotonDerecho);
     ASSERT_TRUE(Until([&] { return server.Requests("verificarDatos").size() == 2 && Activo(kMensaje); }, "the retry"));
-    EXPECT_EQ(server.Requests("verificarDatos").back().files.at(0).size, 4u);
+    EXPECT_EQ(server.Requests("verificarDatos").back().files.at(0).size, tamano);
     ExpectMessage("Enviado Correctamente!", "", "Aceptar", {false, true});
 }
 
