@@ -19,6 +19,8 @@
 #include "platform/engine/LocalTime.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "server/Servidor_Slim.h"
 #include "wallet/Monedero_class.h"
 
@@ -356,11 +358,20 @@ void Servidor_Slim::AplicarJugadaRecuperada(const Json& data) {
     if (creditoPremio) {
         if (auto texto = engine::json::MemberAsText(data, "creditoBono"))
             if (auto bono = engine::json::ParseInt32(*texto)) creditoPremio->creditoPromocional = *bono;
+        if (monedero)
+            monedero->inputCreditBonus.Escribir(std::to_string(creditoPremio->creditoPromocional), Estado::Encendido);
         creditoPremio->SetDigitalCreditPromo(creditoPremio->creditoPromocional);
     }
     if (respuesta.promocion) ArmarPromocion(*respuesta.promocion);
-    if (creditoPremio && creditoPremio->MonedaActual == TipoMoneda::Promocional && creditoPremio->creditoPromocional == 0)
+    if (creditoPremio && creditoPremio->MonedaActual == TipoMoneda::Promocional && creditoPremio->creditoPromocional == 0) {
+        // Nothing left to bet from the promotional credit: back to machine credits, button included.
+        if (monedero && monedero->btnCreditoBono) {
+            monedero->btnCreditoBono->SetCaption("Usar");
+            if (auto* imagen = monedero->btnCreditoBono->GetComponent<engine::ui::Image>())
+                imagen->sprite = monedero->btnPredeterminado[0];
+        }
         creditoPremio->MonedaActual = TipoMoneda::Virtual;
+    }
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     if (datos) datos->idJugada = respuesta.lastid;
     const bool ocasional = datos && Config::CodMaquina().value_or("") == datos->User.ciUsu;

@@ -7,6 +7,9 @@
 #include "MaquinaDePrueba.h"
 #include "core/MessagesDisplay.h"
 #include "machine/MayorMenor.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "wallet/Monedero_class.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/LocalTime.h"
 #include "platform/engine/Random.h"
@@ -175,6 +178,50 @@ TEST_F(RecoveryIntegrationTest, APlayRecordedButUnansweredIsFoundAndSettledOnce)
     }
 }
 
+TEST_F(RecoveryIntegrationTest, TheRecoveredPlaysPromotionalCreditIsTakenWhenItIsANumber) {
+    struct Caso {
+        const char* nombre;
+        std::string creditoBono;
+        int promocional;
+        TipoMoneda moneda;
+        const char* boton;
+    };
+    const Caso casos[] = {
+        {"a text that is not a number keeps the credit", "abc", 30, TipoMoneda::Promocional, "No usar"},
+        {"a credit left keeps promotional mode", "25", 25, TipoMoneda::Promocional, "No usar"},
+        {"nothing left goes back to machine credits", "0", 0, TipoMoneda::Virtual, "Usar"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        server.ClearRequests();
+        auto* monedero = m->ui.GetComponent<Monedero_class>("scripts_y_otros");
+        m->credito->AgregarCredito(42, TipoMoneda::Promocional);
+        monedero->ChangeStateBonus();
+        ASSERT_EQ(m->credito->MonedaActual, TipoMoneda::Promocional);
+        Json guardada = Jugada(kPanelPera, 2, 405);
+        guardada["creditoBono"] = c.creditoBono;
+        server.Script("addJugada", {StandInReply::Drop()});
+        server.Script("verificacionJugadaPrincipal",
+                      {StandInReply::Ok({{"jugadaExistente", "1"}, {"datosPeticionJugadas", guardada}})});
+        m->Apostar("btn_pera", 12);
+        ASSERT_EQ(m->credito->creditoPromocional, 30);
+        m->ui.Step(3);
+        ASSERT_TRUE(m->ui.Press(kJugar));
+        m->ui.Release(kJugar);
+        EsperarPopup("the lost request's popup");
+        m->ui.Click(kDerecho);
+        ASSERT_TRUE(m->Esperar([&] { return m->datos->idJugada == 405; }, "the recovered play"));
+        EXPECT_EQ(m->credito->creditoPromocional, c.promocional);
+        EXPECT_EQ(m->Texto("Canvas/maquina/tablero/centro/contadores/bono/digitos"), std::to_string(c.promocional));
+        EXPECT_EQ(monedero->inputCreditBonus.digitos, std::to_string(c.promocional));
+        EXPECT_EQ(m->credito->MonedaActual, c.moneda);
+        ASSERT_TRUE(monedero->btnCreditoBono && monedero->btnCreditoBono->Caption());
+        EXPECT_EQ(monedero->btnCreditoBono->Caption()->text, c.boton);
+        EXPECT_EQ(server.Requests("addJugada").size(), 1u);
+        Arrancar();
+    }
+}
+
 TEST_F(RecoveryIntegrationTest, APlayLostBeforeTheServerRecordedItIsSentAgainUnderANewReference) {
     server.Script("addJugada", {StandInReply::Drop(), StandInReply::Ok(Jugada(kPanelPera, 2, 402))});
     JugarPera();
@@ -225,6 +272,13 @@ TEST_F(RecoveryIntegrationTest, APlayLeftUnansweredByAnEndedAppIsSettledByTheNex
     const std::filesystem::path carpeta = std::filesystem::temp_directory_path() /
                                           ("karuvel-recuperacion-" + std::to_string(::getpid()));
     std::filesystem::create_directories(carpeta);
+    struct Borrar {
+        std::filesystem::path carpeta;
+        ~Borrar() {
+            std::error_code ec;
+            std::filesystem::remove_all(carpeta, ec);
+        }
+    } borrar{carpeta};
     Arrancar(carpeta.string());
     server.Script("addJugada", {StandInReply::RecordThenDrop(Jugada(kPanelPera, 2, 404))});
     JugarPera();
@@ -248,8 +302,6 @@ TEST_F(RecoveryIntegrationTest, APlayLeftUnansweredByAnEndedAppIsSettledByTheNex
     EXPECT_EQ(m->datos->idJugada, 404);
     EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "");
     m.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(carpeta, ec);
 }
 
 TEST_F(RecoveryIntegrationTest, ADoubleUpRecordedButUnansweredPausesTheLightAndIsFoundOnRetry) {
