@@ -1,0 +1,281 @@
+// The lucky wheel in the composed machine scene against the stand-in game server: wheels granted over
+// the realtime channel, a play-count wheel progressed by real plays, the wheel button opening the
+// time wheel first, images downloaded, the draw, the spin onto the drawn segment, the confirmation,
+// the result and the close with their balance refreshes; and each failure road of the draw and the
+// confirmation, which ends with the wheel usable or back in the registry.
+
+#include "RuletaDePrueba.h"
+#include "core/WebsocketSharp.h"
+#include "platform/engine/Random.h"
+#include "platform/fx/Animator.h"
+#include "platform/media/ImageCodec.h"
+#include "platform/ui/RawImage.h"
+#include "support/StandInServer.h"
+#include "wallet/Monedero_class.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace karuvel::test {
+namespace {
+
+using engine::test::StandInReply;
+using engine::test::StandInServer;
+
+constexpr const char* kJugar = "Canvas/controles/btn_jugar";
+constexpr const char* kMensaje = "Canvas/panel_msg_monedero/mensaje";
+constexpr const char* kTexto = "Canvas/panel_msg_monedero/mensaje/texto_msg";
+constexpr const char* kCarga = "Canvas/panel_msg_monedero/cargando/txt_gif";
+constexpr const char* kIzquierdo = "Canvas/panel_msg_monedero/mensaje/btn_left_msg";
+constexpr const char* kDerecho = "Canvas/panel_msg_monedero/mensaje/btn_right_msg";
+
+// A lost play: grapes staked, the board stops on the cherry.
+Json JugadaPerdida(int lastid) {
+    return {{"conf_sorteos", {"1000000", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", "1", "1", "1", "533", "141"}},
+            {"sorteo_7", "141"},
+            {"sorteo_doblar", "8000"},
+            {"ganancia_max", ""},
+            {"promocion", Json::array()},
+            {"lastid", std::to_string(lastid)},
+            {"urlWebsocket", "http://127.0.0.1:1/socket.io/"},
+            {"sorteos",
+             {{"sorteos",
+               {{"valores_multiplicadores", {"0", "0"}},
+                {"duplicado_karuvel", "0"},
+                {"rebote_misterioso", "0"},
+                {"ayuda_doblar", "1"},
+                {"sorteo_final_sr", "22"},
+                {"sorteo_final_cr", {"0", "0", "0"}},
+                {"random_tipo_rebote", "0"}}}}}};
+}
+
+class RuletaIntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        imagenes = std::filesystem::temp_directory_path() / ("ruleta-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(imagenes);
+        engine::media::Image png{4, 4, std::vector<std::uint8_t>(64, 200)};
+        auto bytes = engine::media::EncodePng(png);
+        ASSERT_TRUE(bytes);
+        for (const char* nombre : {"premio 1.png", "premio 3.png"})
+            std::ofstream(imagenes / nombre, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        std::ofstream(imagenes / "premio 5.png") << "no es una imagen";
+
+        StandInServer::Options opciones;
+        opciones.demo = true;
+        opciones.imagesDir = imagenes.string();
+        ASSERT_TRUE(server.Start(opciones));
+        Config::urlWebSocket = server.RealtimeUrl();
+        engine::Random::SetIntSource([](int minimo, int maximo) { return std::min(minimo + 2, maximo - 1); });
+        // The first balance goes to the server; its reply installs the wheel's handlers and announces
+        // the player, on the channel the app login opened.
+        m = std::make_unique<MaquinaDePrueba>(server.BaseUrl(), true);
+        WebsocketSharp::instanceWebSocket->Conectar();
+        ASSERT_TRUE(m->Esperar([&] { return Servidor_Slim::isFullInitiate && !server.RealtimeEvents("addUser").empty(); },
+                               "the first balance and the announcement"));
+        m->credito->AgregarCredito(100, TipoMoneda::Virtual);
+        r = std::make_unique<PartesRuleta>(*m);
+    }
+    void TearDown() override {
+        engine::Random::SetIntSource({});
+        r.reset();
+        m.reset();
+        Config::urlWebSocket.clear();
+        std::filesystem::remove_all(imagenes);
+    }
+
+    void Conceder(const Json& ruleta) {
+        const std::size_t antes = r->registro->itemLuckyWheels.size();
+        ASSERT_EQ(server.EmitRealtime("captureCommand", Json::array({Comando(ruleta).dump()})), 1);
+        ASSERT_TRUE(m->Esperar([&] { return r->registro->itemLuckyWheels.size() > antes; }, "the granted wheel"));
+    }
+    void Jugar(int lastid) {
+        server.Script("addJugada", {StandInReply::Ok(JugadaPerdida(lastid))});
+        m->Apostar("btn_uva", 1);
+        m->ui.Step(3);
+        ASSERT_TRUE(m->ui.Press(kJugar));
+        m->ui.Release(kJugar);
+        ASSERT_TRUE(m->Esperar([&] { return m->ui.TriggerListenerState(kBotonRuleta, 0) == 0; }, "the play start"));
+        ASSERT_TRUE(m->Esperar([&] { return Management_game::isFinished && m->ui.TriggerListenerState(kBotonRuleta, 0) == 2; },
+                               "the saved play"));
+        m->ui.AdvanceSeconds(2.5);  // the end of a lost play is played out
+    }
+    // The wheel button, then the wheel panel up with this wheel's draw asked.
+    void Abrir(std::size_t sorteos) {
+        ASSERT_TRUE(m->ui.Press(kBotonRuleta));
+        m->ui.Release(kBotonRuleta);
+        ASSERT_TRUE(m->Esperar([&] { return server.Requests("addJugadaRuleta").size() >= sorteos; }, "the draw"));
+    }
+    void Girar() {
+        ASSERT_TRUE(m->Esperar([&] { return m->ui.Interactable(kGirar); }, "the spin button"));
+        ASSERT_TRUE(m->ui.Click(kGirar));
+        ASSERT_TRUE(r->spin->_isStarted);
+        ASSERT_TRUE(m->Esperar([&] { return !r->spin->_isStarted; }, "the stop"));
+    }
+    // The requests of an endpoint once there are `n`; frames run meanwhile, since they send them.
+    std::vector<engine::test::StandInRequest> Pedidos(const char* endpoint, std::size_t n) {
+        m->Esperar([&] { return server.Requests(endpoint).size() >= n; }, endpoint);
+        return server.Requests(endpoint);
+    }
+    std::size_t Saldos() { return server.Requests("saldoCuentaUsuario").size(); }
+    bool Activo(const char* ruta) const { return m->ui.Find(ruta)->activeInHierarchy(); }
+
+    std::filesystem::path imagenes;
+    StandInServer server;
+    std::unique_ptr<MaquinaDePrueba> m;
+    std::unique_ptr<PartesRuleta> r;
+};
+
+TEST_F(RuletaIntegrationTest, APlayCountWheelAndATimeWheelAreGrantedOpenedDrawnSpunAndConfirmed) {
+    Conceder(Ruleta({.id = 51, .segmentos = 4, .porJugada = true, .cantidad = "2", .tipoPerdida = 2}));
+    Conceder(Ruleta({.id = 52, .segmentos = 6, .cadaImagen = 2}));
+    // The time wheel is ready at once and drawn with origin 0 (its answer is not used).
+    auto sorteo = Pedidos("addJugadaRuleta", 1).at(0);
+    EXPECT_EQ(sorteo.FieldNames(),
+              (std::vector<std::string>{"codMaquina", "idMaquina", "idCliente", "idAsignacionRuleta", "sucursal"}));
+    EXPECT_EQ(sorteo.Field("codMaquina"), kCodigoDispositivo);
+    EXPECT_EQ(sorteo.Field("idMaquina"), "7");
+    EXPECT_EQ(sorteo.Field("idCliente"), std::to_string(m->datos->idCliente));
+    EXPECT_EQ(sorteo.Field("idAsignacionRuleta"), "52");
+    EXPECT_EQ(sorteo.Field("sucursal"), "3");
+    EXPECT_EQ(m->Texto(kCantidad), "1");
+
+    // Two real plays complete the play-count wheel.
+    Jugar(701);
+    EXPECT_EQ(r->registro->itemLuckyWheels[0].progresoActual, 1);
+    EXPECT_EQ(r->registro->itemLuckyWheels[0].estadoLuckyWheel, PanelLuckyWheel::EstadoLuckyWheel::Habilitado);
+    Jugar(702);
+    EXPECT_EQ(r->registro->itemLuckyWheels[0].estadoLuckyWheel, PanelLuckyWheel::EstadoLuckyWheel::Completado);
+    EXPECT_EQ(m->Texto(kCantidad), "2");
+
+    // The wheel button opens the time wheel first: its images come, then its draw. While the draw is
+    // out the wheel shows and neither spin nor close is usable.
+    server.Script("addJugadaRuleta", {StandInReply::Delay(std::chrono::milliseconds(400)), StandInReply::Ok({{"resultadoFinal", "5203"}})});
+    Abrir(2);
+    const auto imagenesPedidas = server.Requests("getImage");
+    ASSERT_EQ(imagenesPedidas.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string nombre = "premio " + std::to_string(2 * i + 1) + ".png";
+        EXPECT_EQ(imagenesPedidas[i].imageName, nombre);
+        EXPECT_EQ(imagenesPedidas[i].path, "/server/public/api/getImage/" + engine::net::HttpForm::UrlEncode(nombre));
+    }
+    EXPECT_EQ(server.Requests("addJugadaRuleta").at(1).Field("idAsignacionRuleta"), "52");
+    EXPECT_TRUE(Activo(kPanelRuleta));
+    EXPECT_FALSE(m->ui.Interactable(kGirar));
+    EXPECT_FALSE(m->ui.Interactable(kCerrar));
+    EXPECT_EQ(m->Texto(kCarga), "Cargando...");
+    EXPECT_EQ(m->Texto(kCantidad), "1");
+    ASSERT_EQ(r->registro->itemLuckyWheels.size(), 1u);
+    // Segment 1's image came; segment 5's was not a picture and the segment shows none.
+    engine::GameObject* segmentos = m->ui.Get("Canvas/panel_ruleta/rueda/segmentos");
+    EXPECT_TRUE(segmentos->GetChild(1)->GetComponentInChildren<engine::ui::RawImage>(true)->texture);
+    EXPECT_FALSE(segmentos->GetChild(5)->GetComponentInChildren<engine::ui::RawImage>(true)->texture);
+
+    const std::size_t saldos = Saldos();
+    Girar();
+    EXPECT_EQ(r->spin->randomNumber, 3);
+    EXPECT_LE(r->DistanciaAlCentro(3, 6), 30 - 3 + 1e-3);
+    auto confirmacion = Pedidos("confirmarRuleta", 1).at(0);
+    EXPECT_EQ(confirmacion.FieldNames(), sorteo.FieldNames());
+    EXPECT_EQ(confirmacion.Field("idAsignacionRuleta"), "52");
+    ASSERT_TRUE(m->Esperar([&] { return Activo(kResultado); }, "the result"));
+    EXPECT_EQ(m->Texto(kPremioResultado), "Premio 3");
+    EXPECT_EQ(m->Texto("Canvas/panel_ruleta/resultado/titulo"), "Ganaste");
+    EXPECT_TRUE(m->ui.Interactable(kCerrar));
+    EXPECT_FALSE(m->ui.Interactable(kGirar));
+    ASSERT_TRUE(m->Esperar([&] { return Saldos() == saldos + 1; }, "the balance after the result"));
+
+    ASSERT_TRUE(m->ui.Click(kCerrar));
+    EXPECT_FALSE(Activo(kPanelRuleta));
+    EXPECT_FALSE(Activo(kResultado));
+    EXPECT_FLOAT_EQ(r->spin->Angulo(), 0);
+    EXPECT_TRUE(r->spin->listSpinWheel.empty());
+    ASSERT_TRUE(m->Esperar([&] { return Saldos() == saldos + 2; }, "the balance after the close"));
+
+    // The next press opens the play-count wheel; its drawn segment is a losing one.
+    server.Script("addJugadaRuleta", {StandInReply::Ok({{"resultadoFinal", "5102"}})});
+    Abrir(3);
+    EXPECT_EQ(server.Requests("addJugadaRuleta").at(2).Field("idAsignacionRuleta"), "51");
+    EXPECT_TRUE(r->registro->itemLuckyWheels.empty());
+    EXPECT_EQ(m->Texto(kCantidad), "0");
+    EXPECT_FALSE(m->ui.AnimatorLog(kBotonRuleta).Count("bool completadaRuleta false") == 0);
+    Girar();
+    EXPECT_LE(r->DistanciaAlCentro(2, 4), 45 - 3 + 1e-3);
+    ASSERT_TRUE(m->Esperar([&] { return m->ui.Interactable(kCerrar); }, "the result"));
+    EXPECT_FALSE(Activo(kResultado));
+    EXPECT_TRUE(m->ui.AudioLog("scripts_y_otros/sonidos_ruleta/sonido_ruleta_pierde").Contains("play sonido_ruleta_pierde"));
+    EXPECT_EQ(Pedidos("confirmarRuleta", 2).at(1).Field("idAsignacionRuleta"), "51");
+}
+
+TEST_F(RuletaIntegrationTest, AFailedDrawGivenUpPutsTheWheelBackReadyWithItsCountAndCue) {
+    struct Caso {
+        const char* nombre;
+        StandInReply respuesta;
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {"refused", StandInReply::Refuse("error", {{"msg", "Ruleta no disponible"}}), "Ruleta no disponible"},
+        {"transport lost", StandInReply::Drop(), MessagesDisplay::StaticMessage(TypeMessage::NoServer)},
+        {"a segment the wheel lacks", StandInReply::Ok({{"resultadoFinal", "999"}}),
+         MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch)},
+        {"not an integer", StandInReply::Ok({{"resultadoFinal", "tres"}}),
+         MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch)},
+    };
+    Conceder(Ruleta({.id = 60, .segmentos = 5}));
+    std::size_t sorteos = Pedidos("addJugadaRuleta", 1).size();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        server.Script("addJugadaRuleta", {c.respuesta});
+        Abrir(++sorteos);
+        ASSERT_TRUE(m->Esperar([&] { return Activo(kMensaje); }, "the failure"));
+        EXPECT_EQ(m->Texto(kTexto), c.mensaje);
+        EXPECT_EQ(m->Texto(kIzquierdo), "Cancelar");
+        EXPECT_EQ(m->Texto(kDerecho), "Reintentar");
+        EXPECT_TRUE(Activo(kPanelRuleta));
+        EXPECT_FALSE(m->ui.Interactable(kGirar));
+        EXPECT_FALSE(m->ui.Interactable(kCerrar));
+        EXPECT_EQ(m->Texto(kCantidad), "0");
+
+        m->ui.GetComponent<engine::ui::Button>(kIzquierdo)->Press();
+        EXPECT_FALSE(Activo(kPanelRuleta));
+        EXPECT_FALSE(Activo("Canvas/panel_msg_monedero"));
+        ASSERT_EQ(r->registro->itemLuckyWheels.size(), 1u);
+        EXPECT_EQ(r->registro->itemLuckyWheels[0].tipoRuleta, PanelLuckyWheel::TipoRuleta::Tiempo);
+        EXPECT_EQ(m->Texto(kCantidad), "1");
+        EXPECT_TRUE(r->eventos->btnLuckyWheelAni->GetBool("completadaRuleta"));
+        EXPECT_TRUE(r->spin->listSpinWheel.empty());
+    }
+    // Given up every time, the wheel still opens, draws and spins.
+    server.Script("addJugadaRuleta", {StandInReply::Ok({{"resultadoFinal", "6004"}})});
+    Abrir(++sorteos);
+    Girar();
+    EXPECT_LE(r->DistanciaAlCentro(4, 5), 36 - 3 + 1e-3);
+}
+
+TEST_F(RuletaIntegrationTest, ReintentarSendsAFailedDrawOrConfirmationAgain) {
+    Conceder(Ruleta({.id = 70, .segmentos = 3}));
+    Pedidos("addJugadaRuleta", 1);
+    server.Script("addJugadaRuleta", {StandInReply::Refuse("error", {{"msg", "Intente luego"}}),
+                                      StandInReply::Ok({{"resultadoFinal", "7001"}})});
+    Abrir(2);
+    ASSERT_TRUE(m->Esperar([&] { return Activo(kMensaje); }, "the refusal"));
+    EXPECT_FALSE(m->ui.Interactable(kGirar));
+    m->ui.GetComponent<engine::ui::Button>(kDerecho)->Press();
+    ASSERT_TRUE(m->Esperar([&] { return m->ui.Interactable(kGirar); }, "the second draw"));
+    EXPECT_EQ(server.Requests("addJugadaRuleta").size(), 3u);
+    EXPECT_EQ(r->spin->randomNumber, 1);
+    EXPECT_FALSE(Activo("Canvas/panel_msg_monedero"));
+
+    server.Script("confirmarRuleta", {StandInReply::HttpError(500)});
+    Girar();
+    ASSERT_TRUE(m->Esperar([&] { return Activo(kMensaje) && m->Texto(kDerecho) == "Reintentar"; }, "the failed confirmation"));
+    m->ui.GetComponent<engine::ui::Button>(kDerecho)->Press();
+    auto confirmaciones = Pedidos("confirmarRuleta", 2);
+    EXPECT_EQ(confirmaciones.at(1).Field("idAsignacionRuleta"), "70");
+    ASSERT_TRUE(m->Esperar([&] { return m->ui.Interactable(kCerrar); }, "the result"));
+}
+
+}  // namespace
+}  // namespace karuvel::test
