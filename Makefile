@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
-.PHONY: all deps build test unit fuzz run bench clean
+.PHONY: all deps build test unit fuzz run bench soak clean
 
 all: build
 
@@ -23,6 +23,10 @@ fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	bash scripts/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
+
+# The proof suites at full length (not run by CI): each prints its figures.
+soak: build
+	bash scripts/run-soak.sh build/dev
 
 run: deps
 	cmake --preset release
