@@ -49,7 +49,7 @@ void Table_Group::Creacion_fila(int numero_filas, const Json& registros) {
             std::string texto = ValorTexto(registro, static_cast<std::size_t>(c));
             if (anulado) texto = "<color=red>" + texto + (c == 1 ? " \n <b>(ANULADO)</b>" : "") + "</color>";
             engine::GameObject* columna = c < nueva->childCount() ? nueva->GetChild(c) : nullptr;
-            auto* text = columna ? columna->GetComponentInChildren<engine::ui::Text>() : nullptr;
+            auto* text = columna ? columna->GetComponentInChildren<engine::ui::Text>(true) : nullptr;
             if (text) text->text = texto;
             else engine::LogWarning("Table_Group: the row has no column {}", c);
         }
