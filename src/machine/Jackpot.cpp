@@ -36,8 +36,8 @@ float X(const engine::ui::RectTransform* rect) { return rect->transform().localP
 
 void PonerX(engine::ui::RectTransform* rect, float x) { rect->transform().localPosition = {x, 0, 0}; }
 
-// The copy's rectangle takes its text's width, so that the text stays on one line.
-void Ajustar(engine::ui::RectTransform* rect) { rect->SetSize({Ancho(rect), rect->size().y}); }
+// The copy's rectangle takes its text's width and a little more, so that the text stays on one line.
+void Ajustar(engine::ui::RectTransform* rect) { rect->SetSize({Ancho(rect) * 1.1f + 8, rect->size().y}); }
 
 void AlInicio(engine::ui::RectTransform* rect) { PonerX(rect, Jackpot::PosicionInicial(Ancho(rect))); }
 

@@ -42,6 +42,13 @@ GameObject* Imagen(const std::string& nombre, GameObject* padre, engine::ui::Spr
     return objeto;
 }
 
+// A plain box of one colour (no artwork).
+GameObject* Caja(const std::string& nombre, GameObject* padre, engine::ui::Color color) {
+    GameObject* objeto = Imagen(nombre, padre);
+    objeto->GetComponent<engine::ui::Image>()->color = color;
+    return objeto;
+}
+
 engine::ui::Text* Texto(const std::string& nombre, GameObject* padre, const std::string& texto, int tamano) {
     GameObject* objeto = GameObject::Create(nombre, padre);
     Layout::Rect(objeto);
@@ -69,15 +76,15 @@ engine::fx::ParticleSystem* Particulas(GameObject* padre, const std::string& nom
 
 // A lamp of the show: a coloured light over its frame, lit while its object is shown.
 GameObject* Lampara(const std::string& nombre, GameObject* padre, coloresGGG::coloresPredeterminados color) {
-    GameObject* marco = Imagen(nombre, padre, {"led_off", {}, ""});
+    GameObject* marco = Caja(nombre, padre, engine::ui::Color{0.2f, 0.2f, 0.2f, 1});
     marco->AddComponent<coloresGGG>()->coloresLuces = color;
-    GameObject* luz = Imagen("luz", marco, {"led", engine::ui::kWhite, ""});
+    GameObject* luz = Caja("luz", marco, engine::ui::kWhite);
     Layout::Stretch(luz, 3, 3, 3, 3);
     return marco;
 }
 
 engine::ui::InputField* Campo(const std::string& nombre, GameObject* padre, engine::Vector2 lugar, float ancho) {
-    GameObject* objeto = Imagen(nombre, padre, {"campo", engine::ui::kWhite, ""});
+    GameObject* objeto = Caja(nombre, padre, engine::ui::kWhite);
     Layout::Place(objeto, {0, 1}, {ancho, 56}, lugar, {0, 1});
     auto* texto = objeto->AddComponent<engine::ui::Text>();
     texto->fontSize = 32;
@@ -90,7 +97,7 @@ engine::ui::InputField* Campo(const std::string& nombre, GameObject* padre, engi
 
 GameObject* BotonDebug(const std::string& nombre, GameObject* padre, const char* etiqueta, Management_game* juego,
                        const char* evento) {
-    GameObject* boton = Imagen(nombre, padre, {"btn_debug", engine::ui::Color{0.25f, 0.5f, 0.85f, 1}, ""});
+    GameObject* boton = Caja(nombre, padre, engine::ui::Color{0.25f, 0.5f, 0.85f, 1});
     Layout::Stretch(Texto("texto", boton, etiqueta, 30)->gameObject());
     engine::Ref<Management_game> refJuego(juego);
     const std::string palabra = evento;
@@ -109,7 +116,7 @@ void ComponerPanelDebug(GameObject* canvas, Management_game* juego) {
     entrada->SetActive(false);
     juego->mode_debug_obj = entrada;
 
-    GameObject* panel = Imagen("panel_debug", canvas, {"panel_debug", engine::ui::Color{0.1f, 0.1f, 0.12f, 0.95f}, ""});
+    GameObject* panel = Caja("panel_debug", canvas, engine::ui::Color{0.1f, 0.1f, 0.12f, 0.95f});
     Layout::PlaceFromTop(panel, 90, 200, 900, 1200);
     static constexpr const char* kNombres[8] = {"Cereza", "Pina", "Limon", "Manzana", "Pera", "Uva", "Sandia", "Karuvel"};
     for (int k = 0; k < 8; ++k) {
@@ -127,7 +134,7 @@ void ComponerPanelDebug(GameObject* canvas, Management_game* juego) {
     juego->inp_rang_jugadas = fila("inp_rang_jugadas", "Cambio cada", -690);
     juego->inp_credit_debug = fila("inp_credit_debug", "Credito", -760);
 
-    GameObject* aleatorio = Imagen("random_ap_tg", panel, {"toggle", engine::ui::kWhite, ""});
+    GameObject* aleatorio = Caja("random_ap_tg", panel, engine::ui::kWhite);
     Layout::Place(aleatorio, {0, 1}, {56, 56}, {600, -620}, {0, 1});
     auto* toggle = aleatorio->AddComponent<engine::ui::Toggle>();
     engine::Ref<Management_game> refJuego(juego);
@@ -159,13 +166,12 @@ WinAnimations* ComposePromotionOverlay(GameObject* canvas) {
     Layout::Stretch(promocion);
     auto* win = promocion->AddComponent<WinAnimations>();
 
-    GameObject* fondo = Imagen("background", promocion, {"promocion_fondo", engine::ui::kWhite, ""});
+    GameObject* fondo = Caja("background", promocion, engine::ui::kClear);
     Layout::Stretch(fondo);
-    fondo->GetComponent<engine::ui::Image>()->color = engine::ui::kClear;
     GameObject* bloqueo = Imagen("block_background", promocion);
     Layout::Stretch(bloqueo);
     bloqueo->GetComponent<engine::ui::Image>()->color = engine::ui::kClear;
-    GameObject* destello = Imagen("destello", promocion, {"destello", engine::ui::Color{1, 0.85f, 0.2f, 0.35f}, ""});
+    GameObject* destello = Caja("destello", promocion, engine::ui::Color{1, 0.85f, 0.2f, 0.35f});
     Layout::Centre(destello, {1000, 1000}, {0, 300});
     destello->AddComponent<engine::fx::Animator>();
 
@@ -175,11 +181,11 @@ WinAnimations* ComposePromotionOverlay(GameObject* canvas) {
     Layout::Centre(titulo->gameObject(), {1000, 160}, {0, 420});
     titulo->gameObject()->AddComponent<engine::fx::Animator>();
 
-    GameObject* subTextWin = Imagen("sub_text_win", promocion, {"mensaje_promocion", engine::ui::Color{0, 0, 0, 0.6f}, ""});
-    Layout::Centre(subTextWin, {960, 260}, {0, 120});
+    GameObject* subTextWin = Caja("sub_text_win", promocion, engine::ui::Color{1, 1, 1, 0.92f});
+    Layout::Centre(subTextWin, {960, 200}, {0, 120});
     subTextWin->AddComponent<engine::fx::Animator>();
     GameObject* campo = GameObject::Create("sub_text", subTextWin);
-    Layout::Stretch(campo, 20, 20, 20, 20);
+    Layout::Stretch(campo, 20, 40, 20, 40);
     auto* textoCampo = campo->AddComponent<engine::ui::Text>();
     textoCampo->fontSize = 52;
     textoCampo->alignment = engine::ui::TextAnchor::MiddleCenter;
@@ -226,19 +232,21 @@ void ComposeMachineShow(GameObject* canvas, GameObject* scripts) {
     // The camera the bursts shake.
     GameObject::Create("Main Camera")->AddComponent<engine::fx::CameraShake>();
 
-    // The bonus pot with its marquee, in the free band under the screens' buttons.
+    // The marquee round the blue pot's display (over the band under the screens' buttons when the
+    // scene has no pot display).
     using Color = coloresGGG::coloresPredeterminados;
-    GameObject* pozo = Imagen("pozo_bonus", canvas, {"pozo_bonus", engine::ui::Color{0.1f, 0.05f, 0.2f, 1}, ""});
-    Layout::PlaceFromTop(pozo, 190, 1330, 700, 250);
-    Layout::Place(Texto("titulo", pozo, "POZO BONUS", 54)->gameObject(), {0.5f, 0.5f}, {600, 120});
+    GameObject* pozo = canvas->FindChild("botes/bonus");
+    GameObject* contorno = GameObject::Create("contorno_pozo_bonus", pozo ? pozo : canvas);
+    if (pozo) Layout::Stretch(contorno, -16, -16, -16, -16);
+    else Layout::PlaceFromTop(contorno, 60, 1230, 440, 160);
     constexpr int kPorLado = 10;
     for (int fila = 0; fila < 2; ++fila) {
         for (int n = 0; n < kPorLado; ++n) {
             // Ring order: along the top left to right, then along the bottom right to left.
-            const int columna = fila == 0 ? n : kPorLado - 1 - n;
-            GameObject* lampara = Lampara("contorno_" + std::to_string(fila * kPorLado + n), pozo,
+            const float t = static_cast<float>(fila == 0 ? n : kPorLado - 1 - n) / (kPorLado - 1);
+            GameObject* lampara = Lampara("contorno_" + std::to_string(fila * kPorLado + n), contorno,
                                           fila == 0 ? Color::Amarillo : Color::Rojo);
-            Layout::Place(lampara, {0, fila == 0 ? 1.0f : 0.0f}, {44, 44}, {40 + 69.f * columna, fila == 0 ? -30.f : 30.f});
+            Layout::Place(lampara, {t, fila == 0 ? 1.0f : 0.0f}, {22, 22});
             animacion->contornoPozoBonus.emplace_back(lampara->GetChild(0));
         }
     }
@@ -255,7 +263,7 @@ void ComposeMachineShow(GameObject* canvas, GameObject* scripts) {
     // The burst templates: hidden, each copy shows while it plays.
     GameObject* plantillas = GameObject::Create("plantillas_explosion", canvas);
     Layout::Stretch(plantillas);
-    GameObject* explosion = Imagen("explosion_promocion", plantillas, {"explosion", engine::ui::Color{1, 0.7f, 0.1f, 0.8f}, ""});
+    GameObject* explosion = Caja("explosion_promocion", plantillas, engine::ui::Color{1, 0.7f, 0.1f, 0.8f});
     Layout::Rect(explosion)->SetSize({160, 160});
     Particulas(explosion, "particulas", 0.5f);
     explosion->SetActive(false);
@@ -265,8 +273,8 @@ void ComposeMachineShow(GameObject* canvas, GameObject* scripts) {
     animacion->cocoParpadea = Sonido(scripts, "coco_parpadea", 1.8);
 
     // The ticker strip along the band above the pot.
-    GameObject* cinta = Imagen("cinta_promociones", canvas, {"cinta", engine::ui::Color{0.05f, 0.05f, 0.1f, 1}, ""});
-    Layout::PlaceFromTop(cinta, 0, 1235, Layout::kReferenceWidth, 80);
+    GameObject* cinta = Caja("cinta_promociones", canvas, engine::ui::Color{0.08f, 0.08f, 0.16f, 1});
+    Layout::PlaceFromTop(cinta, 0, 1405, Layout::kReferenceWidth, 80);
     GameObject* textos = GameObject::Create("textos", cinta);
     Layout::Centre(textos, {kAnchoCinta, 80 / kEscalaCinta});
     textos->transform().localScale = {kEscalaCinta, kEscalaCinta, 1};
@@ -277,6 +285,14 @@ void ComposeMachineShow(GameObject* canvas, GameObject* scripts) {
     plantilla->gameObject()->SetActive(false);
     jackpot->textTemplate = plantilla->gameObject();
     jackpot->parentTransform = textos;
+
+    // The overlay covers the whole machine, the pots and the ticker included; the wallet's panels and
+    // popups come over it.
+    if (GameObject* promocion = canvas->FindChild("promocion")) {
+        if (GameObject* monedero = canvas->FindChild("panel_monedero")) promocion->SetSiblingIndex(monedero->GetSiblingIndex());
+        int lugar = promocion->GetSiblingIndex();
+        for (GameObject* objeto : {plantillas, cinta}) objeto->SetSiblingIndex(lugar++);
+    }
 
     ComponerPanelDebug(canvas, juego);
 }
