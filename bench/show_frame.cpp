@@ -31,6 +31,7 @@ void BM_IdleMachineFrameWithShowAndTicker(benchmark::State& state) {
         return n;
     }();
     state.counters["ticker_texts"] = static_cast<double>(jackpot->rectsMsg.size());
+    state.counters["show_running"] = animacion->IsInvoking("Bucle_infinito") ? 1 : 0;
 }
 BENCHMARK(BM_IdleMachineFrameWithShowAndTicker)->DenseRange(0, 3);
 
