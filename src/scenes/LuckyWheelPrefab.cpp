@@ -52,6 +52,22 @@ protected:
     }
 };
 
+// The wheel's panels cover the machine screen and everything composed over it, but stay under the
+// wallet popup, which shows the wheel's waits and failures: placed so once the whole scene is there.
+class CapasRuleta : public engine::Component {
+public:
+    engine::Ref<GameObject> lista;
+    engine::Ref<GameObject> panel;
+
+protected:
+    void Start() override {
+        if (lista) lista->SetAsLastSibling();
+        if (panel) panel->SetAsLastSibling();
+        GameObject* canvas = panel ? panel->parent() : nullptr;
+        if (GameObject* popup = canvas ? canvas->FindChild("panel_msg_monedero") : nullptr) popup->SetAsLastSibling();
+    }
+};
+
 GameObject* Imagen(const std::string& nombre, GameObject* padre, engine::ui::Sprite sprite = {},
                    engine::ui::Color color = engine::ui::kWhite) {
     GameObject* objeto = GameObject::Create(nombre, padre);
@@ -73,9 +89,12 @@ engine::ui::Text* Texto(const std::string& nombre, GameObject* padre, const std:
     return text;
 }
 
+// A button placed as Layout::Place places it, its caption filling it.
 engine::ui::Button* Boton(const std::string& nombre, GameObject* padre, const std::string& caption,
-                          engine::ui::Color color) {
+                          engine::ui::Color color, engine::Vector2 ancla, engine::Vector2 tamano, engine::Vector2 posicion,
+                          engine::Vector2 pivote) {
     GameObject* objeto = Imagen(nombre, padre, {}, color);
+    Layout::Place(objeto, ancla, tamano, posicion, pivote);
     auto* boton = objeto->AddComponent<engine::ui::Button>();
     Layout::Stretch(Texto("texto", objeto, caption, 44)->gameObject());
     return boton;
@@ -198,8 +217,8 @@ void ComposeLuckyWheel(GameObject* canvas, GameObject* scripts) {
     GameObject* plantillasLista = GameObject::Create("plantillas", lista);
     Layout::Stretch(plantillasLista);
     plantillasLista->SetActive(false);
-    engine::ui::Button* cerrarLista = Boton("btn_cerrar", cajaLista, "Cerrar", {0.6f, 0.1f, 0.1f, 1});
-    Layout::Place(cerrarLista->gameObject(), {0.5f, 0}, {360, 120}, {0, 30}, {0.5f, 0});
+    engine::ui::Button* cerrarLista =
+        Boton("btn_cerrar", cajaLista, "Cerrar", {0.6f, 0.1f, 0.1f, 1}, {0.5f, 0}, {360, 120}, {0, 30}, {0.5f, 0});
     cerrarLista->onClick.AddPersistentListener("CerrarPanel", registro, &PanelLuckyWheel::CerrarPanel);
     lista->SetActive(false);
 
@@ -247,16 +266,15 @@ void ComposeLuckyWheel(GameObject* canvas, GameObject* scripts) {
     GameObject* plantillaTexto = PlantillaSegmento("segmento_texto", plantillas, false);
     GameObject* plantillaImagen = PlantillaSegmento("segmento_imagen", plantillas, true);
 
-    engine::ui::Button* girar = Boton("btn_girar", panel, "GIRAR", {0.1f, 0.55f, 0.15f, 1});
-    Layout::Place(girar->gameObject(), {0.5f, 0}, {420, 150}, {0, 420}, {0.5f, 0});
+    engine::ui::Button* girar =
+        Boton("btn_girar", panel, "GIRAR", {0.1f, 0.55f, 0.15f, 1}, {0.5f, 0}, {420, 150}, {0, 420}, {0.5f, 0});
     GameObject* brillo = Imagen("brillo", girar->gameObject(), {}, {1, 1, 0.6f, 0.35f});
     Layout::Stretch(brillo, -12, -12, -12, -12);
     brillo->GetComponent<engine::ui::Image>()->raycastTarget = false;
     girar->onClick.AddPersistentListener("IniciarJugadaRuleta", manage, &ManageLuckyWheel::IniciarJugadaRuleta);
     girar->interactable = false;
     brillo->SetActive(false);
-    engine::ui::Button* cerrar = Boton("btn_cerrar", panel, "X", {0.6f, 0.1f, 0.1f, 1});
-    Layout::Place(cerrar->gameObject(), {1, 1}, {120, 120}, {-30, -30}, {1, 1});
+    engine::ui::Button* cerrar = Boton("btn_cerrar", panel, "X", {0.6f, 0.1f, 0.1f, 1}, {1, 1}, {120, 120}, {-30, -30}, {1, 1});
     cerrar->onClick.AddPersistentListener("ClosePanel", manage, &ManageLuckyWheel::ClosePanel);
     cerrar->interactable = false;
 
@@ -317,6 +335,10 @@ void ComposeLuckyWheel(GameObject* canvas, GameObject* scripts) {
     registro->spinWheel = spin;
     registro->panelLuckyWheel = lista;
     registro->btnBubble = Sonido(sonidos, "sonido_burbuja", 0.6);
+
+    auto* capas = canvas->AddComponent<CapasRuleta>();
+    capas->lista = lista;
+    capas->panel = panel;
 
     if (servidor) {
         servidor->manageLuckyWheel = manage;

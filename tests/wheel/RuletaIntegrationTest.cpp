@@ -6,15 +6,21 @@
 
 #include "RuletaDePrueba.h"
 #include "core/WebsocketSharp.h"
+#include "platform/device/Adverts.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Settings.h"
 #include "platform/fx/Animator.h"
 #include "platform/media/ImageCodec.h"
+#include "platform/present/Presenter.h"
 #include "platform/ui/RawImage.h"
 #include "support/StandInServer.h"
 #include "wallet/Monedero_class.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -69,12 +75,18 @@ protected:
         ASSERT_TRUE(server.Start(opciones));
         Config::urlWebSocket = server.RealtimeUrl();
         engine::Random::SetIntSource([](int minimo, int maximo) { return std::min(minimo + 2, maximo - 1); });
+        // Drawn tests start the presenter first, as the app does: texts are measured while composing.
+        if (ConPresentador()) {
+            ASSERT_TRUE(presenter.Start({.window = false, .width = 1080, .height = 1920}));
+        }
         // The first balance goes to the server; its reply installs the wheel's handlers and announces
         // the player, on the channel the app login opened.
+        engine::Settings::Get().Set("advert-seconds", "1");  // the first balance's advert goes soon
         m = std::make_unique<MaquinaDePrueba>(server.BaseUrl(), true);
         WebsocketSharp::instanceWebSocket->Conectar();
         ASSERT_TRUE(m->Esperar([&] { return Servidor_Slim::isFullInitiate && !server.RealtimeEvents("addUser").empty(); },
                                "the first balance and the announcement"));
+        ASSERT_TRUE(m->Esperar([] { return !engine::device::Adverts::Get().IsOverlayShown(); }, "the advert's end"));
         m->credito->AgregarCredito(100, TipoMoneda::Virtual);
         r = std::make_unique<PartesRuleta>(*m);
     }
@@ -84,7 +96,9 @@ protected:
         m.reset();
         Config::urlWebSocket.clear();
         std::filesystem::remove_all(imagenes);
+        if (ConPresentador()) presenter.Stop();
     }
+    virtual bool ConPresentador() const { return false; }
 
     void Conceder(const Json& ruleta) {
         const std::size_t antes = r->registro->itemLuckyWheels.size();
@@ -112,7 +126,8 @@ protected:
         ASSERT_TRUE(m->Esperar([&] { return m->ui.Interactable(kGirar); }, "the spin button"));
         ASSERT_TRUE(m->ui.Click(kGirar));
         ASSERT_TRUE(r->spin->_isStarted);
-        ASSERT_TRUE(m->Esperar([&] { return !r->spin->_isStarted; }, "the stop"));
+        // The turn needs no server: game time, in long frames (the fixed steps still run one by one).
+        ASSERT_TRUE(m->ui.RunUntil([&] { return !r->spin->_isStarted; }, 8.0, "the stop", 0.25));
     }
     // The requests of an endpoint once there are `n`; frames run meanwhile, since they send them.
     std::vector<engine::test::StandInRequest> Pedidos(const char* endpoint, std::size_t n) {
@@ -123,6 +138,7 @@ protected:
     bool Activo(const char* ruta) const { return m->ui.Find(ruta)->activeInHierarchy(); }
 
     std::filesystem::path imagenes;
+    engine::present::Presenter presenter;
     StandInServer server;
     std::unique_ptr<MaquinaDePrueba> m;
     std::unique_ptr<PartesRuleta> r;
@@ -275,6 +291,59 @@ TEST_F(RuletaIntegrationTest, ReintentarSendsAFailedDrawOrConfirmationAgain) {
     auto confirmaciones = Pedidos("confirmarRuleta", 2);
     EXPECT_EQ(confirmaciones.at(1).Field("idAsignacionRuleta"), "70");
     ASSERT_TRUE(m->Esperar([&] { return m->ui.Interactable(kCerrar); }, "the result"));
+}
+
+class RuletaDibujadaTest : public RuletaIntegrationTest {
+protected:
+    bool ConPresentador() const override { return true; }
+
+    engine::media::Image Dibujar(const char* archivo) {
+        presenter.RenderNow();
+        if (const char* dir = std::getenv("KARUVEL_SCREENSHOT_DIR"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            EXPECT_TRUE(presenter.SavePng((std::filesystem::path(dir) / archivo).string()));
+        }
+        return presenter.Frame();
+    }
+};
+
+TEST_F(RuletaDibujadaTest, ThePendingWheelsAndAWheelAtItsResultAsTheyAreDrawn) {
+    engine::PlayerPrefs::SetFloat("ruletaJugadaProgreso81", 3);
+    Conceder(Ruleta({.id = 81, .porJugada = true, .cantidad = "10"}));
+    Conceder(Ruleta({.id = 82, .porJugada = true, .cantidad = "5"}));
+    m->ui.AdvanceSeconds(1);
+    ASSERT_TRUE(m->ui.Press(kBotonRuleta));
+    m->ui.Release(kBotonRuleta);
+    ASSERT_TRUE(Activo(kListaRuletas));
+    m->ui.Step(2);
+    const engine::media::Image lista = Dibujar("wheel-pending.png");
+    ASSERT_EQ(lista.width, 1080);
+    // The first row's bar is filled to 3 of 10 from its left end, in the fill's gold.
+    auto* barra = r->registro->itemLuckyWheels[0].objLuckyWheel->FindChild("barra")->GetComponent<engine::ui::RectTransform>();
+    ASSERT_NE(barra, nullptr);
+    const engine::ui::Rect rb = barra->WorldRect();
+    const auto* lleno = lista.Pixel(static_cast<int>(rb.x + rb.width * 0.1f), lista.height - 1 - static_cast<int>(rb.y + rb.height / 2));
+    const auto* vacio = lista.Pixel(static_cast<int>(rb.x + rb.width * 0.6f), lista.height - 1 - static_cast<int>(rb.y + rb.height / 2));
+    EXPECT_GT(std::abs(lleno[0] - vacio[0]) + std::abs(lleno[1] - vacio[1]) + std::abs(lleno[2] - vacio[2]), 150);
+    m->ui.GetComponent<engine::ui::Button>("Canvas/panel_lista_ruletas/caja/btn_cerrar")->Press();
+
+    Conceder(Ruleta({.id = 83, .segmentos = 6, .cadaImagen = 2}));
+    Pedidos("addJugadaRuleta", 1);
+    server.Script("addJugadaRuleta", {StandInReply::Ok({{"resultadoFinal", "8303"}})});
+    Abrir(2);
+    Girar();
+    ASSERT_TRUE(m->Esperar([&] { return Activo(kResultado); }, "the result"));
+    m->ui.AdvanceSeconds(1.2);
+    const engine::media::Image resultado = Dibujar("wheel-result.png");
+    // Just above the pointer's tip the drawn segment shows its own colour (segment 3: blue).
+    auto* rueda = m->ui.GetComponent<engine::ui::RectTransform>("Canvas/panel_ruleta/rueda");
+    const engine::ui::Rect rr = rueda->WorldRect();
+    const int x = static_cast<int>(rr.x + rr.width / 2);
+    const int y = static_cast<int>(rr.y + rr.height / 2 + 252);
+    const auto* p = resultado.Pixel(x, resultado.height - 1 - y);
+    EXPECT_NEAR(p[0], 0x1E, 40);
+    EXPECT_NEAR(p[1], 0x88, 40);
+    EXPECT_NEAR(p[2], 0xE5, 40);
 }
 
 }  // namespace
