@@ -10,7 +10,7 @@
 //   Monedero_class_Transfers.cpp  the transfer popup, the take-out panel, free credit, bonus toggle
 //   Monedero_class_Account.cpp    the account state shown from the balance
 //   Monedero_class_Options.cpp    contact texts of the load and withdrawal panels
-//   Monedero_class_Operators.cpp  the load and withdrawal panel stacks
+//   Monedero_class_Operators.cpp  loads and withdrawals through the payment operators
 //   Monedero_class_SelfExclusion.cpp  responsible gaming, the self-exclusion request and its lock
 //   Monedero_class_Movements.cpp  the movements of a month and the currency exchange
 //   Monedero_class_SavedPlays.cpp the saved-plays viewer and the pruning of old screenshots
@@ -292,9 +292,64 @@ public:
     // nothing for anything else (overflow included).
     static std::optional<long long> DiasExclusion(const std::string& texto);
 
-    // --- later flows, called from the first frame ---------------------------------------------------
+    // --- loads and withdrawals through the payment operators (Monedero_class_Operators.cpp) ----------
+    // The payment operators; keyOperadora gives each its code for the server (None has none).
+    enum class OperacionEmpresa {
+        Tigo = 0, Personal = 1, TigoManual = 2, ClaroManual = 3, PersonalManual = 4,
+        AquiPago = 5, PagoExpress = 6, Paypal = 7, None = 8
+    };
+    using Animadores = std::vector<engine::Ref<engine::fx::Animator>>;
+
+    // The load stack, by index: 0 menu, 1 club, 2 Tigo Money question, 3 agents, 4 unused, 5 Personal
+    // send, 6 Claro send, 7 Tigo send, 8 AquiPago, 9 PagoExpress, 10 reference, 11 amount.
+    std::vector<engine::Ref<engine::GameObject>> paneles_cargar_bille;
+    Animadores ani_cargar_billetera;  // one per panel, set up on the first frame
+    engine::Ref<engine::GameObject> panel_cargar;
+    engine::Ref<engine::ui::Button> btn_volver_c_b;  // holds exactly one run-time action
+    Accion atrasPanelCarga;
+    engine::Ref<engine::ui::Button> btnPanelNumericoCb;
+    engine::Ref<engine::ui::Text> txtTelConsultasCarga;
+    engine::Ref<engine::ui::Button> btnTmCarga, btnBpCarga, btnClaroCarga, btnClubVeraltoCarga, btnAquiPagoCarga,
+        btnPagoExpressCarga, btnListaAgentesCarga, btnSigTmRef, btnSigBpRef, btnSigClaroRef, btnEnviarRef;
+    // Fetched from the panels by child position.
+    engine::Ref<engine::ui::Text> tx_ins_tm_c_b, infoPersonalCarga, txtTelPersonal, infoClaroCarga, txtTelClaro,
+        infoTigoCarga, txtTelTigo, txtTelAquiPago, txtTelPagoExpress;
+    engine::Ref<engine::ui::Button> validacionTieneBilleTmCarga, validacionNoTieneBilleTmCarga;
+
+    // The withdrawal stack: 0 menu, 1 Tigo Money phone check, 2 club, 3 amount, 4 agents.
+    std::vector<engine::Ref<engine::GameObject>> paneles_extraer_bille;
+    Animadores ani_extraer_billetera;
+    engine::Ref<engine::GameObject> panel_extraer;
+    engine::Ref<engine::ui::Button> btn_volver_e_b;
+    Accion atrasPanelExtraccion;
+    engine::Ref<engine::ui::Button> confirMontoExtraccion;
+    engine::Ref<engine::ui::Text> txtTelConsultasExtraer;
+    engine::Ref<engine::ui::Button> btnTmExtraccion, btnClaroExtraccion, btnBillPersonalExtraccion,
+        btnPaypalExtraccion, btnClubVeraltoExtraccion, btnListaAgenExtraccion;
+    engine::Ref<engine::ui::Text> tx_ins_tm_e_b;
+    engine::Ref<engine::ui::Button> validacionTieneBilleTmExtrac, validacionNoTieneBilleTmExtrac;
+
+    std::map<OperacionEmpresa, std::string> keyOperadora;
+
+    // "m_cargar_billetera" opens the load menu (the web gateway for dollar games), "m_principal" goes
+    // back to the options, "confirmartransferencia" sends the Tigo Money payment, "cancelar_msg".
+    void Cargar_billetera(const std::string& evento);
     void ConfiguracionPanelCarga();
+    void AbrirPasarela();
+    // "m_extraer_billetera", "m_principal", "aceptar_monto", "cancelar_msg", "confirmar_transferencia".
+    void Extraer_Credito(const std::string& evento);
     void ConfiguracionPanelExtraccion();
+    // The operator's code for the server; empty for None or before the first frame.
+    std::string CodigoOperadora(OperacionEmpresa operadora) const;
+    // The operator of a code, None when no operator has it.
+    OperacionEmpresa OperadoraDeCodigo(const std::string& codigo) const;
+    static const char* NombreOperadora(OperacionEmpresa operadora);
+    // The phone as the payment buttons send it: "595" and the national number without its "0".
+    static std::string TelefonoInternacional(const std::string& telefono);
+    // Puts the transfer reference back to its placeholder "0" (no reference typed).
+    void ReiniciarReferencia();
+
+    // --- later flows, called from the first frame ---------------------------------------------------
     void AutoExclusionActivada();
 
 protected:
@@ -319,6 +374,26 @@ private:
     // Counts the saved-plays readings; a reading's result is applied only while it is the latest one
     // and the viewer is still open.
     std::uint64_t lecturaJugadas{0};
+
+    // --- operator flows (Monedero_class_Operators.cpp) ------------------------------------------------
+    // An action on this wallet that does nothing once it is gone.
+    Accion EnMi(std::function<void(Monedero_class&)> paso);
+    std::function<void(std::int64_t)> EnMiMonto(std::function<void(Monedero_class&, std::int64_t)> paso);
+    void AtrasCarga(Accion accion);
+    void AtrasExtraccion(Accion accion);
+    void VolverMenuCarga(int desde);
+    void VolverDeEnvio(int desde);
+    void IngresarMontoCargar();
+    void DefinirEventoCarga(engine::ui::Button* boton, std::function<void(std::int64_t)> accion);
+    void EnvioTigoManual();
+    void PanelEnviarReferencia(int lastindex, OperacionEmpresa operadora);
+    void EnviarReferenciaDefault(OperacionEmpresa operadora);
+    void PagarConBoton(const std::string& codigo, std::int64_t monto);
+    void IngresarMontoExtraccion(std::function<void(std::int64_t)> confirmar);
+    void GenerarPeticionExtraccion(std::int64_t monto, OperacionEmpresa operadora,
+                                   std::function<void(std::int64_t, OperacionEmpresa)> accion);
+    void PedirExtraccion(std::int64_t monto, OperacionEmpresa operadora);
+    void ConfirmarTelefonoTigoMoney(std::int64_t monto);
 };
 
 }  // namespace karuvel

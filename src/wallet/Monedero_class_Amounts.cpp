@@ -152,8 +152,4 @@ void Monedero_class::Panel_Numerico_c_b(int numero) {
     if (monto >= kLimiteCarga) inputMontoBille_c_b.Escribir("99999999", Estado::Encendido);
 }
 
-void Monedero_class::PanelNumericoReferencia(int numero) {
-    PanelNumerico(static_cast<float>(numero), inputCargaRefTransaccion, Estado::Encendido);
-}
-
 }  // namespace karuvel

@@ -471,7 +471,7 @@ class Demo {
           },
         }),
       peticionTransferenciaCarga: () => ok({}),
-      pagarTigo: () => ok({}),
+      pagarTigo: (r) => this.walletToOperator(r),
       cargaTm: () => ok({}),
 
       fidelidad: (r) => {
@@ -517,6 +517,17 @@ class Demo {
     player.saldo -= credits * kCoinValue;
     this.addMovement(player, 'Carga a maquina', -credits * kCoinValue);
     return ok({ creditoTotalNuevo: String(credits) });
+  }
+
+  // A withdrawal to a payment operator: the operator confirms at once, so the wallet pays it now.
+  walletToOperator(r) {
+    const player = this.playerById(field(r, 'idUsu'));
+    const monto = Number(field(r, 'monto'));
+    if (!Number.isInteger(monto) || monto <= 0) return refuse('error', 'Monto invalido');
+    if (monto > player.saldo) return refuse('excedido', 'Saldo insuficiente en la billetera');
+    player.saldo -= monto;
+    this.addMovement(player, `Retiro ${field(r, 'empresa')}`, -monto);
+    return ok({});
   }
 
   // A scripted play or double-up reply (an envelope) kept under its reference as if drawn here.
