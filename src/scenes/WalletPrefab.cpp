@@ -9,6 +9,7 @@
 #include "platform/ui/Toggle.h"
 #include "scenes/Layout.h"
 #include "scenes/MessagePopupPrefab.h"
+#include "scenes/WalletOperatorsPrefab.h"
 #include "scenes/WalletAccountPrefab.h"
 #include "scenes/WalletWidgets.h"
 #include "server/Servidor_Slim.h"
@@ -107,18 +108,8 @@ void Transferencia(GameObject* panel, Monedero_class* m) {
     m->Texto_input_tran_gs = Texto("Texto_input_tran_gs", caja, "", 40, 350, ancho, 60, 38);
     m->input_monto_transferir_gs.campo = Campo("input_monto_transferir_gs", caja, 40, 415, ancho);
 
-    GameObject* teclado = GameObject::Create("teclado", caja);
-    Layout::PlaceFromTop(teclado, 40, 560, ancho, 820);
-    const std::array<const char*, 12> teclas{"1", "2", "3", "4", "5", "6", "7", "8", "9", "-1", "0", "-2"};
-    const std::array<const char*, 12> etiquetas{"1", "2", "3", "4", "5", "6", "7", "8", "9", "Borrar", "0", "C"};
+    Teclado(caja, 40, 560, ancho, 820, m, [](Monedero_class& w, const std::string& tecla) { w.Panel_Numerico(tecla); });
     const float anchoTecla = (ancho - 40) / 3;
-    for (std::size_t i = 0; i < teclas.size(); ++i) {
-        const std::string tecla = teclas[i];
-        const float x = static_cast<float>(i % 3) * (anchoTecla + 20);
-        const float y = static_cast<float>(i / 3) * 205;
-        Boton(std::string("tecla_") + (tecla == "-1" ? "borrar" : tecla == "-2" ? "borrar_todo" : tecla), teclado,
-              etiquetas[i], x, y, anchoTecla, 185, m, [tecla](Monedero_class& w) { w.Panel_Numerico(tecla); }, kTecla);
-    }
     Boton("btn_cancelar", caja, "Cancelar", 40, 1430, (ancho - 40) / 3, 160, m,
           [](Monedero_class& w) { w.Panel_Transferencia("cancelar_transferencia"); });
     Boton("btn_todo", caja, "Todo", 40 + anchoTecla + 20, 1430, anchoTecla, 160, m,
@@ -140,6 +131,7 @@ void ComposeWallet(GameObject* canvas, Monedero_class* monedero, GameObject* bot
     Terminos(panel, monedero);
     Transferencia(panel, monedero);
     ComposeWalletAccount(panel, monedero);
+    ComposeWalletOperators(panel, monedero);
     monedero->panel_monedero = panel;
 
     MessagePopup popup = CreateMessagePopup(canvas, "panel_msg_monedero", false);

@@ -9,6 +9,8 @@
 #include "scenes/Layout.h"
 #include "wallet/Monedero_class.h"
 
+#include <array>
+
 namespace karuvel::wallet_widgets {
 
 using engine::GameObject;
@@ -79,6 +81,25 @@ engine::ui::Toggle* Casilla(const std::string& nombre, GameObject* padre, const 
     text->fontSize = 42;
     text->alignment = engine::ui::TextAnchor::MiddleLeft;
     return casilla;
+}
+
+GameObject* Teclado(GameObject* padre, float x, float y, float ancho, float alto, Monedero_class* monedero,
+                    std::function<void(Monedero_class&, const std::string&)> pulsar) {
+    GameObject* teclado = GameObject::Create("teclado", padre);
+    Layout::PlaceFromTop(teclado, x, y, ancho, alto);
+    const std::array<const char*, 12> teclas{"1", "2", "3", "4", "5", "6", "7", "8", "9", "-1", "0", "-2"};
+    const std::array<const char*, 12> etiquetas{"1", "2", "3", "4", "5", "6", "7", "8", "9", "Borrar", "0", "C"};
+    const float anchoTecla = (ancho - 40) / 3;
+    const float fila = alto / 4;
+    for (std::size_t i = 0; i < teclas.size(); ++i) {
+        const std::string tecla = teclas[i];
+        const float xi = static_cast<float>(i % 3) * (anchoTecla + 20);
+        const float yi = static_cast<float>(i / 3) * fila;
+        Boton(std::string("tecla_") + (tecla == "-1" ? "borrar" : tecla == "-2" ? "borrar_todo" : tecla), teclado,
+              etiquetas[i], xi, yi, anchoTecla, fila - 20, monedero,
+              [tecla, pulsar](Monedero_class& w) { pulsar(w, tecla); }, kTecla);
+    }
+    return teclado;
 }
 
 }  // namespace karuvel::wallet_widgets

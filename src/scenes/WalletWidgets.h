@@ -43,6 +43,9 @@ engine::ui::Button* Boton(const std::string& nombre, engine::GameObject* padre, 
 // A field that only shows what the wallet writes into it.
 engine::ui::InputField* Campo(const std::string& nombre, engine::GameObject* padre, float x, float y, float ancho,
                               float alto = 120);
+// A keypad of digits, "-1" (delete the last digit) and "-2" (clear), three keys a row, in "teclado".
+engine::GameObject* Teclado(engine::GameObject* padre, float x, float y, float ancho, float alto,
+                            Monedero_class* monedero, std::function<void(Monedero_class&, const std::string&)> pulsar);
 engine::ui::Toggle* Casilla(const std::string& nombre, engine::GameObject* padre, const std::string& texto, float y);
 
 }  // namespace wallet_widgets

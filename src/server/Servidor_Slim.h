@@ -28,6 +28,7 @@
 #include "platform/json/JsonText.h"
 #include "platform/net/HttpForm.h"
 #include "platform/ui/Texture.h"
+#include "wallet/OperacionEmpresa.h"
 
 #include <array>
 #include <cstdint>
@@ -270,6 +271,24 @@ public:
     // a count that is not a whole number counts as 0, one that ends past the year 9999 gives nothing.
     static std::optional<std::string> FechaFinExclusion(const std::string& dias, const engine::DateTime& ahora);
 
+    // --- operator loads and withdrawals (Servidor_Slim_Operadoras.cpp) ---------------------------------
+    // "api/cargaBotonPago": a load through the operator's payment button; the reply opens its page.
+    void StartBotonPago(const std::string& operadora, std::int64_t monto, const std::string& telCliente,
+                        const std::string& email, std::int32_t idCliente);
+    // "api/peticionTransferenciaCarga": a load the player sent to the operator's number, by reference.
+    void StartCargaBilleRef(std::int64_t monto, OperacionEmpresa operadora, const std::string& referencia);
+    // "api/pagarTigo" to the player's Tigo Money wallet; `monto` is the amount's digits.
+    void Start_Extraer_Billetera(const std::string& monto);
+    // "api/pagarTigo" through another operator.
+    void StartExtraccionBillePeticion(std::int64_t monto, OperacionEmpresa operadora);
+    // The phone as the Tigo Money withdrawal sends it: national, with its leading "0".
+    static std::string TelefonoNacional(const std::string& telefono);
+    // Fills the payment-address template: "{0}", "{1}" and "{2}" become the three values, every other
+    // text (other braces included) stays as it is.
+    static std::string LlenarPlantilla(const std::string& plantilla, const std::array<std::string, 3>& valores);
+    // The club's web sign-in, which opens the club page named by `destino`.
+    void StartLoginClubVeraltoApp(const std::string& destino);
+
 protected:
     void Awake() override;
     void Start() override;
@@ -361,6 +380,15 @@ private:
     engine::Routine PostAutoExlusion(std::string dias);
     void AplicarMovimientos(const Json& data);
     void AplicarCotizacion(const Json& data);
+    // --- operator loads and withdrawals (Servidor_Slim_Operadoras.cpp) ---------------------------------
+    engine::Routine CargaBotonPago(std::string operadora, std::int64_t monto, std::string telCliente, std::string email,
+                                   std::int32_t idCliente);
+    engine::Routine CargaBilleRef(std::int64_t monto, OperacionEmpresa operadora, std::string referencia);
+    engine::Routine ExtraccionTm(std::string monto);
+    engine::Routine ExtraccionBillePeticion(std::int64_t monto, OperacionEmpresa operadora);
+    void AplicarBotonPago(const Json& data, const std::string& operadora, const std::string& telCliente,
+                          PopupPeticion& popup);
+
 };
 
 }  // namespace karuvel

@@ -21,6 +21,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Sprite.h"
+#include "wallet/OperacionEmpresa.h"
 #include "platform/ui/Texture.h"
 
 #include <array>
@@ -293,11 +294,7 @@ public:
     static std::optional<long long> DiasExclusion(const std::string& texto);
 
     // --- loads and withdrawals through the payment operators (Monedero_class_Operators.cpp) ----------
-    // The payment operators; keyOperadora gives each its code for the server (None has none).
-    enum class OperacionEmpresa {
-        Tigo = 0, Personal = 1, TigoManual = 2, ClaroManual = 3, PersonalManual = 4,
-        AquiPago = 5, PagoExpress = 6, Paypal = 7, None = 8
-    };
+    using OperacionEmpresa = karuvel::OperacionEmpresa;
     using Animadores = std::vector<engine::Ref<engine::fx::Animator>>;
 
     // The load stack, by index: 0 menu, 1 club, 2 Tigo Money question, 3 agents, 4 unused, 5 Personal

@@ -63,7 +63,7 @@ T* Hijo(const std::vector<engine::Ref<engine::GameObject>>& paneles, int panel, 
     return objeto ? objeto->GetComponent<T>() : nullptr;
 }
 
-Monedero_class::Animadores Animadores(const std::vector<engine::Ref<engine::GameObject>>& paneles) {
+Monedero_class::Animadores AnimadoresDe(const std::vector<engine::Ref<engine::GameObject>>& paneles) {
     Monedero_class::Animadores animadores(paneles.size());
     for (std::size_t i = 0; i < paneles.size(); ++i)
         if (paneles[i]) animadores[i] = paneles[i]->GetComponent<engine::fx::Animator>();
@@ -235,7 +235,7 @@ void Monedero_class::EnviarReferenciaDefault(OperacionEmpresa operadora) {
 }
 
 void Monedero_class::ConfiguracionPanelCarga() {
-    ani_cargar_billetera = Animadores(paneles_cargar_bille);
+    ani_cargar_billetera = AnimadoresDe(paneles_cargar_bille);
     tx_ins_tm_c_b = Hijo<engine::ui::Text>(paneles_cargar_bille, kPreguntaTm, 1);
     validacionTieneBilleTmCarga = Hijo<engine::ui::Button>(paneles_cargar_bille, kPreguntaTm, 2);
     validacionNoTieneBilleTmCarga = Hijo<engine::ui::Button>(paneles_cargar_bille, kPreguntaTm, 3);
@@ -422,7 +422,7 @@ void Monedero_class::ConfirmarTelefonoTigoMoney(std::int64_t monto) {
 }
 
 void Monedero_class::ConfiguracionPanelExtraccion() {
-    ani_extraer_billetera = Animadores(paneles_extraer_bille);
+    ani_extraer_billetera = AnimadoresDe(paneles_extraer_bille);
     tx_ins_tm_e_b = Hijo<engine::ui::Text>(paneles_extraer_bille, kTelefonoTm, 0);
     validacionTieneBilleTmExtrac = Hijo<engine::ui::Button>(paneles_extraer_bille, kTelefonoTm, 1);
     validacionNoTieneBilleTmExtrac = Hijo<engine::ui::Button>(paneles_extraer_bille, kTelefonoTm, 2);

@@ -1,0 +1,289 @@
+// Money between the wallet and the payment operators: a load through an operator's payment button
+// (its reply opens the operator's payment page in the in-app web view), a load the player sent to an
+// operator's number and reports by its reference, and withdrawals to Tigo Money and the other
+// operators. The wallet flows have already put up their wait; every reply and failure reaches the
+// player through the wallet's message popup.
+//
+// Payment addresses may carry a signed-in session: they reach the log only as scheme and host.
+
+#include "core/Config.h"
+#include "core/Dont_Destroy_datos.h"
+#include "core/Encrypt.h"
+#include "core/ISO3166.h"
+#include "core/WriteConsole.h"
+#include "platform/device/Browser.h"
+#include "platform/device/WebView.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/Button.h"
+#include "server/Servidor_Slim.h"
+#include "wallet/Monedero_class.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+namespace karuvel {
+namespace {
+
+using Json = engine::json::Json;
+
+constexpr const char* kSolicitadaConExito = "Transferencia solicitada con exito. En breve será acreditado";
+constexpr const char* kRedireccion = "Espere un momento.\nSe le redireccionará a la página";
+
+Servidor_Slim::Accion EnMonedero(engine::Ref<Servidor_Slim> self, std::function<void(Monedero_class&)> accion) {
+    return [self, accion] {
+        if (self && self->monedero) accion(*self->monedero);
+    };
+}
+
+void CerrarPopup(Monedero_class& m) { m.PanelMsjMonedero(false, "", {}, {}, {}, false); }
+
+void Refrescar(Monedero_class& m) { m.Panel_actualizar_val_credi("actualizar_valores", ""); }
+
+std::shared_ptr<Servidor_Slim::PopupPeticion> PopupDos(std::string izquierda, std::string derecha,
+                                                       Servidor_Slim::Accion accionIzquierda,
+                                                       Servidor_Slim::Accion accionDerecha, bool mostrarIzquierda = true) {
+    auto popup = std::make_shared<Servidor_Slim::PopupPeticion>();
+    popup->t_btn = {std::move(izquierda), std::move(derecha)};
+    popup->btn_event = {std::move(accionIzquierda), std::move(accionDerecha)};
+    popup->show_button = {mostrarIzquierda, true};
+    return popup;
+}
+
+// A message with only its right button "Aceptar", which runs `aceptar`.
+void SoloAceptar(Servidor_Slim::PopupPeticion& popup, std::string msg, std::string izquierda, Servidor_Slim::Accion aceptar) {
+    popup.msg = std::move(msg);
+    popup.t_btn = {std::move(izquierda), "Aceptar"};
+    popup.btn_event = {Servidor_Slim::Accion(), std::move(aceptar)};
+    popup.show_button = {false, true};
+}
+
+const Json& Miembro(const Json& data, const std::string& clave) {
+    if (!data.is_object() || !data.contains(clave)) throw std::runtime_error(fmt::format("\"{}\" is missing", clave));
+    return data[clave];
+}
+
+std::string Texto(const Json& data, const std::string& clave) {
+    std::string falla;
+    auto texto = engine::json::MemberAsText(data, clave, &falla);
+    if (!texto) throw std::runtime_error(fmt::format("\"{}\": {}", clave, falla));
+    return *texto;
+}
+
+// Opens a payment page; an address the web view cannot show is a fault of the reply.
+void AbrirPagina(const std::string& url) {
+    if (!engine::device::IsWebAddress(url))
+        throw std::runtime_error("the payment address is not an http or https address: " +
+                                 engine::device::AddressForLog(url));
+    engine::device::WebView::Get().Open(url);
+}
+
+}  // namespace
+
+std::string Servidor_Slim::LlenarPlantilla(const std::string& plantilla, const std::array<std::string, 3>& valores) {
+    std::string out;
+    out.reserve(plantilla.size());
+    for (std::size_t i = 0; i < plantilla.size(); ++i) {
+        if (plantilla[i] == '{' && i + 2 < plantilla.size() && plantilla[i + 2] == '}' && plantilla[i + 1] >= '0' &&
+            plantilla[i + 1] <= '2') {
+            out += valores[plantilla[i + 1] - '0'];
+            i += 2;
+        } else {
+            out += plantilla[i];
+        }
+    }
+    return out;
+}
+
+std::string Servidor_Slim::TelefonoNacional(const std::string& telefono) {
+    std::string codigo = "595";
+    if (auto paraguay = ISO3166::FromAlpha2("PY"); paraguay && !paraguay->DialCodes.empty()) codigo = paraguay->DialCodes[0];
+    std::string t = telefono;
+    auto quitarCodigo = [&] {
+        if (t.rfind(codigo, 0) == 0) t.erase(0, codigo.size());
+    };
+    quitarCodigo();
+    if (!t.empty() && t[0] == '+') {
+        t.erase(0, 1);
+        quitarCodigo();
+    }
+    if (t.empty() || t[0] != '0') t.insert(0, "0");
+    return t;
+}
+
+void Servidor_Slim::StartLoginClubVeraltoApp(const std::string& destino) {
+    // The club's web sign-in comes with the club screens; until then the wait is the only answer.
+    engine::LogInfo("Servidor_Slim: club web sign-in for \"{}\" is not available", destino);
+}
+
+// --- payment button --------------------------------------------------------------------------------
+
+void Servidor_Slim::StartBotonPago(const std::string& operadora, std::int64_t monto, const std::string& telCliente,
+                                   const std::string& email, std::int32_t idCliente) {
+    StartRoutine(CargaBotonPago(operadora, monto, telCliente, email, idCliente));
+}
+
+engine::Routine Servidor_Slim::CargaBotonPago(std::string operadora, std::int64_t monto, std::string telCliente,
+                                              std::string email, std::int32_t idCliente) {
+    engine::Ref<Servidor_Slim> self(this);
+    auto popup = PopupDos("", "Aceptar", Accion(), EnMonedero(self, CerrarPopup), false);
+
+    engine::net::HttpForm form;
+    form.AddField("operadora", operadora);
+    form.AddField("monto", monto);
+    form.AddField("telCliente", telCliente);
+    form.AddField("email", email);
+    form.AddField("idCliente", static_cast<std::int64_t>(idCliente));
+    form.AddField("sucursal", static_cast<std::int64_t>(config ? config->idSucursal : 0));
+
+    auto peticion = CrearPeticion("cargaBotonPago", std::move(form));
+    const PopupRestriction mostrar = PopupMonedero();
+    peticion->isSuccessful = [self, operadora, telCliente, popup, mostrar](const Json& data) {
+        if (!self) return;
+        self->AplicarBotonPago(data, operadora, telCliente, *popup);
+        popup->Mostrar(mostrar);
+    };
+    AsignarFallos(*peticion, popup, mostrar);
+    co_await peticion->InitPost();
+}
+
+void Servidor_Slim::AplicarBotonPago(const Json& data, const std::string& operadora, const std::string& telCliente,
+                                     PopupPeticion& popup) {
+    if (!monedero) throw std::runtime_error("no wallet");
+    const OperacionEmpresa cual = monedero->OperadoraDeCodigo(operadora);
+    if (cual != OperacionEmpresa::Tigo && cual != OperacionEmpresa::PersonalManual)
+        throw std::runtime_error(fmt::format("no payment page for the operator code \"{}\"", operadora));
+    const Json& entrada = Miembro(Miembro(data, "operadora"), operadora);
+    engine::Ref<Servidor_Slim> self(this);
+    SoloAceptar(popup, kRedireccion, "Atras", EnMonedero(self, [](Monedero_class& m) {
+                    m.Cargar_billetera("m_principal");
+                    Refrescar(m);
+                }));
+    if (cual == OperacionEmpresa::Tigo) {
+        const std::string url = Texto(entrada, "url");
+        if (url.empty()) {
+            engine::LogError("Url no disponible");
+            throw std::runtime_error("the payment reply has no address");
+        }
+        AbrirPagina(url);
+        monedero->inputMontoBille_c_b.Escribir("0", Estado::Apagado);
+        return;
+    }
+    const std::string plantilla = config ? config->urlCargaPersonal : std::string();
+    const std::string url =
+        LlenarPlantilla(plantilla, {Encrypt::Base64Encode(Texto(entrada, "idTrans")), Encrypt::Base64Encode(telCliente),
+                                    Encrypt::Base64Encode(Texto(entrada, "monto"))});
+    AbrirPagina(url);
+}
+
+// --- load by reference -----------------------------------------------------------------------------
+
+void Servidor_Slim::StartCargaBilleRef(std::int64_t monto, OperacionEmpresa operadora, const std::string& referencia) {
+    StartRoutine(CargaBilleRef(monto, operadora, referencia));
+}
+
+engine::Routine Servidor_Slim::CargaBilleRef(std::int64_t monto, OperacionEmpresa operadora, std::string referencia) {
+    engine::Ref<Servidor_Slim> self(this);
+    auto popup = PopupDos("Cancelar", "Reintentar", EnMonedero(self, CerrarPopup), EnMonedero(self, [](Monedero_class& m) {
+                              if (m.btnEnviarRef) m.btnEnviarRef->Press();
+                          }));
+
+    Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
+    engine::net::HttpForm form;
+    form.AddField("id_usu", static_cast<std::int64_t>(datos ? datos->idCliente : 0));
+    form.AddField("ruc_cliente", datos ? datos->User.ciUsu : std::string());
+    form.AddField("reftransaccion", referencia);
+    form.AddField("empresa", monedero ? monedero->CodigoOperadora(operadora) : std::string());
+    form.AddField("telClient", datos ? datos->User.telfUsu : std::string());
+    form.AddField("sucursal", static_cast<std::int64_t>(config ? config->idSucursal : 0));
+    form.AddField("monto", monto);
+
+    auto peticion = CrearPeticion("peticionTransferenciaCarga", std::move(form));
+    const PopupRestriction mostrar = PopupMonedero();
+    peticion->isSuccessful = [self, popup, mostrar](const Json&) {
+        if (!self || !self->monedero) return;
+        self->monedero->ReiniciarReferencia();
+        SoloAceptar(*popup, kSolicitadaConExito, "", EnMonedero(self, [](Monedero_class& m) {
+                        m.Cargar_billetera("m_principal");
+                        Refrescar(m);
+                    }));
+        popup->Mostrar(mostrar);
+    };
+    AsignarFallos(*peticion, popup, mostrar);
+    co_await peticion->InitPost();
+}
+
+// --- withdrawals -----------------------------------------------------------------------------------
+
+void Servidor_Slim::Start_Extraer_Billetera(const std::string& monto) { StartRoutine(ExtraccionTm(monto)); }
+
+engine::Routine Servidor_Slim::ExtraccionTm(std::string monto) {
+    engine::Ref<Servidor_Slim> self(this);
+    auto popup = PopupDos("Atras", "Reintentar",
+                          EnMonedero(self, [](Monedero_class& m) { m.Extraer_Credito("cancelar_msg"); }),
+                          EnMonedero(self, [](Monedero_class& m) { m.Extraer_Credito("confirmar_transferencia"); }));
+
+    Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
+    engine::net::HttpForm form;
+    form.AddField("monto", monto);
+    form.AddField("clientTelefono", TelefonoNacional(datos ? datos->User.telfUsu : std::string()));
+    form.AddField("idUsu", static_cast<std::int64_t>(datos ? datos->idCliente : 0));
+    form.AddField("empresa", monedero ? monedero->CodigoOperadora(OperacionEmpresa::Tigo) : std::string("tigo"));
+
+    auto peticion = CrearPeticion("pagarTigo", std::move(form));
+    const PopupRestriction mostrar = PopupMonedero();
+    peticion->isSuccessful = [self, popup, mostrar](const Json&) {
+        if (!self) return;
+        popup->msg = "Transacción en proceso. \nAguarde confirmación.";
+        popup->t_btn = {"Volver al Menu", "Aceptar"};
+        popup->btn_event = {EnMonedero(self,
+                                       [](Monedero_class& m) {
+                                           Refrescar(m);
+                                           m.Extraer_Credito("m_principal");
+                                       }),
+                            EnMonedero(self, [](Monedero_class& m) {
+                                CerrarPopup(m);
+                                m.Extraer_Credito("m_principal");
+                                m.Panel_monedero("cerrar");
+                            })};
+        popup->show_button = {true, true};
+        popup->Mostrar(mostrar);
+    };
+    AsignarFallos(*peticion, popup, mostrar);
+    co_await peticion->InitPost();
+}
+
+void Servidor_Slim::StartExtraccionBillePeticion(std::int64_t monto, OperacionEmpresa operadora) {
+    StartRoutine(ExtraccionBillePeticion(monto, operadora));
+}
+
+engine::Routine Servidor_Slim::ExtraccionBillePeticion(std::int64_t monto, OperacionEmpresa operadora) {
+    engine::Ref<Servidor_Slim> self(this);
+    // The player retries from the amount panel: both buttons only close the popup.
+    auto popup = PopupDos("Cancelar", "Reintentar", EnMonedero(self, CerrarPopup), EnMonedero(self, CerrarPopup));
+
+    const std::string codigo = monedero ? monedero->CodigoOperadora(operadora) : std::string();
+    engine::LogDebug("operadora: {}", Monedero_class::NombreOperadora(operadora));
+    engine::LogDebug("monedero.keyOperadora[operadora]: {}", codigo);
+    Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
+    engine::net::HttpForm form;
+    form.AddField("idUsu", static_cast<std::int64_t>(datos ? datos->idCliente : 0));
+    form.AddField("empresa", codigo);
+    form.AddField("clientTelefono", datos ? datos->User.telfUsu : std::string());
+    form.AddField("monto", monto);
+
+    auto peticion = CrearPeticion("pagarTigo", std::move(form));
+    const PopupRestriction mostrar = PopupMonedero();
+    peticion->isSuccessful = [self, popup, mostrar](const Json&) {
+        if (!self) return;
+        SoloAceptar(*popup, kSolicitadaConExito, "", EnMonedero(self, [](Monedero_class& m) {
+                        m.Extraer_Credito("m_principal");
+                        Refrescar(m);
+                    }));
+        popup->Mostrar(mostrar);
+    };
+    AsignarFallos(*peticion, popup, mostrar);
+    co_await peticion->InitPost();
+}
+
+}  // namespace karuvel
