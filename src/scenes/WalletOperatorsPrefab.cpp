@@ -26,8 +26,8 @@ constexpr float kDeslizar = 0.25f;
 constexpr const char* kTriggers[] = {"apareceDer", "ocultarIzq", "apareceIzq", "ocultarDer"};
 const Vector3 kReposo{kFuera, 0, 0};
 
-// A stack's panels go back to rest whenever its panel is shown again, so a panel left in view when
-// the stack was closed cannot cover the menu that slides in next.
+// A stack's panels go back to rest whenever its panel is shown again, so a panel left in view (or
+// still sliding) when the stack was closed cannot cover the menu that slides in next.
 class PilaEnReposo : public engine::Component {
 public:
     std::vector<engine::Ref<GameObject>> paneles;
@@ -36,9 +36,12 @@ protected:
     void OnEnable() override {
         for (auto& panel : paneles) {
             if (!panel) continue;
-            if (auto* animador = panel->GetComponent<engine::fx::Animator>())
-                for (const char* t : kTriggers) animador->ResetTrigger(t);
             panel->transform().localPosition = kReposo;
+            // A slide cut short when the stack was closed must not go on from where it stopped.
+            if (auto* animador = panel->GetComponent<engine::fx::Animator>()) {
+                for (const char* t : kTriggers) animador->ResetTrigger(t);
+                animador->Play("reposo");
+            }
         }
     }
 };
@@ -53,6 +56,7 @@ GameObject* PanelDePila(const std::string& nombre, GameObject* pila) {
     animador->AddClip(engine::fx::AnimationClip("ocultarIzq", kDeslizar).Move("", centro, izquierda, 0, kDeslizar));
     animador->AddClip(engine::fx::AnimationClip("apareceIzq", kDeslizar).Move("", izquierda, centro, 0, kDeslizar));
     animador->AddClip(engine::fx::AnimationClip("ocultarDer", kDeslizar).Move("", centro, kReposo, 0, kDeslizar));
+    animador->AddClip(engine::fx::AnimationClip("reposo", 0).Move("", kReposo, kReposo, 0, 0));
     for (const char* t : kTriggers) animador->AddTriggerTransition(t, t);
     panel->transform().localPosition = kReposo;
     return panel;

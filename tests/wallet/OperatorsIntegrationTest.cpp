@@ -44,7 +44,7 @@ protected:
         AccountFixture::TearDown();
     }
 
-    // The one panel of a stack in view once the slides are done; "" for none, "several" for more.
+    // The panels of a stack in view once the slides are done, by name.
     std::string EnVista(const std::string& contenedor) {
         ui().AdvanceSeconds(0.5);
         engine::GameObject* pila = ui().Find(contenedor + "/pila");
@@ -53,8 +53,7 @@ protected:
         for (int i = 0; i < pila->childCount(); ++i) {
             engine::GameObject* panel = pila->GetChild(i);
             if (panel->transform().localPosition.x != 0) continue;
-            if (!visto.empty()) return "several";
-            visto = panel->name();
+            visto += (visto.empty() ? "" : ", ") + panel->name();
         }
         return visto;
     }
