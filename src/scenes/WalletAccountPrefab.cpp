@@ -179,11 +179,11 @@ void Movimientos(GameObject* panel, Monedero_class* m) {
     Boton("btn_buscar", movimientos, "Ver mes", kMargen + kAncho - 300, 160, 300, 110, m,
           [](Monedero_class& w) { w.Panel_Movimientos("abrir"); });
     const std::vector<std::string> columnas{"Fecha", "Concepto", "Monto", "Saldo"};
-    const std::vector<float> anchos{250, 320, 190, 200};
+    const std::vector<float> anchos{300, 300, 180, 180};
     auto filaDeColumnas = [&](GameObject* fila, int tamano) {
         float x = 0;
         for (std::size_t c = 0; c < columnas.size(); ++c) {
-            engine::ui::Text* t = Texto("columna" + std::to_string(c), fila, columnas[c], x, 0, anchos[c], 120, tamano);
+            engine::ui::Text* t = Texto("columna" + std::to_string(c), fila, columnas[c], x, 0, anchos[c], 95, tamano);
             t->alignment = engine::ui::TextAnchor::MiddleLeft;
             x += anchos[c];
         }
@@ -194,13 +194,16 @@ void Movimientos(GameObject* panel, Monedero_class* m) {
     GameObject* tabla = GameObject::Create("tabla", movimientos);
     Layout::PlaceFromTop(tabla, kMargen, 390, kAncho, 1180);
     auto* grupo = tabla->AddComponent<Table_Group>();
-    // The row template lives beside the table, hidden; the table holds only its copies.
-    GameObject* fila = GameObject::Create("fila", movimientos);
-    Layout::PlaceFromTop(fila, kMargen, 390, kAncho, 120);
-    filaDeColumnas(fila, 30);
-    fila->SetActive(false);
+    // The row template lives beside the table, hidden, in a holder placed as the table is, so that a
+    // copy under the table lands at the table's top; the table holds only its copies.
+    GameObject* plantillas = GameObject::Create("plantillas", movimientos);
+    Layout::PlaceFromTop(plantillas, kMargen, 390, kAncho, 1180);
+    plantillas->SetActive(false);
+    GameObject* fila = GameObject::Create("fila", plantillas);
+    Layout::PlaceFromTop(fila, 0, 0, kAncho, 95);
+    filaDeColumnas(fila, 26);
     grupo->fila = fila;
-    grupo->altoFila = 125;
+    grupo->altoFila = 100;
     Boton("btn_volver", movimientos, "Volver", kMargen, 1640, kAncho, 160, m,
           [](Monedero_class& w) { w.Panel_Movimientos("cerrar"); });
     m->panel_movimiento = movimientos;
@@ -244,16 +247,16 @@ void JugadasGuardadas(GameObject* panel, Monedero_class* m) {
     GameObject* jugadas = Panel("panel_ultimas_jugadas", panel, kFondo, false);
     Texto("titulo", jugadas, "ÚLTIMAS JUGADAS", kMargen, 40, kAncho, 100, 60);
     GameObject* imagen = GameObject::Create("imgJugadas", jugadas);
-    Layout::PlaceFromTop(imagen, kMargen + 60, 170, kAncho - 120, 1180);
+    Layout::PlaceFromTop(imagen, kMargen + 180, 170, kAncho - 360, 830);
     auto* raw = imagen->AddComponent<engine::ui::RawImage>();
     raw->color = Color{0, 0, 0, 1};
     m->imgJugadas = raw;
-    m->refJugadaTxt = Texto("refJugadaTxt", jugadas, "JN", kMargen, 1370, kAncho, 80, 48);
+    m->refJugadaTxt = Texto("refJugadaTxt", jugadas, "JN", kMargen, 1010, kAncho, 80, 48);
     const float tercio = (kAncho - 40) / 3;
-    Boton("btn_anterior", jugadas, "<", kMargen, 1470, tercio, 130, m,
+    Boton("btn_anterior", jugadas, "<", kMargen, 1100, tercio, 120, m,
           [](Monedero_class& w) { w.Panel_Ultimas_jugadas("anterior_hoja"); }, kTecla);
-    m->Texto_hoja_jugada = Texto("Texto_hoja_jugada", jugadas, "1 / 10", kMargen + tercio + 20, 1470, tercio, 130, 48);
-    Boton("btn_siguiente", jugadas, ">", kMargen + 2 * (tercio + 20), 1470, tercio, 130, m,
+    m->Texto_hoja_jugada = Texto("Texto_hoja_jugada", jugadas, "1 / 10", kMargen + tercio + 20, 1100, tercio, 120, 48);
+    Boton("btn_siguiente", jugadas, ">", kMargen + 2 * (tercio + 20), 1100, tercio, 120, m,
           [](Monedero_class& w) { w.Panel_Ultimas_jugadas("siguiente_hoja"); }, kTecla);
     Boton("btn_volver", jugadas, "Volver", kMargen, 1660, kAncho, 160, m,
           [](Monedero_class& w) { w.Panel_Ultimas_jugadas("cerrar"); });
