@@ -496,8 +496,11 @@ engine::Routine Servidor_Slim::PostClubVeralto() {
     form.AddField("id_usu", datos ? datos->idCliente : 0);
     form.AddField("idMfisica", datos ? datos->idMFisica : 0);
     auto peticion = CrearPeticion("fidelidad", std::move(form));
-    peticion->isSuccessful = [](const Json&) {
+    engine::Ref<Servidor_Slim> self(this);
+    peticion->isSuccessful = [self](const Json& data) {
         engine::LogInfo("Servidor_Slim: club status received (the club panel is not built yet)");
+        // Its promotion texts feed the ticker.
+        if (self && self->jackPot) self->jackPot->ConfMensajePromocion(data);
     };
     peticion->onErrorServer = [](const std::string& error, const Json&) {
         engine::LogWarning("Servidor_Slim: the club status was refused ({})", error);
