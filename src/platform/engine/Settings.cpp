@@ -31,6 +31,7 @@ Settings::Settings() {
         {"server-url", "http://127.0.0.1:8080", "the game server's base address (\"/server/public/api\" follows it)"},
         {"connect-timeout", "30", "seconds to establish an HTTP connection before it is a network error"},
         {"stall-limit", "60", "seconds an HTTP transfer may go without a byte before it is a network error"},
+        {"http-max-reply", "4194304", "largest HTTP reply accepted, in bytes; a larger one is a network error (0: no limit)"},
         {"ca-file", "", "extra CA certificate file trusted for HTTPS (TLS is always verified)"},
         // Realtime channel.
         {"reconnect-attempts", "0", "realtime reconnection attempts before \"reconnect failed\" (0: unlimited)"},

@@ -41,6 +41,8 @@ struct CurlHttpClient::Transfer {
     std::string statusLine;
     char errorText[CURL_ERROR_SIZE]{};
     bool decodeImage{false};
+    std::size_t maxReply{0};  // 0: no limit
+    bool tooLarge{false};
     bool hasOwner{false};
     std::weak_ptr<const void> owner;
     HttpCallback onDone;
@@ -51,7 +53,13 @@ struct CurlHttpClient::Transfer {
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
-        static_cast<Transfer*>(self)->received.append(data, size * count);
+        auto* transfer = static_cast<Transfer*>(self);
+        // A reply past the limit is never held whole: the transfer stops at the byte that crosses it.
+        if (transfer->maxReply > 0 && size * count > transfer->maxReply - transfer->received.size()) {
+            transfer->tooLarge = true;
+            return 0;
+        }
+        transfer->received.append(data, size * count);
         return size * count;
     }
     static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -142,6 +150,11 @@ HttpRequestId CurlHttpClient::Begin(HttpRequest request, HttpCallback onDone, bo
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stall);
     }
+    if (long long maxReply = settings.GetInt("http-max-reply"); maxReply > 0) {
+        transfer->maxReply = static_cast<std::size_t>(maxReply);
+        // A declared length over the limit ends the transfer before its body comes.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxReply));
+    }
 
     if (CURLMcode rc = curl_multi_add_handle(m_multi, easy); rc != CURLM_OK)
         return refuse(curl_multi_strerror(rc), std::move(transfer->onDone), std::move(transfer->owner));
@@ -196,7 +209,11 @@ void CurlHttpClient::CollectFinished() {
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         if (!transfer) continue;
         HttpResponse response;
-        if (message->data.result != CURLE_OK) {
+        if (transfer->tooLarge || message->data.result == CURLE_FILESIZE_EXCEEDED) {
+            response.outcome = HttpOutcome::NetworkError;
+            response.error = fmt::format("reply larger than {} bytes", transfer->maxReply);
+            LogWarning("http: {} failed: {}", transfer->url, response.error);
+        } else if (message->data.result != CURLE_OK) {
             response.outcome = HttpOutcome::NetworkError;
             response.error = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(message->data.result);
             LogDebug("http: {} failed: {}", transfer->url, response.error);

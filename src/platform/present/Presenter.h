@@ -69,6 +69,7 @@ public:
     // (Screen::SetResolution), which the window shows scaled.
     Vector2 WindowToFrame(int x, int y) const;
     const std::vector<UiRenderer::OpenList>& openLists() const;
+    std::size_t textBytesLastFrame() const { return m_ui ? m_ui->textBytesLastFrame() : 0; }
     InputRouter& input() { return *m_input; }
     SDL_Window* sdlWindow() const { return m_window; }  // tests: where the window is, what it shows
 

@@ -66,6 +66,32 @@ Layout AlignmentOf(ui::TextAnchor a) {
     return {i % 3, i / 3};
 }
 
+// Where the first n code points of a UTF-8 text end (its size when it has fewer).
+std::size_t CodePointsEnd(std::string_view text, std::size_t n) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a character
+        if (n == 0) return i;
+        --n;
+    }
+    return text.size();
+}
+
+// How much of a text can be seen: the code points that the visible area holds from where the text's
+// box begins, counted generously (glyphs a quarter of an em wide, as much again for rich-text tags)
+// so that a text that fits is never cut. `perLine` bounds one word on one line the same way.
+struct TextBudget {
+    std::size_t perLine;
+    std::size_t total;
+};
+
+TextBudget BudgetFor(const SDL_FRect& box, const SDL_Rect& visible, int px, int lineHeight) {
+    const float across = std::max(static_cast<float>(visible.x + visible.w) - box.x, static_cast<float>(visible.w));
+    const float down = std::max(static_cast<float>(visible.y + visible.h) - box.y, static_cast<float>(visible.h));
+    const auto perLine = static_cast<std::size_t>(std::ceil(std::max(0.0f, across) / (0.25f * static_cast<float>(px)))) + 1;
+    const auto lines = static_cast<std::size_t>(std::ceil(std::max(0.0f, down) / static_cast<float>(std::max(1, lineHeight)))) + 1;
+    return {2 * perLine, 2 * perLine * lines};
+}
+
 // A run cut into pieces at spaces (each piece keeps its trailing spaces), for wrapping.
 struct Piece {
     std::string text;
@@ -73,6 +99,7 @@ struct Piece {
     int px;
     bool bold;
     int width;
+    bool cut{false};  // a word longer than can be seen on a line, cut to its visible start
 };
 
 struct LaidLine {
@@ -80,10 +107,11 @@ struct LaidLine {
     int width{0};
     int height{0};
     int ascent{0};
+    bool cut{false};
 };
 
 std::vector<LaidLine> LayOut(FontCache& fonts, const std::vector<TextLine>& lines, float scale, float maxWidth,
-                             int basePx, bool baseBold) {
+                             int basePx, bool baseBold, std::size_t maxPiece) {
     std::vector<LaidLine> out;
     for (const TextLine& line : lines) {
         std::vector<Piece> pieces;
@@ -95,8 +123,11 @@ std::vector<LaidLine> LayOut(FontCache& fonts, const std::vector<TextLine>& line
                 end = (end == std::string::npos) ? run.text.size() : run.text.find_first_not_of(' ', end);
                 if (end == std::string::npos) end = run.text.size();
                 std::string part = run.text.substr(start, end - start);
+                const std::size_t keep = part.size() > maxPiece ? CodePointsEnd(part, maxPiece) : part.size();
+                const bool cut = keep < part.size();
+                part.resize(keep);
                 const int w = fonts.Width(part, px, run.bold);
-                pieces.push_back({std::move(part), run.color, px, run.bold, w});
+                pieces.push_back({std::move(part), run.color, px, run.bold, w, cut});
                 start = end;
             }
         }
@@ -112,6 +143,7 @@ std::vector<LaidLine> LayOut(FontCache& fonts, const std::vector<TextLine>& line
         for (Piece& p : pieces) {
             if (!current.pieces.empty() && maxWidth > 0 && current.width + p.width > maxWidth + 0.5f) finish();
             current.width += p.width;
+            current.cut = current.cut || p.cut;
             current.height = std::max(current.height, fonts.LineHeight(p.px, p.bold));
             if (TTF_Font* f = fonts.Font(p.px, p.bold)) current.ascent = std::max(current.ascent, TTF_FontAscent(f));
             // Neighbours of one style are drawn as one texture.
@@ -155,6 +187,7 @@ void UiRenderer::DrawFrame(int width, int height) {
     m_clearPending = true;
     m_clips.clear();
     m_openLists.clear();
+    m_textBytes = 0;
     View last;
     for (ui::Canvas* canvas : ui::Canvas::RootCanvases()) {
         canvas->Refresh();  // the screen may have changed size since its last LateUpdate
@@ -349,19 +382,25 @@ void UiRenderer::DrawText(const ui::Text& text, const ui::RectTransform& rt, con
     const Vector3 s = rt.transform().lossyScale();
     const float scale = view.scale * std::max(0.01f, std::fabs(s.y));
     const bool bold = text.fontStyle == ui::FontStyle::Bold || text.fontStyle == ui::FontStyle::BoldAndItalic;
-    const auto lines = RichText::Parse(text.text, text.color, static_cast<float>(text.fontSize), bold, text.richText);
     const int basePx = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
-    const std::vector<LaidLine> laid = LayOut(m_fonts, lines, scale, w, basePx, bold);
+    // Only what can be seen is laid out and drawn: a reply's text of megabytes in a popup costs what
+    // the screen shows of it. A text cut so is shown from its start, and so is a line whose word was cut.
+    const TextBudget budget = BudgetFor(box, VisibleArea(), basePx, m_fonts.LineHeight(basePx, bold));
+    const std::string_view shown = std::string_view(text.text).substr(0, CodePointsEnd(text.text, budget.total));
+    const bool cut = shown.size() < text.text.size();
+    m_textBytes += shown.size();
+    const auto lines = RichText::Parse(shown, text.color, static_cast<float>(text.fontSize), bold, text.richText);
+    const std::vector<LaidLine> laid = LayOut(m_fonts, lines, scale, w, basePx, bold, budget.perLine);
     int total = 0;
     for (const LaidLine& l : laid) total += l.height;
     const Layout align = AlignmentOf(text.alignment);
     float y = box.y;
-    if (align.vAlign == 1) y = box.y + (box.h - static_cast<float>(total)) / 2;
-    if (align.vAlign == 2) y = box.y + box.h - static_cast<float>(total);
+    if (align.vAlign == 1 && !cut) y = box.y + (box.h - static_cast<float>(total)) / 2;
+    if (align.vAlign == 2 && !cut) y = box.y + box.h - static_cast<float>(total);
     for (const LaidLine& line : laid) {
         float x = box.x;
-        if (align.hAlign == 1) x = box.x + (box.w - static_cast<float>(line.width)) / 2;
-        if (align.hAlign == 2) x = box.x + box.w - static_cast<float>(line.width);
+        if (align.hAlign == 1 && !line.cut) x = box.x + (box.w - static_cast<float>(line.width)) / 2;
+        if (align.hAlign == 2 && !line.cut) x = box.x + box.w - static_cast<float>(line.width);
         for (const Piece& p : line.pieces) {
             int ascent = p.px;
             if (TTF_Font* f = m_fonts.Font(p.px, p.bold)) ascent = TTF_FontAscent(f);
@@ -642,6 +681,14 @@ void UiRenderer::PushClip(const SDL_FRect& r) {
     // An empty clip rectangle means "no clip" to SDL: an empty one is kept as one pixel off-screen.
     SDL_Rect applied = next.w > 0 && next.h > 0 ? next : SDL_Rect{-10, -10, 1, 1};
     SDL_RenderSetClipRect(m_renderer, &applied);
+}
+
+SDL_Rect UiRenderer::VisibleArea() const {
+    const SDL_Rect frame{0, 0, m_width, m_height};
+    SDL_Rect both{0, 0, 0, 0};
+    if (m_clips.empty()) return frame;
+    if (!SDL_IntersectRect(&frame, &m_clips.back(), &both)) return {0, 0, 0, 0};
+    return both;
 }
 
 void UiRenderer::PopClip() {

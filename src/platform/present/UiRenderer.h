@@ -64,6 +64,8 @@ public:
     // Clears and draws one frame of `width` x `height` pixels.
     void DrawFrame(int width, int height);
     const std::vector<OpenList>& openLists() const { return m_openLists; }
+    // Bytes of label text the last frame laid out and drew (what can be seen of each label).
+    std::size_t textBytesLastFrame() const { return m_textBytes; }
 
     // The laid-out width of a text in canvas units with real font metrics (the Text measure hook).
     static float MeasureText(FontCache& fonts, const ui::Text& text);
@@ -105,6 +107,8 @@ private:
     void ClearIfPending();
     void PushClip(const SDL_FRect& r);
     void PopClip();
+    // The frame cut by the current clip, in pixels.
+    SDL_Rect VisibleArea() const;
     SDL_Texture* TextureFor(const ui::Texture& texture, const std::shared_ptr<ui::Texture>& handle);
     // Fills and shapes are written into the frame by our own loops: SDL's software fill streams
     // past the cache and costs tens of microseconds for a small box, which a screen of panels and
@@ -133,6 +137,7 @@ private:
     };
     std::map<std::pair<int, int>, ShapeEntry> m_shapes;
     bool m_clearPending{false};
+    std::size_t m_textBytes{0};
     int m_width{0};
     int m_height{0};
 };

@@ -161,6 +161,21 @@ protected:
         server.Get("/not-a-picture", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html>", "text/html");
         });
+        // A body of the asked size, with its length declared or sent in chunks of 1000 bytes.
+        server.Get(R"(/sized/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::string(std::stoul(req.matches[1]), 'x'), "application/json");
+        });
+        server.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            const std::size_t size = std::stoul(req.matches[1]);
+            res.set_chunked_content_provider("application/json", [size](std::size_t offset, httplib::DataSink& sink) {
+                if (offset >= size) {
+                    sink.done();
+                    return true;
+                }
+                const std::string chunk(std::min<std::size_t>(1000, size - offset), 'x');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
         m_http.Start();
     }
     void TearDown() override { engine::Settings::Get().Reset(); }
@@ -310,6 +325,30 @@ TEST_F(CurlHttpClientTest, StalledServerEndsAsNetworkErrorAfterTheStallLimit) {
     HttpResponse response = Fetch(m_client, HttpRequest::Get(stalling.Url("/slow")));
     EXPECT_EQ(response.outcome, HttpOutcome::NetworkError);
     EXPECT_NE(response.error.find("too slow"), std::string::npos) << response.error;
+}
+
+TEST_F(CurlHttpClientTest, AReplyOverTheSizeLimitIsANetworkError) {
+    engine::Settings::Get().Set("http-max-reply", "2500");
+    struct Case {
+        const char* path;
+        bool fits;
+    };
+    for (const Case& c : {Case{"/sized/2500", true}, Case{"/sized/2501", false}, Case{"/chunked/2500", true},
+                          Case{"/chunked/2501", false}, Case{"/chunked/50000000", false}}) {
+        HttpResponse response = Fetch(m_client, HttpRequest::Get(Url(c.path)));
+        if (c.fits) {
+            EXPECT_EQ(response.outcome, HttpOutcome::Done) << c.path << ": " << response.error;
+            EXPECT_EQ(response.body.size(), 2500u) << c.path;
+        } else {
+            EXPECT_EQ(response.outcome, HttpOutcome::NetworkError) << c.path;
+            EXPECT_EQ(response.error, "reply larger than 2500 bytes") << c.path;
+            EXPECT_TRUE(response.body.empty()) << c.path;
+        }
+    }
+    // The default is a few megabytes: an ordinary reply is far below it, a 50 MB one far above.
+    engine::Settings::Get().Reset();
+    EXPECT_EQ(Fetch(m_client, HttpRequest::Get(Url("/sized/100000"))).outcome, HttpOutcome::Done);
+    EXPECT_EQ(Fetch(m_client, HttpRequest::Get(Url("/chunked/50000000"))).outcome, HttpOutcome::NetworkError);
 }
 
 TEST_F(CurlHttpClientTest, SelfSignedCertificateIsRefusedUnlessTrustedByCaFile) {

@@ -387,6 +387,41 @@ TEST(PresenterText, TextIsAlignedInItsRectAndWrappedAtItsWidth) {
     EXPECT_GT(ink.height, 3 * 50) << "on several lines";
 }
 
+TEST(PresenterText, ATextFarLongerThanTheScreenCostsOnlyWhatCanBeSeen) {
+    using engine::ui::TextAnchor;
+    engine::test::Harness h;
+    engine::present::Presenter presenter;
+    ASSERT_TRUE(presenter.Start({.window = false, .width = 1080, .height = 1920}));
+    h.RegisterScene(0, "text", [](engine::Scene&) {
+        GameObject* canvas = demo::MakeCanvas();
+        auto* go = GameObject::Create("Mensaje", canvas);
+        karuvel::Layout::PlaceFromTop(go, 100, 200, 800, 300);
+        demo::AddText(go, "", 40, engine::ui::kWhite, TextAnchor::UpperLeft);
+    });
+    h.LoadScene(0);
+    auto* label = h.GetComponent<engine::ui::Text>("Canvas/Mensaje");
+    std::string words;
+    for (int i = 0; words.size() < 2'000'000; ++i) words += "palabra" + std::to_string(i % 97) + " ";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t seen;  // a start of the text that already runs past the bottom of the screen
+    };
+    const Case cases[] = {{"words", words, 4000}, {"one word", std::string(2'000'000, 'x'), 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        label->text = c.text.substr(0, c.seen);
+        h.Step();
+        const Image start = presenter.Frame();
+        label->text = c.text;
+        h.Step();
+        EXPECT_LT(presenter.textBytesLastFrame(), 100'000u);
+        const Image whole = presenter.Frame();
+        EXPECT_EQ(whole.pixels, start.pixels) << "the screen shows the same start";
+        EXPECT_GT(Count(whole, {100, 0, 800, 1920}, [](Rgb p) { return p.r > 128; }), 1000) << "and shows it";
+    }
+}
+
 }  // namespace
 
 namespace {
