@@ -1,6 +1,5 @@
 #include "machine/SorteosJugada.h"
 
-#include <charconv>
 #include <stdexcept>
 #include <string>
 
@@ -17,13 +16,7 @@ std::int32_t Entero(const Json& value, const std::string& clave) {
         return static_cast<std::int32_t>(v);
     }
     if (value.is_string()) {
-        const auto& text = value.get_ref<const std::string&>();
-        std::int32_t v = 0;
-        const char* first = text.data();
-        const char* last = first + text.size();
-        if (first != last && *first == '+') ++first;
-        const auto [end, ec] = std::from_chars(first, last, v);
-        if (ec == std::errc() && end == last && first != last) return v;
+        if (auto v = engine::json::ParseInt32(value.get_ref<const std::string&>())) return *v;
     }
     throw std::runtime_error("sorteos: " + clave + " no es un entero");
 }

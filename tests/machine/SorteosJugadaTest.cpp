@@ -29,6 +29,8 @@ TEST(SorteosJugada, ReadsEveryDraw) {
     Json numbers = Valid();
     numbers["sorteos"]["sorteo_final_sr"] = 4;
     EXPECT_EQ(SorteosJugada::Leer(numbers).sorteo_final_sr, 4) << "a JSON number is read as well";
+    numbers["sorteos"]["sorteo_final_sr"] = " +5\n";
+    EXPECT_EQ(SorteosJugada::Leer(numbers).sorteo_final_sr, 5) << "as an integer parse reads a text";
 
     // A multiplier without a factor is kept as drawn: it pays nothing, and the play still settles.
     Json sinFactor = Valid();

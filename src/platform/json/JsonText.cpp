@@ -2,6 +2,8 @@
 
 #include "platform/engine/JsonDepth.h"
 #include "platform/engine/Log.h"
+#include "platform/text/Culture.h"
+#include "platform/text/NumberFormat.h"
 
 #include <charconv>
 #include <cmath>
@@ -19,13 +21,12 @@ std::string_view TypeName(const Json& value) {
     return value.is_discarded() ? "discarded" : value.type_name();
 }
 
-// Only the forms the server writes: "-"? digits, and for floats a fraction and exponent.
-bool IsPlainNumberText(std::string_view text, bool allowFloat) {
+// Only the forms the server writes: "-"? digits, a fraction and an exponent.
+bool IsPlainNumberText(std::string_view text) {
     std::size_t i = 0;
     if (i < text.size() && text[i] == '-') ++i;
     std::size_t digits = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-    if (!allowFloat) return digits > 0 && i == text.size();
     if (i < text.size() && text[i] == '.') {
         ++i;
         while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
@@ -39,15 +40,6 @@ bool IsPlainNumberText(std::string_view text, bool allowFloat) {
         if (expDigits == 0) return false;
     }
     return i == text.size();
-}
-
-template <typename Int>
-std::optional<Int> ParseInteger(std::string_view text) {
-    if (!IsPlainNumberText(text, false)) return std::nullopt;
-    Int value{};
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 }  // namespace
@@ -77,12 +69,17 @@ std::optional<Json> Parse(std::string_view text, std::string* error) {
     return value;
 }
 
-std::optional<std::int32_t> ParseInt32(std::string_view text) { return ParseInteger<std::int32_t>(text); }
+// The server's integers are read as the game's integer parse reads them, in the invariant culture.
+std::optional<std::int32_t> ParseInt32(std::string_view text) {
+    return text::ParseInt32(text, text::Culture::Invariant());
+}
 
-std::optional<std::int64_t> ParseInt64(std::string_view text) { return ParseInteger<std::int64_t>(text); }
+std::optional<std::int64_t> ParseInt64(std::string_view text) {
+    return text::ParseInt64(text, text::Culture::Invariant());
+}
 
 std::optional<double> ParseDouble(std::string_view text) {
-    if (!IsPlainNumberText(text, true)) return std::nullopt;
+    if (!IsPlainNumberText(text)) return std::nullopt;
     double value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;

@@ -27,12 +27,15 @@ std::optional<std::string> MemberAsText(const Json& object, std::string_view key
 // nested deeper than engine::kMaxJsonDepth (copying or writing such a value would overflow the stack).
 std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
 
-// Numbers from text. The whole text must be the number: an optional "-", then digits (for floats also
-// an optional fraction and exponent: "1.5", ".5", "5.", "2e3"). Rejected: a leading "+", white space,
-// thousands separators, "," as decimal mark, hexadecimal, NaN and infinity, and values out of range
-// (for floats also those that underflow to zero from a non-zero text).
+// Integers from text, as a 32- or 64-bit integer parse of the invariant culture reads them: white space
+// around, an optional "+" or "-", then digits. Rejected: thousands separators, decimals, exponents,
+// hexadecimal, and values out of range.
 std::optional<std::int32_t> ParseInt32(std::string_view text);
 std::optional<std::int64_t> ParseInt64(std::string_view text);
+// Floats from text. The whole text must be the number: an optional "-", then digits with an optional
+// fraction and exponent ("1.5", ".5", "5.", "2e3"). Rejected: a leading "+", white space, thousands
+// separators, "," as decimal mark, hexadecimal, NaN and infinity, and values out of range (also those
+// that underflow to zero from a non-zero text).
 std::optional<double> ParseDouble(std::string_view text);
 
 // Numbers for the server: plain fixed notation, never an exponent (10000000 -> "10000000", 0.5 ->
