@@ -293,6 +293,16 @@ TEST_F(RuletaIntegrationTest, ReintentarSendsAFailedDrawOrConfirmationAgain) {
     ASSERT_TRUE(m->Esperar([&] { return m->ui.Interactable(kCerrar); }, "the result"));
 }
 
+TEST_F(RuletaIntegrationTest, AfterAReconnectionThePlayerIsAnnouncedAgainAndWheelsStillArrive) {
+    const std::size_t anuncios = server.RealtimeEvents("addUser").size();
+    server.StopRealtime();
+    m->ui.Step(5);
+    server.RestartRealtime();
+    ASSERT_TRUE(m->Esperar([&] { return server.RealtimeEvents("addUser").size() > anuncios; }, "the new announcement"));
+    Conceder(Ruleta({.id = 90}));
+    EXPECT_EQ(r->registro->cantidadRuletasCompletadas, 1);
+}
+
 class RuletaDibujadaTest : public RuletaIntegrationTest {
 protected:
     bool ConPresentador() const override { return true; }
