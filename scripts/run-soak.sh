@@ -12,5 +12,6 @@ run() {
   "$@" || failed=1
 }
 KARUVEL_KILLS=${KARUVEL_KILLS:-1000} run "$build_dir/tests/test_proof" --gtest_filter='PrefsKillTest.*'
+KARUVEL_FAULT_RUNS=${KARUVEL_FAULT_RUNS:-1000} run "$build_dir/tests/itest_proof" --gtest_filter='FaultInjection*'
 echo "soak: done ($([ $failed = 0 ] && echo passed || echo FAILED))"
 exit $failed

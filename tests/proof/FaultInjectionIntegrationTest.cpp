@@ -1,0 +1,316 @@
+// Plays and double-ups under injected faults, against the stand-in game server in its demo mode. A
+// seeded driver plays a few plays per run and, at random, drops a play or double-up request before the
+// server records it or after (the answer lost), delays the answer past the player's next press, has it
+// refused, stops the realtime side, or ends the app while the answer is out and starts a new one on the
+// same data folder. After every run the server's records are read back: each play the driver made is
+// there once (none lost, none doubled), and the machine's credit equals what those records pay.
+//
+// KARUVEL_FAULT_RUNS sets the number of runs (30 by default; the soak run uses 1,000) and KARUVEL_SEED
+// the first seed (run i uses seed + i). A failing run prints its seed: KARUVEL_SEED=<seed>
+// KARUVEL_FAULT_RUNS=1 replays it.
+
+#include "../machine/MaquinaDePrueba.h"
+#include "machine/MayorMenor.h"
+#include "platform/engine/LocalTime.h"
+#include "platform/engine/Random.h"
+#include "platform/json/JsonText.h"
+#include "support/StandInServer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+namespace karuvel::test {
+namespace {
+
+using engine::test::StandInReply;
+using engine::test::StandInServer;
+using Json = engine::json::Json;
+
+constexpr const char* kJugar = "Canvas/controles/btn_jugar";
+constexpr const char* kMayor = "Canvas/controles/img_mayor";
+constexpr const char* kPopup = "Canvas/panel_msg_monedero";
+constexpr const char* kDerecho = "Canvas/panel_msg_monedero/mensaje/btn_right_msg";
+constexpr int kApuesta = 3;    // three on the pear
+constexpr int kPremio = 120;   // what a pear win with multiplier 2 pays on that bet
+constexpr int kCreditoInicial = 100;
+constexpr int kJugadasPorCorrida = 2;
+
+// lastid says how the play was drawn: odd ids win, even ids lose.
+Json Jugada(bool gana, int lastid) {
+    auto t = [](int v) { return std::to_string(v); };
+    return {{"conf_sorteos", {"1000000", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", "1", "1", "1", "533", "141"}},
+            {"sorteo_7", "141"},
+            {"sorteo_doblar", "8000"},
+            {"ganancia_max", ""},
+            {"promocion", Json::array()},
+            {"lastid", t(lastid)},
+            {"urlWebsocket", "http://127.0.0.1:1/socket.io/"},
+            {"sorteos",
+             {{"sorteos",
+               {{"valores_multiplicadores", {gana ? "2" : "0", "0"}},
+                {"duplicado_karuvel", "0"},
+                {"rebote_misterioso", "0"},
+                {"ayuda_doblar", "3"},
+                {"sorteo_final_sr", gana ? "19" : "22"},
+                {"sorteo_final_cr", {"0", "0", "0"}},
+                {"random_tipo_rebote", "0"}}}}}};
+}
+
+// High on 2 doubles the prize, on 0 loses it.
+Json Doblado(bool gana) { return {{"sorteos", {{"sorteo_oportunidad", "3"}, {"sorteo_doblado", gana ? "2" : "0"}}}}; }
+
+enum Falla { kNinguna, kCorte, kRespuestaPerdida, kDemora, kRechazo, kSinTiempoReal, kFinDeApp, kFallas };
+constexpr std::array<const char*, kFallas> kNombres = {"none", "dropped-before-record", "dropped-after-record",
+                                                       "delayed-past-next-press", "refused", "realtime-stopped",
+                                                       "app-ended"};
+
+struct Cifras {
+    long corridas = 0, jugadas = 0, doblados = 0, perdidas = 0, dobladas = 0, descuadres = 0;
+    std::array<long, kFallas> fallasJugada{}, fallasDoblado{};
+};
+
+long EnvNumber(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtol(text, nullptr, 10) : fallback;
+}
+
+class Corrida {
+public:
+    Corrida(unsigned seed, Cifras& cifras) : m_rng(seed), m_cifras(cifras) {
+        m_carpeta = std::filesystem::temp_directory_path() /
+                    ("karuvel-fallas-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
+        std::filesystem::remove_all(m_carpeta);
+        std::filesystem::create_directories(m_carpeta);
+    }
+    ~Corrida() {
+        m.reset();
+        engine::Random::SetIntSource({});
+        engine::LocalTime::UseSystemTime();
+        std::error_code ec;
+        std::filesystem::remove_all(m_carpeta, ec);
+    }
+
+    // Plays the run; false when the server could not start.
+    bool Jugar(int jugadas) {
+        StandInServer::Options opciones;
+        opciones.demo = true;
+        if (!m_server.Start(opciones)) return false;
+        Arrancar(kCreditoInicial);
+        for (int i = 0; i < jugadas && !::testing::Test::HasFatalFailure(); ++i) UnaJugada();
+        return true;
+    }
+
+    // The server's records against the driver's count and the machine's credit.
+    bool Comprobar(unsigned seed) {
+        long ganadas = 0, registradas = 0, doblesGanados = 0, doblesRegistrados = 0;
+        std::set<std::string> referencias;
+        for (const auto& r : m_server.Requests("addJugada")) referencias.insert(r.Field("refMaq").value_or(""));
+        for (const auto& ref : referencias) {
+            const Json d = Verificar("verificacionJugadaPrincipal", ref);
+            if (d.is_null()) continue;
+            ++registradas;
+            if (std::stoi(d.value("lastid", std::string("0"))) % 2) ++ganadas;
+        }
+        referencias.clear();
+        for (const auto& r : m_server.Requests("addJugadaDoblado")) referencias.insert(r.Field("refMaq").value_or(""));
+        for (const auto& ref : referencias) {
+            const Json d = Verificar("verificacionJugadaDoblado", ref);
+            if (d.is_null()) continue;
+            ++doblesRegistrados;
+            if (d["sorteos"].value("sorteo_doblado", std::string()) == "2") ++doblesGanados;
+        }
+        const long esperado = kCreditoInicial - kApuesta * registradas + kPremio * ganadas +
+                              kPremio * doblesGanados - kPremio * (doblesRegistrados - doblesGanados);
+        const long credito = m->datos->creditoMaquina;
+        m_cifras.jugadas += m_jugadas;
+        m_cifras.doblados += m_doblados;
+        const long perdidas = std::max(0L, m_jugadas - registradas) + std::max(0L, m_doblados - doblesRegistrados);
+        const long dobladas = std::max(0L, registradas - m_jugadas) + std::max(0L, doblesRegistrados - m_doblados);
+        m_cifras.perdidas += perdidas;
+        m_cifras.dobladas += dobladas;
+        if (credito != esperado) ++m_cifras.descuadres;
+        EXPECT_EQ(perdidas, 0) << "seed " << seed << ": " << m_jugadas << " plays made, " << registradas
+                               << " recorded; " << m_doblados << " double-ups made, " << doblesRegistrados << " recorded";
+        EXPECT_EQ(dobladas, 0) << "seed " << seed << ": " << m_jugadas << " plays made, " << registradas
+                               << " recorded; " << m_doblados << " double-ups made, " << doblesRegistrados << " recorded";
+        EXPECT_EQ(credito, esperado) << "seed " << seed << ": the machine's credit against the server's records";
+        EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "") << "seed " << seed;
+        EXPECT_EQ(m->datos->refMaqJuegoDoblado, "") << "seed " << seed;
+        return perdidas == 0 && dobladas == 0 && credito == esperado && m->datos->refMaqJuegoPrincipal.empty() &&
+               m->datos->refMaqJuegoDoblado.empty();
+    }
+
+private:
+    // A new app on the run's data folder, with the credit the machine had (what its first balance brings).
+    void Arrancar(int credito) {
+        if (m) m_segundos += static_cast<double>(m->ui.clock().NowUs()) / 1e6 + 5.0;
+        m.reset();
+        m = std::make_unique<MaquinaDePrueba>(m_server.BaseUrl(), false, m_carpeta.string());
+        m->credito->AgregarCredito(credito, TipoMoneda::Virtual);
+        engine::Random::SetIntSource([](int minimo, int maximo) { return std::min(minimo + 2, maximo - 1); });
+        // Time goes on across apps: every reference is of its own second.
+        engine::LocalTime::SetNow(engine::DateTime{2026, 12, 27, 9, 0, 0}.AddSeconds(m_segundos));
+    }
+    void Avanzar(double segundos) { m->ui.AdvanceSeconds(segundos); }
+    // Frames with short real sleeps until pred holds; a failure after a generous real-time limit.
+    bool Esperar(const std::function<bool()>& pred, const char* que) { return m->Esperar(pred, que, 60.0); }
+    bool Popup() const { return m->ui.Find(kPopup)->activeInHierarchy(); }
+    // The player reads the popup, then takes its right button ("Reintentar", "Aceptar").
+    void ResolverPopup() {
+        Avanzar(1.2);
+        m->ui.Click(kDerecho);
+    }
+
+    Falla Sortear() { return static_cast<Falla>(std::uniform_int_distribution<int>(0, kFallas - 1)(m_rng)); }
+
+    std::vector<StandInReply> Guion(Falla falla, const Json& datos) {
+        switch (falla) {
+            case kCorte: return {StandInReply::Drop(), StandInReply::Ok(datos)};
+            case kRespuestaPerdida:
+            case kFinDeApp: return {StandInReply::RecordThenDrop(datos)};
+            case kDemora: return {StandInReply::Delay(std::chrono::milliseconds(1500)), StandInReply::Ok(datos)};
+            case kRechazo: return {StandInReply::Refuse("errorjugada", {{"msg", "No se pudo jugar"}}), StandInReply::Ok(datos)};
+            default: return {StandInReply::Ok(datos)};
+        }
+    }
+
+    void Pulsar(const char* ruta) {
+        m->ui.Press(ruta);
+        m->ui.Release(ruta);
+    }
+
+    // Bets and presses play until the endpoint gets a request (a press with a prize up first takes
+    // the prize in).
+    bool ApostarYPulsar(const char* endpoint) {
+        const std::size_t antes = m_server.Requests(endpoint).size();
+        for (int intento = 0; intento < 4 && m_server.Requests(endpoint).size() == antes; ++intento) {
+            Avanzar(2.0);
+            for (int i = 0; i < kApuesta; ++i) Pulsar("Canvas/apuestas/btn_pera");
+            m->ui.Step(3);
+            Pulsar(kJugar);
+            for (int f = 0; f < 300 && m_server.Requests(endpoint).size() == antes; ++f) {
+                m->ui.Step();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+        return m_server.Requests(endpoint).size() > antes;
+    }
+
+    void UnaJugada() {
+        const bool gana = std::bernoulli_distribution(0.5)(m_rng);
+        const Falla falla = Sortear();
+        ++m_cifras.fallasJugada[falla];
+        m_server.ClearScripts();
+        m_server.Script("addJugada", Guion(falla, Jugada(gana, 2 * ++m_ids + (gana ? 1 : 0))));
+        if (falla == kSinTiempoReal) m_server.StopRealtime();
+
+        ASSERT_TRUE(ApostarYPulsar("addJugada")) << "no play left the machine";
+        ++m_jugadas;
+        if (falla == kDemora) Pulsar(kJugar);  // the player presses again while the answer is late
+        if (falla == kFinDeApp) {
+            ASSERT_TRUE(Esperar([&] { return m_server.Requests("addJugada").back().outcome == "recordedThenDropped"; },
+                                "the recorded play"));
+            const int credito = m->datos->creditoMaquina;
+            Arrancar(credito);
+            // The new app's first play settles the play the old one left.
+            ASSERT_TRUE(ApostarYPulsar("verificacionJugadaPrincipal")) << "the new app did not look the play up";
+        }
+        ASSERT_TRUE(Esperar([&] {
+            if (Popup()) ResolverPopup();
+            return !Popup() && m->datos->refMaqJuegoPrincipal.empty() && Servidor_Slim::stateConnection &&
+                   !m->juego->corrutinaRecorrer.IsRunning();
+        }, "the settled play"));
+        if (falla == kSinTiempoReal) m_server.RestartRealtime();
+        if (gana && std::bernoulli_distribution(0.5)(m_rng)) UnDoblado();
+    }
+
+    void UnDoblado() {
+        ASSERT_TRUE(Esperar([&] { return m->credito->premioGanado == kPremio; }, "the prize"));
+        Avanzar(1.6);
+        if (m->ui.TriggerListenerState(kMayor, 0) != 2) return;  // no double-up offered
+        Falla falla = Sortear();
+        if (falla == kFinDeApp || falla == kSinTiempoReal) falla = kNinguna;  // kept for the plays
+        ++m_cifras.fallasDoblado[falla];
+        const bool gana = std::bernoulli_distribution(0.5)(m_rng);
+        m_server.ClearScripts();
+        std::vector<StandInReply> guion = Guion(falla, Doblado(gana));
+        if (falla == kRechazo) guion = {StandInReply::Ok(Doblado(gana))};  // a refused double-up ends it
+        m_server.Script("addJugadaDoblado", guion);
+        m->ui.GetComponent<MayorMenor>("scripts_y_otros")->contenedorAyuda = 5;
+        const std::size_t antes = m_server.Requests("addJugadaDoblado").size();
+        m->ui.Press(kMayor);
+        ASSERT_TRUE(Esperar([&] { return m_server.Requests("addJugadaDoblado").size() > antes; }, "the double-up"));
+        ++m_doblados;
+        ASSERT_TRUE(Esperar([&] {
+            if (Popup()) ResolverPopup();
+            auto* mm = m->ui.GetComponent<MayorMenor>("scripts_y_otros");
+            return !Popup() && m->datos->refMaqJuegoDoblado.empty() &&
+                   (m->credito->premioGanado == 2 * kPremio ||
+                    (m->credito->premioGanado == 0 && !mm->coroutineLedDoblar.IsRunning()));
+        }, "the settled double-up"));
+        Avanzar(3.0);
+    }
+
+    // The server's record under a reference (null when it has none).
+    Json Verificar(const char* endpoint, const std::string& ref) {
+        const auto reply = m_server.Fetch("POST", std::string("/server/public/api/") + endpoint, "refMaq=" + ref,
+                                          "application/x-www-form-urlencoded");
+        if (!reply.answered) {
+            ADD_FAILURE() << endpoint << " did not answer";
+            return nullptr;
+        }
+        const Json body = Json::parse(reply.body, nullptr, false);
+        if (!body.is_object() || !body.contains("data") || body["data"].value("jugadaExistente", std::string()) != "1")
+            return nullptr;
+        return body["data"]["datosPeticionJugadas"];
+    }
+
+    std::mt19937 m_rng;
+    Cifras& m_cifras;
+    StandInServer m_server;
+    std::unique_ptr<MaquinaDePrueba> m;
+    std::filesystem::path m_carpeta;
+    double m_segundos = 0;
+    long m_jugadas = 0, m_doblados = 0;
+    int m_ids = 100;
+};
+
+TEST(FaultInjectionIntegrationTest, NoPlayIsLostOrDoubledAndTheCreditMatchesTheServer) {
+    const long corridas = EnvNumber("KARUVEL_FAULT_RUNS", 30);
+    const unsigned semilla = static_cast<unsigned>(EnvNumber("KARUVEL_SEED", 20261227));
+    Cifras cifras;
+    for (long i = 0; i < corridas; ++i) {
+        const unsigned seed = semilla + static_cast<unsigned>(i);
+        SCOPED_TRACE("seed " + std::to_string(seed) + " (replay: KARUVEL_SEED=" + std::to_string(seed) +
+                     " KARUVEL_FAULT_RUNS=1)");
+        bool ok = false;
+        {
+            Corrida corrida(seed, cifras);
+            ASSERT_TRUE(corrida.Jugar(kJugadasPorCorrida));
+            ok = !::testing::Test::HasFatalFailure() && corrida.Comprobar(seed);
+        }
+        ++cifras.corridas;
+        if (!ok) {
+            std::printf("fault injection: seed %u FAILED (replay: KARUVEL_SEED=%u KARUVEL_FAULT_RUNS=1)\n", seed, seed);
+            if (::testing::Test::HasFatalFailure()) break;
+        }
+    }
+    std::printf("fault injection: runs=%ld plays=%ld double-ups=%ld lost=%ld doubled=%ld credit-mismatches=%ld\n",
+                cifras.corridas, cifras.jugadas, cifras.doblados, cifras.perdidas, cifras.dobladas, cifras.descuadres);
+    for (int k = 0; k < kFallas; ++k)
+        std::printf("fault injection:   %-24s plays=%ld double-ups=%ld\n", kNombres[static_cast<size_t>(k)],
+                    cifras.fallasJugada[static_cast<size_t>(k)], cifras.fallasDoblado[static_cast<size_t>(k)]);
+}
+
+}  // namespace
+}  // namespace karuvel::test
