@@ -47,7 +47,8 @@ engine::Routine Geolocation::InitGeolocation() {
         co_return;
     }
     const engine::device::LocationReading lectura = servicio.LastReading();
-    engine::LogInfo("Location: {} {} {} {} {}", lectura.latitude, lectura.longitude, lectura.altitude,
+    // Where the player is is personal data: it reaches the log only when debugging.
+    engine::LogDebug("Location: {} {} {} {} {}", lectura.latitude, lectura.longitude, lectura.altitude,
                     lectura.horizontalAccuracy, lectura.timestamp);
     if (getLocation) getLocation(lectura.latitude, lectura.longitude);
     servicio.Stop();

@@ -493,8 +493,9 @@ void Servidor_Slim::Geolocalization(std::function<void(float lat, float lon)> af
         return;
     }
     geolocation->getLocation = [afterAction](float lat, float lon) {
-        engine::LogInfo("lat: {}", lat);
-        engine::LogInfo("lon: {}", lon);
+        // Where the player is is personal data: it reaches the log only when debugging.
+        engine::LogDebug("lat: {}", lat);
+        engine::LogDebug("lon: {}", lon);
         afterAction(lat, lon);
     };
     geolocation->onTimeOut = [afterAction] {

@@ -81,7 +81,7 @@ TEST(EncryptBase64, EncodeAndStrictDecode) {
         {"aG9sYQ==", "hola"}, {"w7E=", "\xC3\xB1"}, {"", ""},
         {"abc", "invalido"},         // length not a multiple of four
         {"aG9sYQ", "invalido"},      // padding left out
-        {"aG9s YQ==", "invalido"},   // white space
+        {"aG9s YQ==\r\n", "hola"},  // white space is skipped (a venue code ending in a line break)
         {"aG9sYR==", "invalido"},    // unused bits set
         {"a=G9", "invalido"},        // padding in the middle
         {"/w==", "invalido"},        // the byte 0xFF is not text

@@ -111,6 +111,27 @@ TEST_F(ServidorSlimTest, OnboardingSceneFirstFrameLeavesTheMachineStateAlone) {
     EXPECT_TRUE(h.GetComponent<Servidor_Slim>("scripts")->messages);
 }
 
+TEST_F(ServidorSlimTest, TheDebugSettingLeavesTheReplyLogOffAsItsHelpSays) {
+    engine::test::Harness h;
+    auto& settings = engine::Settings::Get();
+    settings.Set("server-url", "http://127.0.0.1:9");
+    settings.Set("debug", "true");
+    Servidor_Slim::debugLogState = true;
+    h.RegisterScene(1, "onboarding", ComposeOnboardingScene);
+    h.LoadScene(1);
+    h.Step();
+    EXPECT_TRUE(h.GetComponent<Config>("dontDestroy")->modeDebug);
+    EXPECT_FALSE(Servidor_Slim::debugLogState) << "switched off at every scene start";
+    settings.Set("debug", "false");
+
+    const std::string help = settings.HelpText();
+    const auto start = help.find("--debug");
+    ASSERT_NE(start, std::string::npos);
+    const std::string line = help.substr(start, help.find('\n', start) - start);
+    EXPECT_NE(line.find("automatic-play"), std::string::npos) << line;
+    EXPECT_EQ(line.find("debug log of replies"), std::string::npos) << line;
+}
+
 TEST_F(ServidorSlimTest, UpdateChoiceAndTermsOpenTheServersPages) {
     engine::device::Browser::Install(std::make_unique<engine::device::RecordingBrowser>());
     RequestWorld world;

@@ -2,6 +2,7 @@
 // waits of a game second, and the service left as the caller expects.
 
 #include "onboarding/Geolocation.h"
+#include "server/Servidor_Slim.h"
 #include "platform/device/ScriptedLocation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -108,6 +109,22 @@ TEST(GeolocationTest, PositionLogLineCarriesTheWholeReading) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("-25.2637"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("12.5"), std::string::npos) << lines[0];
+}
+
+TEST(GeolocationTest, TheReadingIsLoggedAtDebugLevelOnly) {
+    LookupWorld w(true, {{0, LocationStatus::Running}});
+    auto* servidor = w.geo->gameObject()->AddComponent<Servidor_Slim>();
+    servidor->geolocation = w.geo;
+    std::vector<float> got;
+    servidor->Geolocalization([&](float lat, float lon) { got = {lat, lon}; });
+    ASSERT_EQ(got, (std::vector<float>{kAsuncion.latitude, kAsuncion.longitude}));
+    int lines = 0;
+    for (const auto& line : w.h.logs()) {
+        if (line.text.find("-25.26") == std::string::npos && line.text.find("-57.57") == std::string::npos) continue;
+        ++lines;
+        EXPECT_EQ(line.level, engine::LogLevel::Debug) << line.text;
+    }
+    EXPECT_EQ(lines, 3) << "the lookup's reading and the login's latitude and longitude";
 }
 
 TEST(GeolocationTest, LocationSwitchedOffCallsNothingAndStartsNothing) {

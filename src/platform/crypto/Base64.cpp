@@ -16,6 +16,8 @@ constexpr std::array<std::uint8_t, 256> MakeDecodeTable() {
 }
 constexpr auto kDecode = MakeDecodeTable();
 
+bool IsAsciiWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
 }  // namespace
 
 std::string Base64Encode(ByteView data) {
@@ -41,7 +43,12 @@ std::string Base64Encode(ByteView data) {
     return out;
 }
 
-std::optional<Bytes> Base64Decode(std::string_view text) {
+std::optional<Bytes> Base64Decode(std::string_view input) {
+    // White space carries nothing: a code read from a scan or a file may end in a line break.
+    std::string text;
+    text.reserve(input.size());
+    for (char c : input)
+        if (!IsAsciiWhiteSpace(c)) text += c;
     if (text.size() % 4 != 0) return std::nullopt;
     std::size_t padding = 0;
     if (!text.empty() && text.back() == '=') padding = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;

@@ -59,7 +59,7 @@ Settings::Settings() {
         {"headless", "false", "run without a window"},
         {"screenshot", "", "write a PNG of the screen to this file and exit"},
         {"after", "5", "seconds to run before --screenshot is taken"},
-        {"debug", "false", "debug switches of the game (automatic play, debug log of replies)"},
+        {"debug", "false", "the tester's automatic-play panel of the machine scene (the log of replies stays off)"},
         {"log-level", "info", "debug, info, warning or error"},
         {"run-seconds", "0", "headless: seconds to run before the app quits (0: until it quits itself)"},
     };

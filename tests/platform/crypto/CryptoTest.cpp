@@ -88,9 +88,6 @@ TEST(Base64, DecoderIsStrict) {
     const char* rejected[] = {
         "abc",        // length not a multiple of four
         "Zg=",        //
-        "Zm9v\n",     // line break
-        "Zm 9v",      // space
-        " Zm9v",      //
         "Zm9-",       // URL-safe alphabet
         "Zm_v",       //
         "Z===",       // three padding characters
@@ -105,6 +102,15 @@ TEST(Base64, DecoderIsStrict) {
     EXPECT_FALSE(Base64Decode(std::string_view("Zm9v\0\0\0\0", 8)));
     ASSERT_TRUE(Base64Decode(""));
     EXPECT_TRUE(Base64Decode("")->empty());
+}
+
+TEST(Base64, DecoderSkipsAsciiWhiteSpace) {
+    const Bytes foo{'f', 'o', 'o'};
+    for (const char* text : {"Zm9v\n", "Zm9v\r\n", " Zm 9v\t", "Z\vm\f9v", "\nZm\n9v\n"}) EXPECT_EQ(Base64Decode(text), foo);
+    EXPECT_EQ(Base64Decode("Zg=\r\n="), (Bytes{'f'}));
+    EXPECT_EQ(Base64Decode(" \r\n"), Bytes{});
+    // What is left must still be exact.
+    for (const char* text : {"Zm9\nv=", "Zm 9", "Zg= =Zm9v", "Zm9v\xc2\xa0"}) EXPECT_FALSE(Base64Decode(text)) << text;
 }
 
 }  // namespace
