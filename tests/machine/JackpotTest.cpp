@@ -214,10 +214,14 @@ TEST_F(OverlayTest, ThePhasesFollowTheBellAndTheCoinsThenTheCloseControlEndsIt) 
         double campana, monedas;  // when the bell and the coins end, from the start
     };
     // A bell or a coin rain that never ends gives way once its declared length has passed.
-    const Caso casos[] = {{"as declared", false, false, 2.0, 3.0}, {"never ending", true, true, 2.0, 3.0}};
+    const Caso casos[] = {{"as declared", false, false, 2.0, 3.0},
+                          {"a short bell and coin rain", false, false, 0.5, 1.0},
+                          {"never ending", true, true, 2.0, 3.0}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         win->campanaPromocion->loop = c.campanaEnBucle;
+        win->campanaPromocion->clip.length = c.campana;
+        win->particleSystem2->duration = static_cast<float>(c.monedas);
         win->particleSystem2->loop = c.monedasEnBucle;
         int inicios = 0, finales = 0;
         win->onStart = [&] { ++inicios; };
