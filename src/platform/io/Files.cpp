@@ -141,15 +141,24 @@ bool DeleteFile(const fs::path& file) {
 }
 
 std::string SafePathPart(std::string_view name) {
+    // "%" followed by two hex digits stands for a byte, and "%" itself is always written so; a lone
+    // "%" can come only from the empty name. Different names thus never share a file.
+    if (name.empty()) return "%";
+    if (name == ".") return "%2E";
+    if (name == "..") return "%2E%2E";
+    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string part;
     part.reserve(name.size());
     for (char c : name) {
         auto u = static_cast<unsigned char>(c);
-        bool bad = c == '/' || c == '\\' || u < 0x20 || u == 0x7f;
-        part += bad ? '_' : c;
+        if (c == '/' || c == '\\' || c == '%' || u < 0x20 || u == 0x7f) {
+            part += '%';
+            part += kHex[u >> 4];
+            part += kHex[u & 0xf];
+        } else {
+            part += c;
+        }
     }
-    if (part.empty() || part == ".") return "_";
-    if (part == "..") return "__";
     return part;
 }
 

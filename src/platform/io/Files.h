@@ -38,11 +38,11 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view text);
 bool DeleteFile(const std::filesystem::path& file);
 
 // Turns a name that comes from outside (the server, a scanned code, the player) into one file or
-// folder name that stays inside the folder it is joined to. Each "/", "\\", NUL or other control
-// character (below 0x20, and 0x7f) becomes "_"; a result that is empty, "." or ".." becomes "_", "_"
-// or "__". Everything else, UTF-8 included, is kept, so the mapping is deterministic and names that
-// were already safe are unchanged. (Names longer than the file system allows are not shortened: the
-// write then fails and says so.)
+// folder name that stays inside the folder it is joined to, different names giving different parts.
+// Each "/", "\\", "%", NUL or other control character (below 0x20, and 0x7f) becomes "%" and its two
+// upper-case hex digits; the names "", "." and ".." become "%", "%2E" and "%2E%2E". Everything else,
+// UTF-8 included, is kept, so plain names (a user id, a file name) are unchanged. (Names longer than
+// the file system allows are not shortened: the write then fails and says so.)
 std::string SafePathPart(std::string_view name);
 
 }  // namespace engine::io

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <thread>
 
 namespace {
@@ -80,32 +81,40 @@ TEST_F(FilesTest, ListsFilesOldestFirstAndSkipsFolders) {
     EXPECT_TRUE(engine::io::ListByCreation(m_root / "missing").empty());
 }
 
-TEST(SafePathPart, NamesCannotLeaveTheirFolder) {
+TEST(SafePathPart, NamesCannotLeaveTheirFolderAndDifferentNamesStayApart) {
     struct Case {
         std::string_view name;
         const char* safe;
     };
     const Case cases[] = {
         {"photo.jpg", "photo.jpg"},
+        {"4.523.111", "4.523.111"},
         {"año-ñu 1", "año-ñu 1"},
-        {"../../etc/passwd", ".._.._etc_passwd"},
-        {"..", "__"},
-        {".", "_"},
-        {"", "_"},
-        {"a/b", "a_b"},
-        {"/abs", "_abs"},
-        {"a\\..\\b", "a_.._b"},
-        {std::string_view("a\0b", 3), "a_b"},
-        {"line\nbreak\t\x7f", "line_break__"},
+        {"a_b", "a_b"},
         {"...", "..."},
         {".hidden", ".hidden"},
+        {"../../etc/passwd", "..%2F..%2Fetc%2Fpasswd"},
+        {"..", "%2E%2E"},
+        {".", "%2E"},
+        {"", "%"},
+        {"_", "_"},
+        {"__", "__"},
+        {"a/b", "a%2Fb"},
+        {"/abs", "%2Fabs"},
+        {"a\\..\\b", "a%5C..%5Cb"},
+        {std::string_view("a\0b", 3), "a%00b"},
+        {"line\nbreak\t\x7f", "line%0Abreak%09%7F"},
+        {"50%", "50%25"},
+        {"%2E", "%252E"},
+        {"%", "%25"},
     };
+    std::set<std::string> parts;
     for (const auto& c : cases) {
         std::string safe = engine::io::SafePathPart(c.name);
         EXPECT_EQ(safe, c.safe);
         fs::path joined = fs::path("/data") / safe;
         EXPECT_EQ(joined.parent_path(), "/data") << safe;
-        EXPECT_EQ(engine::io::SafePathPart(safe), safe);  // already safe names stay as they are
+        EXPECT_TRUE(parts.insert(safe).second) << "shared by two names: " << safe;
     }
 }
 
