@@ -70,12 +70,10 @@ std::string Texto(const Json& data, const std::string& clave) {
     return *texto;
 }
 
-// Opens a payment page; an address the web view cannot show is a fault of the reply.
-void AbrirPagina(const std::string& url) {
-    if (!engine::device::IsWebAddress(url))
-        throw std::runtime_error("the payment address is not an http or https address: " +
-                                 engine::device::AddressForLog(url));
-    engine::device::WebView::Get().Open(url);
+// The update prompt of these requests reads "Actualizar" where the shared one reads "Descargar"; no
+// other popup of these requests has that caption.
+void CaptionActualizar(const std::shared_ptr<Servidor_Slim::PopupPeticion>& popup) {
+    if (popup->t_btn.size() > 1 && popup->t_btn[1] == "Descargar") popup->t_btn[1] = "Actualizar";
 }
 
 }  // namespace
@@ -143,7 +141,7 @@ engine::Routine Servidor_Slim::CargaBotonPago(std::string operadora, std::int64_
         self->AplicarBotonPago(data, operadora, telCliente, *popup);
         popup->Mostrar(mostrar);
     };
-    AsignarFallos(*peticion, popup, mostrar);
+    AsignarFallos(*peticion, popup, mostrar, [popup] { CaptionActualizar(popup); });
     co_await peticion->InitPost();
 }
 
@@ -154,26 +152,29 @@ void Servidor_Slim::AplicarBotonPago(const Json& data, const std::string& operad
     if (cual != OperacionEmpresa::Tigo && cual != OperacionEmpresa::PersonalManual)
         throw std::runtime_error(fmt::format("no payment page for the operator code \"{}\"", operadora));
     const Json& entrada = Miembro(Miembro(data, "operadora"), operadora);
+    std::string url;
+    if (cual == OperacionEmpresa::Tigo) {
+        url = Texto(entrada, "url");
+        if (url.empty()) {
+            engine::LogError("Url no disponible");
+            throw std::runtime_error("the payment reply has no address");
+        }
+    } else {
+        const std::string plantilla = config ? config->urlCargaPersonal : std::string();
+        url = LlenarPlantilla(plantilla, {Encrypt::Base64Encode(Texto(entrada, "idTrans")),
+                                          Encrypt::Base64Encode(telCliente), Encrypt::Base64Encode(Texto(entrada, "monto"))});
+    }
+    // Checked before anything changes, so the fault's popup keeps the request's own "Aceptar".
+    if (!engine::device::IsWebAddress(url))
+        throw std::runtime_error("the payment address is not an http or https address: " +
+                                 engine::device::AddressForLog(url));
     engine::Ref<Servidor_Slim> self(this);
     SoloAceptar(popup, kRedireccion, "Atras", EnMonedero(self, [](Monedero_class& m) {
                     m.Cargar_billetera("m_principal");
                     Refrescar(m);
                 }));
-    if (cual == OperacionEmpresa::Tigo) {
-        const std::string url = Texto(entrada, "url");
-        if (url.empty()) {
-            engine::LogError("Url no disponible");
-            throw std::runtime_error("the payment reply has no address");
-        }
-        AbrirPagina(url);
-        monedero->inputMontoBille_c_b.Escribir("0", Estado::Apagado);
-        return;
-    }
-    const std::string plantilla = config ? config->urlCargaPersonal : std::string();
-    const std::string url =
-        LlenarPlantilla(plantilla, {Encrypt::Base64Encode(Texto(entrada, "idTrans")), Encrypt::Base64Encode(telCliente),
-                                    Encrypt::Base64Encode(Texto(entrada, "monto"))});
-    AbrirPagina(url);
+    engine::device::WebView::Get().Open(url);
+    if (cual == OperacionEmpresa::Tigo) monedero->inputMontoBille_c_b.Escribir("0", Estado::Apagado);
 }
 
 // --- load by reference -----------------------------------------------------------------------------
@@ -209,7 +210,7 @@ engine::Routine Servidor_Slim::CargaBilleRef(std::int64_t monto, OperacionEmpres
                     }));
         popup->Mostrar(mostrar);
     };
-    AsignarFallos(*peticion, popup, mostrar);
+    AsignarFallos(*peticion, popup, mostrar, [popup] { CaptionActualizar(popup); });
     co_await peticion->InitPost();
 }
 
@@ -249,7 +250,7 @@ engine::Routine Servidor_Slim::ExtraccionTm(std::string monto) {
         popup->show_button = {true, true};
         popup->Mostrar(mostrar);
     };
-    AsignarFallos(*peticion, popup, mostrar);
+    AsignarFallos(*peticion, popup, mostrar, [popup] { CaptionActualizar(popup); });
     co_await peticion->InitPost();
 }
 
@@ -282,7 +283,7 @@ engine::Routine Servidor_Slim::ExtraccionBillePeticion(std::int64_t monto, Opera
                     }));
         popup->Mostrar(mostrar);
     };
-    AsignarFallos(*peticion, popup, mostrar);
+    AsignarFallos(*peticion, popup, mostrar, [popup] { CaptionActualizar(popup); });
     co_await peticion->InitPost();
 }
 

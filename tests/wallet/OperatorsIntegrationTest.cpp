@@ -6,6 +6,7 @@
 #include "AccountFixture.h"
 
 #include "core/Dont_Destroy_datos.h"
+#include "core/MessagesDisplay.h"
 #include "machine/creditoPremio.h"
 #include "platform/device/Browser.h"
 #include "platform/device/WebView.h"
@@ -305,6 +306,100 @@ TEST_F(OperatorRoads, AClaroWithdrawalRequestAndItsFailures) {
     ui().Click(kBotonDerecho);
     EXPECT_TRUE(Activo(kOpciones));
     EXPECT_EQ(monedero->inputCargaRefTransaccion.digitos, "");
+}
+
+// A payment reply the web view cannot follow ends the wait with the client-fault popup, opens nothing
+// and keeps the amount; the other failures of a payment offer only "Aceptar", which closes.
+TEST_F(OperatorRoads, APaymentReplyWithoutAPageEndsTheWaitWithTheClientFault) {
+    const std::string falla = MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch);
+    struct Caso {
+        const char* nombre;
+        StandInReply respuesta;
+        std::string msg;
+    };
+    const Caso casos[] = {
+        {"an empty address", StandInReply::Ok({{"operadora", {{"tigo", {{"url", ""}}}}}}), falla},
+        {"not a web address", StandInReply::Ok({{"operadora", {{"tigo", {{"url", "javascript:alert(1)"}}}}}}), falla},
+        {"no entry for the operator", StandInReply::Ok({{"operadora", {{"claro", {{"url", "http://x.test"}}}}}}), falla},
+        {"a refusal", StandInReply::Refuse("error", {{"msg", "Servicio no disponible"}}), "Servicio no disponible"},
+        {"no server", StandInReply::HttpError(503), MessagesDisplay::StaticMessage(TypeMessage::NoServer)},
+    };
+    ui().Click(kOpciones + std::string("/btn_cargar_billetera"));
+    ui().Click(kCarga + "/pila/menu/btnTmCarga");
+    Teclear(kCarga + "/pila/monto", "5000");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        server.Script("cargaBotonPago", {c.respuesta});
+        ui().Click(kCarga + "/pila/monto/btnPanelNumericoCb");
+        ui().Click(kBotonDerecho);
+        ASSERT_TRUE(Mensaje(c.msg, c.nombre));
+        ExpectMessage(c.msg, "", "Aceptar", {false, true});
+        EXPECT_FALSE(engine::device::WebView::Get().IsOpen());
+        EXPECT_EQ(monedero->inputMontoBille_c_b.digitos, "5000");
+        ui().Click(kBotonDerecho);
+        EXPECT_FALSE(Activo(kPopup));
+        EXPECT_EQ(EnVista(kCarga), "monto");
+    }
+    EXPECT_EQ(ui().LogCount("Url no disponible"), 1);
+    EXPECT_EQ(ui().LogCount("javascript"), 0);
+}
+
+TEST_F(OperatorRoads, ATigoMoneyWithdrawalRetriesThroughTheWalletAndOffersTheUpdate) {
+    server.Script("pagarTigo", {StandInReply::HttpError(500),
+                                StandInReply::Refuse("actualizar", {{"msg", "Actualice la aplicación"},
+                                                                    {"urls", Json::array({"https://karuvel.test/app"})}})});
+    ui().Click(kOpciones + std::string("/btn_extraer_billetera"));
+    ui().Click(kExtraer + "/pila/menu/btnTmExtraccion");
+    Teclear(kExtraer + "/pila/monto", "2000");
+    ui().Click(kExtraer + "/pila/monto/confirMontoExtraccion");
+    ui().Click(kExtraer + "/pila/telefono_tigo_money/validacionTieneBilleTmExtrac");
+    ui().Click(kBotonDerecho);
+    ASSERT_TRUE(Until([&] { return Activo(kMensaje); }, "the transport failure"));
+    ExpectMessage(MessagesDisplay::StaticMessage(TypeMessage::NoServer), "Atras", "Reintentar");
+    ui().Click(kBotonDerecho);
+    EXPECT_EQ(ui().TextOf(kCargando), "Transfiriendo...");
+    ASSERT_TRUE(Mensaje("Actualice la aplicación", "the update refusal"));
+    ExpectMessage("Actualice la aplicación", "Cancelar", "Actualizar");
+    const auto pedidos = server.Requests("pagarTigo");
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(pedidos.back().Field("monto"), "2000");
+    EXPECT_EQ(pedidos.back().Field("clientTelefono"), "0981123456");
+}
+
+// The Tigo manual road starts at the Tigo Money question, which the scene alone brings up.
+TEST_F(OperatorRoads, TheTigoManualSendAndItsFiveStepsBack) {
+    ui().Click(kOpciones + std::string("/btn_cargar_billetera"));
+    ui().Click(kCarga + "/pila/menu/btnTmCarga");
+    Teclear(kCarga + "/pila/monto", "1500");
+    monedero->CambiarPanelAnimacion(monedero->ani_cargar_billetera, Monedero_class::DireccionAnimacionPanel::Derecha,
+                                    {2, 11});
+    EXPECT_EQ(EnVista(kCarga), "pregunta_tigo_money");
+    ui().Click(kCarga + "/pila/pregunta_tigo_money/validacionNoTieneBilleTmCarga");
+    EXPECT_EQ(EnVista(kCarga), "envio_tigo");
+    EXPECT_EQ(ui().TextOf(kCarga + "/pila/envio_tigo/info"),
+              "Realiza un ENVÍO (no una carga) de \n<color=black>" + ui().TextOf(kCarga + "/pila/monto/inputMontoBille_c_b") +
+                  " Gs.</color> desde una linea de Tigo al siguiente número:");
+    EXPECT_EQ(ui().TextOf(kCarga + "/pila/envio_tigo/telefono"), "0981000003");
+    ui().Click(kCarga + "/pila/envio_tigo/btnSigTmRef");
+    EXPECT_EQ(EnVista(kCarga), "referencia");
+    const char* vistas[] = {"envio_tigo", "pregunta_tigo_money", "monto", "menu"};
+    for (const char* vista : vistas) {
+        Atras(kCarga, "btn_volver_c_b");
+        EXPECT_EQ(EnVista(kCarga), vista);
+    }
+    Atras(kCarga, "btn_volver_c_b");
+    EXPECT_FALSE(Activo(kCarga));
+    EXPECT_TRUE(Activo(kOpciones));
+
+    // The question's "yes" asks for the Tigo Money payment of the amount in the field.
+    ui().Click(kOpciones + std::string("/btn_cargar_billetera"));
+    ui().Click(kCarga + "/pila/menu/btnTmCarga");
+    Teclear(kCarga + "/pila/monto", "800");
+    ui().Click(kCarga + "/pila/pregunta_tigo_money/validacionTieneBilleTmCarga");
+    ExpectMessage(kSeguro, "Cancelar", "Aceptar");
+    ui().Click(kBotonDerecho);
+    ASSERT_TRUE(Mensaje(kRedireccion, "the payment page"));
+    EXPECT_EQ(server.Requests("cargaBotonPago").back().Field("monto"), "800");
 }
 
 }  // namespace

@@ -176,5 +176,19 @@ TEST_F(OperatorsScene, WhoCannotOpenTheFlowsAndWhatDollarGamesOpenInstead) {
     EXPECT_TRUE(Activo(kCarga));
 }
 
+TEST_F(OperatorsScene, MissingOrNullOperatorNumbersShowEmptyTexts) {
+    m.config->telSistema = engine::json::Json::object({{"aquipago", nullptr}, {"pagoexpress", 971}});
+    monedero->Cargar_billetera("m_cargar_billetera");
+    EXPECT_EQ(m.ui.TextOf(std::string(kCarga) + "/txtTelConsultasCarga"), "Consultas al <color=brown></color>");
+    m.ui.GetComponent<engine::ui::Button>(std::string(kCarga) + "/pila/menu/btnAquiPagoCarga")->Press();
+    EXPECT_EQ(m.ui.TextOf(std::string(kCarga) + "/pila/aqui_pago/telefono"), "");
+    m.ui.GetComponent<engine::ui::Button>(std::string(kCarga) + "/pila/menu/btnPagoExpressCarga")->Press();
+    EXPECT_EQ(m.ui.TextOf(std::string(kCarga) + "/pila/pago_express/telefono"), "971");
+    m.config->telSistema = engine::json::Json();  // the balance has not brought them yet
+    m.datos->estadoUsuario = 3;
+    monedero->Extraer_Credito("m_extraer_billetera");
+    EXPECT_EQ(m.ui.TextOf(std::string(kExtraer) + "/txtTelConsultasExtraer"), "Consultas al ");
+}
+
 }  // namespace
 }  // namespace karuvel::test
