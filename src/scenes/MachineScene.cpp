@@ -28,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/BonosPrefab.h"
 #include "scenes/CameraPrefab.h"
+#include "scenes/ClubPrefab.h"
 #include "scenes/DontDestroyPrefab.h"
 #include "scenes/Layout.h"
 #include "scenes/LuckyWheelPrefab.h"
@@ -139,14 +140,6 @@ engine::ui::EventTrigger* Disparador(GameObject* objeto) {
     auto* trigger = objeto->AddComponent<engine::ui::EventTrigger>();
     trigger->AddEntry(engine::ui::EventTriggerType::PointerDown);
     trigger->AddEntry(engine::ui::EventTriggerType::PointerUp);
-    return trigger;
-}
-
-// A control whose actions come with a later screen: its listeners exist so that it can be switched.
-engine::ui::EventTrigger* DisparadorPendiente(GameObject* objeto, const char* accion) {
-    auto* trigger = Disparador(objeto);
-    trigger->EntryAt(0)->callback.AddPersistentListener(accion, [] {});
-    trigger->EntryAt(1)->callback.AddPersistentListener(accion, [] {});
     return trigger;
 }
 
@@ -366,7 +359,6 @@ void ComposeMachineScene(engine::Scene& scene) {
 
     GameObject* botonClub = Imagen("btn_club", canvas, {"btn_club", {}, "CLUB"});
     Layout::Place(botonClub, {0.5f, 1}, {200, 110}, {0, -1100}, {0.5f, 1});
-    club->btn_club = DisparadorPendiente(botonClub, "Club");
 
     // --- sounds of the play controller -----------------------------------------------------------------
     juego->sonidoInicial1 = Sonido(sonidos, "sonido_inicial", 3.0);
@@ -396,6 +388,7 @@ void ComposeMachineScene(engine::Scene& scene) {
 
     ComposeBonos(canvas, sonidos, bonos, cocos);
     ComposeLuckyWheel(canvas, scripts);
+    ComposeClub(canvas, club, monedero, botonClub);
     ComposeWallet(canvas, monedero, botonMonedero);
     ComposeCameraPanel(canvas->FindChild("panel_monedero"), scripts);
     monedero->servidor = servidor;

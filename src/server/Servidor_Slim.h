@@ -219,11 +219,17 @@ public:
     // "api/verificacionJugadaDoblado" with the stored double-up reference, as for a main play.
     void StartVerificacionJugadaDoblado(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
                                         std::int32_t ayuda, std::int32_t oportunidad);
-    // "api/fidelidad": the club status. Sent after a recovered main play; the club panel that applies
-    // its answer is not built yet (the answer is logged).
-    void StartPostClubVeralto();
     // A play reference: the local time as "HHmmssyyyyMMdd".
     static std::string ReferenciaJugada();
+
+    // --- loyalty club (Servidor_Slim_Club.cpp) --------------------------------------------------------
+    // "api/fidelidad": the player's points, level and points records, with the pot settings, the
+    // promotion texts and the address lists. Sent after a recovered main play and when the club panel
+    // opens.
+    void StartPostClubVeralto();
+    // "api/loginClubVeraltoApp": a signed-in address of the club's site for `targetUrl` ("" the main
+    // page, "promociones", "pasarela-pagos"), opened in the in-app web view.
+    void StartLoginClubVeraltoApp(const std::string& targetUrl);
 
     // --- balance and wallet-machine transfers (Servidor_Slim_Billetera.cpp) ---------------------------
     // "api/saldoCuentaUsuario". `evento` "iniciar_juego" is the machine scene's first balance, whose
@@ -346,7 +352,6 @@ private:
                                    std::int32_t ayuda, std::int32_t oportunidad);
     engine::Routine VerificacionJugadaDoblado(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
                                               std::int32_t ayuda, std::int32_t oportunidad);
-    engine::Routine PostClubVeralto();
     void AplicarDoblado(const Json& data, const ApuestaDoblado& apuesta);
     void AplicarJugadaRecuperada(const Json& data);
     // The lost-play check of either kind: `aplicar` applies a stored reply, `reenviar` sends the lost
@@ -356,6 +361,11 @@ private:
     void ArmarPromocion(const Json& promocion);
     PopupRestriction PopupMonedero();
     void OcultarPopupMonedero();
+
+    // --- loyalty club (Servidor_Slim_Club.cpp) --------------------------------------------------------
+    engine::Routine PostClubVeralto();
+    engine::Routine PostLoginClubVeraltoApp(std::string targetUrl);
+    void AplicarClubVeralto(Json& data, PopupPeticion& popup);
 
     // --- balance and wallet-machine transfers (Servidor_Slim_Billetera.cpp) ---------------------------
     engine::Routine PostSaldo(std::string evento);

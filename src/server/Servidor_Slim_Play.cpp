@@ -485,30 +485,4 @@ void Servidor_Slim::AplicarDoblado(const Json& data, const ApuestaDoblado& apues
     GuardarReferenciaDoblado("");
 }
 
-// --- club status ---------------------------------------------------------------------------------------
-
-void Servidor_Slim::StartPostClubVeralto() { StartRoutine(PostClubVeralto()); }
-
-engine::Routine Servidor_Slim::PostClubVeralto() {
-    Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
-    engine::net::HttpForm form;
-    form.AddField("ci_usu", datos ? datos->User.ciUsu : std::string());
-    form.AddField("id_usu", datos ? datos->idCliente : 0);
-    form.AddField("idMfisica", datos ? datos->idMFisica : 0);
-    auto peticion = CrearPeticion("fidelidad", std::move(form));
-    engine::Ref<Servidor_Slim> self(this);
-    peticion->isSuccessful = [self](const Json& data) {
-        engine::LogInfo("Servidor_Slim: club status received (the club panel is not built yet)");
-        // Its promotion texts feed the ticker.
-        if (self && self->jackPot) self->jackPot->ConfMensajePromocion(data);
-    };
-    peticion->onErrorServer = [](const std::string& error, const Json&) {
-        engine::LogWarning("Servidor_Slim: the club status was refused ({})", error);
-    };
-    peticion->onInternalClassError = [](const std::string& error, const std::string&) {
-        WriteConsole::Write_Console(debugLogState, error);
-    };
-    co_await peticion->InitPost();
-}
-
 }  // namespace karuvel

@@ -25,11 +25,17 @@ public:
     // fifth value is "1" was cancelled and shows in red, with "(ANULADO)" in bold under its second
     // value. A record with fewer than five values throws (the caller's reply handling reports it).
     void Creacion_fila(int numero_filas, const Json& registros);
+    // The club's points table from the club status reply's data (Table_Group_Puntos.cpp): one row per
+    // record with points, its points and the date they lapse ("mes" months after it was earned), then a
+    // row of the points not yet in a record, lapsing "mes" months from today. `plantilla` is not used.
+    // A bad record or "mes" throws; the rows built before it stay.
+    void GenerarFila(const Json& data, const engine::Ref<engine::GameObject>& plantilla);
     // Removes every row at once, so new rows are laid out alone in the same frame.
     void EliminarTodasFilas();
 
 private:
     engine::GameObject* NuevaFila(int indice);
+    static void EscribirColumna(engine::GameObject* fila, int columna, const std::string& texto);
 };
 
 }  // namespace karuvel

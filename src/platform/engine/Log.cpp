@@ -80,6 +80,8 @@ bool IsSecretKey(std::string_view key) {
     std::string lower(key);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     if (lower == "token" || lower == "tokenandroid" || lower == "tokenfcm") return true;
+    // The club's signed-in address opens the player's session on the club's site.
+    if (lower == "urlveralto") return true;
     for (std::string_view word : {"password", "pass", "contrasena", "contraseña", "clave"}) {
         if (lower.find(word) != std::string::npos) return true;
     }

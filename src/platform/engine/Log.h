@@ -49,7 +49,8 @@ void LogError(fmt::format_string<Args...> format, Args&&... args) {
 }
 
 // True for keys whose values are secrets: "token", "tokenAndroid", and any key that names a password
-// ("password", "pass", "contrasena", "clave", in any case and as part of a longer key).
+// ("password", "pass", "contrasena", "clave", in any case and as part of a longer key), and the club's
+// signed-in address "urlVeralto".
 bool IsSecretKey(std::string_view key);
 
 // Returns the JSON text with the value of every secret key (at any depth) replaced by "***".

@@ -195,7 +195,7 @@ class Demo {
         saldo: kStartingBalance,
         saldoUsd: 0,
         estado: 3,
-        puntos: 0,
+        puntos: 35.5,
         movimientos: monthOfMovements(kStartingBalance),
       };
       this.users.set(id, player);
@@ -479,10 +479,11 @@ class Demo {
         const now = new Date();
         return ok({
           puntos: String(player.puntos),
-          array: [
-            { puntos: '120.5', fecha: dateText(new Date(now.getFullYear(), now.getMonth() - 1, 15)) },
-            { puntos: '80', fecha: dateText(new Date(now.getFullYear(), now.getMonth() - 2, 10)) },
-          ],
+          // One record a month for the last five months; a month without play earns "0".
+          array: ['120.5', '80', '0', '245.75', '60'].map((puntos, i) => ({
+            puntos,
+            fecha: dateText(new Date(now.getFullYear(), now.getMonth() - 1 - i, 10 + i)),
+          })),
           fid: '1',
           mes: '6',
           url_compra_bonos: 'http://127.0.0.1/club/compra-bonos',
@@ -498,7 +499,11 @@ class Demo {
           mensajesSorteo: [{ id_promo: '1', mensajesPublicitarios: 'Sorteo de demostración todos los viernes' }],
         });
       },
-      loginClubVeraltoApp: (r) => ok({ urlVeralto: `http://127.0.0.1/club/${field(r, 'target')}` }),
+      // The club's address signs the player in: its session rides in the query.
+      loginClubVeraltoApp: (r) =>
+        ok({
+          urlVeralto: `http://127.0.0.1/club/${field(r, 'target')}?cliente=${field(r, 'idCliente')}&sesion=${randomInt(1e9)}`,
+        }),
 
       addJugadaRuleta: (r) => {
         const wheel = this.wheels.get(field(r, 'idAsignacionRuleta'));
