@@ -292,8 +292,6 @@ public:
     // Fills the payment-address template: "{0}", "{1}" and "{2}" become the three values, every other
     // text (other braces included) stays as it is.
     static std::string LlenarPlantilla(const std::string& plantilla, const std::array<std::string, 3>& valores);
-    // The club's web sign-in, which opens the club page named by `destino`.
-    void StartLoginClubVeraltoApp(const std::string& destino);
 
 protected:
     void Awake() override;

@@ -124,6 +124,7 @@ void Servidor_Slim::AplicarClubVeralto(Json& data, PopupPeticion& popup) {
 // --- club web sign-in ------------------------------------------------------------------------------------
 
 void Servidor_Slim::StartLoginClubVeraltoApp(const std::string& targetUrl) {
+    engine::LogInfo("Servidor_Slim: club web sign-in for \"{}\"", targetUrl);
     StartRoutine(PostLoginClubVeraltoApp(targetUrl));
 }
 

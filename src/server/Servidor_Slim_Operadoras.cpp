@@ -109,11 +109,6 @@ std::string Servidor_Slim::TelefonoNacional(const std::string& telefono) {
     return t;
 }
 
-void Servidor_Slim::StartLoginClubVeraltoApp(const std::string& destino) {
-    // The club's web sign-in comes with the club screens; until then the wait is the only answer.
-    engine::LogInfo("Servidor_Slim: club web sign-in for \"{}\" is not available", destino);
-}
-
 // --- payment button --------------------------------------------------------------------------------
 
 void Servidor_Slim::StartBotonPago(const std::string& operadora, std::int64_t monto, const std::string& telCliente,
