@@ -56,9 +56,14 @@ bool SyncFolder(const fs::path& folder) {
 bool EnsureFolder(const fs::path& folder) {
     std::error_code ec;
     if (fs::is_directory(folder, ec)) return true;
-    fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder)) {
-        LogError("io: cannot create folder {}: {}", folder.string(), ec ? ec.message() : "not a folder");
+    // Folders we make are the owner's alone: they hold the preferences and the saved plays.
+    if (folder.has_parent_path() && folder.parent_path() != folder && !EnsureFolder(folder.parent_path())) return false;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        LogError("io: cannot create folder {}: {}", folder.string(), std::strerror(errno));
+        return false;
+    }
+    if (!fs::is_directory(folder, ec)) {
+        LogError("io: cannot create folder {}: not a folder", folder.string());
         return false;
     }
     return true;

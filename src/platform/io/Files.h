@@ -16,7 +16,8 @@ namespace engine::io {
 // created is logged; the path is returned anyway and the operations on it then fail visibly.
 std::filesystem::path DataDir();
 
-// Creates the folder and its parents when missing. False (logged) when it cannot.
+// Creates the folder and its parents when missing, readable by their owner only. False (logged) when
+// it cannot.
 bool EnsureFolder(const std::filesystem::path& folder);
 
 // The regular files directly inside `folder`, oldest first by creation time, ties by name. Creation

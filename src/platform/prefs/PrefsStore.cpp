@@ -1,6 +1,10 @@
 #include "platform/prefs/PrefsStore.h"
 
 #include "platform/engine/Log.h"
+#include "platform/io/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -39,9 +43,10 @@ bool PrefsStore::Open(const std::filesystem::path& file) {
     m_values.clear();
     m_path = file.string();
 
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) LogError("prefs: cannot create the folder of {}: {}", m_path, ec.message());
+    if (file.has_parent_path()) io::EnsureFolder(file.parent_path());
+    // The store holds the kept login's cipher text: it is made readable by its owner only, and SQLite
+    // gives its journal files the same permissions.
+    if (int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -27,11 +28,15 @@ protected:
     fs::path m_root;
 };
 
-TEST_F(FilesTest, DataDirIsCreatedOnDemand) {
+TEST_F(FilesTest, DataDirIsCreatedOnDemandForItsOwnerOnly) {
     fs::path folder = m_root / "deep" / "data";
     engine::Settings::Get().Set("data-dir", folder.string());
+    const mode_t previous = ::umask(0);  // nothing of the process's own mask helps
     EXPECT_EQ(engine::io::DataDir(), folder);
+    ::umask(previous);
     EXPECT_TRUE(fs::is_directory(folder));
+    for (const fs::path& made : {folder.parent_path(), folder})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
 }
 
 TEST_F(FilesTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {

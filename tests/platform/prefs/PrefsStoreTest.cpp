@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,6 +151,24 @@ TEST_F(PrefsStoreTest, UnusableFileIsLoggedAndValuesStayInMemory) {
     EXPECT_FALSE(errors.empty());
     EXPECT_EQ(store.GetString("k"), "v");
     EXPECT_EQ(store.GetInt("n"), 4);
+}
+
+TEST_F(PrefsStoreTest, TheStoreAndItsJournalAreReadableByTheirOwnerOnly) {
+    const mode_t previous = ::umask(0);  // nothing of the process's own mask helps
+    fs::path file = m_dir / "nuevo" / std::string(engine::PrefsStore::kFileName);
+    {
+        engine::PrefsStore store;
+        ASSERT_TRUE(store.Open(file));
+        store.SetString("userPassword:", "cifrado");
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const fs::path made = file.string() + suffix;
+            ASSERT_TRUE(fs::exists(made)) << made;
+            EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+                << made;
+        }
+    }
+    ::umask(previous);
+    EXPECT_EQ(fs::status(file.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 TEST_F(PrefsStoreTest, PlayerPrefsFollowsTheDataFolderSetting) {
