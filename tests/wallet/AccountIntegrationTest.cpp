@@ -5,7 +5,16 @@
 #include "AccountFixture.h"
 
 #include "core/Encrypt.h"
+#include "machine/Management_game.h"
+#include "platform/engine/Application.h"
+#include "platform/io/Files.h"
 #include "platform/media/CameraTexture.h"
+#include "platform/threads/Workers.h"
+#include "platform/ui/RawImage.h"
+#include "wallet/Monedero_class.h"
+
+#include <filesystem>
+#include <thread>
 #include "wallet/Camera_Device.h"
 
 namespace karuvel::test {
@@ -196,6 +205,73 @@ TEST_F(AccountRoads, AFailedUploadOffersItsRetryWithTheSamePhoto) {
     ASSERT_TRUE(Until([&] { return server.Requests("verificarDatos").size() == 2 && Activo(kMensaje); }, "the retry"));
     EXPECT_EQ(server.Requests("verificarDatos").back().files.at(0).size, tamano);
     ExpectMessage("Enviado Correctamente!", "", "Aceptar", {false, true});
+}
+
+}  // namespace
+}  // namespace karuvel::test
+
+namespace karuvel::test {
+namespace {
+
+// A user id from the server that reads as a path: the play road's screenshots and the viewer stay in
+// the user's own folder, and pruning at play start takes only old screenshots of that folder.
+class SavedPlaysOfAHostileId : public AccountFixture {
+protected:
+    void SetUp() override {
+        AccountFixture::SetUp();
+        engine::PlayerPrefs::SetString("sesionIniciada", kHostil);
+        engine::PlayerPrefs::SetString(std::string("versionTerminosCondiciones") + kHostil, "1");
+        engine::PlayerPrefs::SetString(std::string("versionPoliticaPrivacidad") + kHostil, "1");
+    }
+    static constexpr const char* kHostil = "../../otro";
+};
+
+TEST_F(SavedPlaysOfAHostileId, SavedPlaysStayInTheUsersFolderAndTheViewerShowsTheNewest) {
+    StartApp();
+    ASSERT_EQ(Dont_Destroy_datos::instance->User.ciUsu, kHostil);
+    const std::filesystem::path datos = engine::Application::persistentDataPath();
+    const std::filesystem::path carpeta = datos / "Jugadas" / engine::io::SafePathPart(kHostil);
+    // Where the id would lead without its safe path part, and a file of the folder that is no play.
+    const std::filesystem::path fuera = datos.parent_path() / "otro";
+    ASSERT_TRUE(engine::io::EnsureFolder(fuera));
+    ASSERT_TRUE(engine::io::WriteFileAtomic(fuera / "ajeno_1.png", std::string_view("ajeno")));
+    ASSERT_TRUE(engine::io::EnsureFolder(carpeta));
+    ASSERT_TRUE(engine::io::WriteFileAtomic(carpeta / "notas.txt", std::string_view("no es una jugada")));
+
+    // Twelve plays saved by the play road, each started by a play start's pruning.
+    auto* juego = ui().GetComponent<Management_game>("scripts_y_otros");
+    auto* monedero = ui().GetComponent<Monedero_class>("scripts_y_otros");
+    for (int i = 1; i <= 12; ++i) {
+        monedero->Delete();
+        engine::WaitForWorkers();
+        Dont_Destroy_datos::instance->idJugada = 700 + i;
+        const std::size_t antes = engine::io::ListByCreation(carpeta).size();
+        juego->Guardar_Jugada();
+        ASSERT_TRUE(Until([&] {
+            engine::WaitForWorkers();
+            return engine::io::ListByCreation(carpeta).size() > antes;
+        }, "the play's screenshot"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    std::vector<std::string> nombres;
+    for (const auto& f : engine::io::ListByCreation(carpeta)) nombres.push_back(f.filename().string());
+    ASSERT_EQ(nombres.size(), 12u);  // ten kept at the last play start, the last play, and the note
+    EXPECT_EQ(nombres.front(), "notas.txt");
+    EXPECT_EQ(nombres.back(), Management_game::NombreCaptura("12", kHostil, 712));
+    EXPECT_TRUE(std::filesystem::exists(fuera / "ajeno_1.png"));
+    EXPECT_EQ(engine::io::ListByCreation(fuera).size(), 1u);
+
+    OpenWallet();
+    ui().Click(kOpciones + std::string("/btn_mas_opciones"));
+    ui().Click(kPanel + std::string("/panelConfiguracion/btn_Jugadas_guardadas"));
+    ASSERT_TRUE(Until([&] { return !Activo(kPopup); }, "the saved plays"));
+    const std::string p = kPanel + std::string("/panel_ultimas_jugadas/");
+    EXPECT_EQ(ui().TextOf(p + "Texto_hoja_jugada"), "10 / 10");
+    EXPECT_EQ(ui().TextOf(p + "refJugadaTxt"), "JN712");
+    ui().Click(p + "btn_anterior");
+    EXPECT_EQ(ui().TextOf(p + "refJugadaTxt"), "JN711");
+    EXPECT_TRUE(ui().GetComponent<engine::ui::RawImage>(p + "imgJugadas")->texture);
+    std::filesystem::remove_all(fuera);
 }
 
 }  // namespace
