@@ -219,11 +219,15 @@ class SavedPlaysOfAHostileId : public AccountFixture {
 protected:
     void SetUp() override {
         AccountFixture::SetUp();
+        // Named after this run's data folder, so that runs side by side do not share it.
+        otro = "otro-" + std::filesystem::path(engine::Application::persistentDataPath()).filename().string();
+        kHostil = "../../" + otro;
         engine::PlayerPrefs::SetString("sesionIniciada", kHostil);
         engine::PlayerPrefs::SetString(std::string("versionTerminosCondiciones") + kHostil, "1");
         engine::PlayerPrefs::SetString(std::string("versionPoliticaPrivacidad") + kHostil, "1");
     }
-    static constexpr const char* kHostil = "../../otro";
+    std::string otro;
+    std::string kHostil;
 };
 
 TEST_F(SavedPlaysOfAHostileId, SavedPlaysStayInTheUsersFolderAndTheViewerShowsTheNewest) {
@@ -232,7 +236,7 @@ TEST_F(SavedPlaysOfAHostileId, SavedPlaysStayInTheUsersFolderAndTheViewerShowsTh
     const std::filesystem::path datos = engine::Application::persistentDataPath();
     const std::filesystem::path carpeta = datos / "Jugadas" / engine::io::SafePathPart(kHostil);
     // Where the id would lead without its safe path part, and a file of the folder that is no play.
-    const std::filesystem::path fuera = datos.parent_path() / "otro";
+    const std::filesystem::path fuera = datos.parent_path() / otro;
     ASSERT_TRUE(engine::io::EnsureFolder(fuera));
     ASSERT_TRUE(engine::io::WriteFileAtomic(fuera / "ajeno_1.png", std::string_view("ajeno")));
     ASSERT_TRUE(engine::io::EnsureFolder(carpeta));

@@ -331,13 +331,15 @@ TEST(MonederoCuenta, AnEmptyFolderShowsTheBlackPageAndALateReadingIsDropped) {
 
 TEST(MonederoCuenta, AHostileUserIdStaysInItsFolderAndPruningTakesOnlyOldScreenshots) {
     Billetera b;
-    const std::string hostil = "../../victima";
-    b.m.datos->User.ciUsu = hostil;
     const std::filesystem::path jugadas = std::filesystem::path(engine::Application::persistentDataPath()) / "Jugadas";
+    // Named after this run's data folder, so that runs side by side do not share it.
+    const std::string victima = "victima-" + jugadas.parent_path().filename().string();
+    const std::string hostil = "../../" + victima;
+    b.m.datos->User.ciUsu = hostil;
     const std::filesystem::path carpeta = Monedero_class::CarpetaJugadas(hostil);
     EXPECT_EQ(carpeta.parent_path(), jugadas);
     // Files where the id would lead without the safe path part, and a file that is no screenshot.
-    const std::filesystem::path fuera = jugadas.parent_path().parent_path() / "victima";
+    const std::filesystem::path fuera = jugadas.parent_path().parent_path() / victima;
     ASSERT_TRUE(engine::io::EnsureFolder(fuera));
     ASSERT_TRUE(engine::io::EnsureFolder(carpeta));
     for (int i = 0; i < 12; ++i) EscribirCaptura(fuera / ("v_" + std::to_string(i) + ".png"), 1);
