@@ -1,5 +1,6 @@
 #include "messaging/Admob.h"
 
+#include "messaging/KeptInstance.h"
 #include "platform/device/Adverts.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -11,13 +12,7 @@ Admob::Admob() = default;
 Admob::~Admob() = default;
 
 void Admob::Awake() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    engine::DontDestroyOnLoad(gameObject());
+    if (!KeepFirstInstance(instance, this)) return;
     const auto& settings = engine::Settings::Get();
     adUnitBanner = settings.GetString("advert-unit-banner");
     adUnitInterstitial = settings.GetString("advert-unit-interstitial");

@@ -2,6 +2,7 @@
 
 #include "core/Config.h"
 #include "core/Dont_Destroy_datos.h"
+#include "messaging/KeptInstance.h"
 #include "platform/device/PushService.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -10,15 +11,7 @@
 
 namespace karuvel {
 
-void FCM::Awake() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    engine::DontDestroyOnLoad(gameObject());
-}
+void FCM::Awake() { KeepFirstInstance(instance, this); }
 
 void FCM::Start() {
     if (instance.Get() != this) return;

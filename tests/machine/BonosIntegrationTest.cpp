@@ -7,6 +7,7 @@
 #include "machine/bono.h"
 #include "platform/engine/Random.h"
 #include "platform/json/JsonText.h"
+#include "support/PlayReply.h"
 #include "support/StandInServer.h"
 
 #include <gtest/gtest.h>
@@ -25,23 +26,7 @@ constexpr const char* kBonus = "Canvas/botes/bonus/digitos";
 constexpr const char* kBonoCoco = "Canvas/botes/bono_coco/digitos";
 
 Json Respuesta(int panel, std::array<int, 3> cr, int tipo, int lastid) {
-    auto t = [](int v) { return std::to_string(v); };
-    return {{"conf_sorteos", {"1000000", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", "1", "1", "1", "533", "141"}},
-            {"sorteo_7", "141"},
-            {"sorteo_doblar", "8000"},
-            {"ganancia_max", ""},
-            {"promocion", Json::array()},
-            {"lastid", t(lastid)},
-            {"urlWebsocket", "http://127.0.0.1:1/socket.io/"},
-            {"sorteos",
-             {{"sorteos",
-               {{"valores_multiplicadores", {"0", "0"}},
-                {"duplicado_karuvel", "0"},
-                {"rebote_misterioso", "0"},
-                {"ayuda_doblar", "1"},
-                {"sorteo_final_sr", t(panel)},
-                {"sorteo_final_cr", {t(cr[0]), t(cr[1]), t(cr[2])}},
-                {"random_tipo_rebote", t(tipo)}}}}}};
+    return engine::test::RespuestaJugada({.panel = panel, .cr = cr, .tipoRebote = tipo}, lastid);
 }
 
 class BonosIntegrationTest : public ::testing::Test {

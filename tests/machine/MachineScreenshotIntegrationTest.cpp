@@ -9,6 +9,7 @@
 #include "platform/media/Image.h"
 #include "platform/present/Presenter.h"
 #include "platform/ui/RectTransform.h"
+#include "support/PlayReply.h"
 #include "support/StandInServer.h"
 
 #include <gtest/gtest.h>
@@ -28,24 +29,7 @@ using engine::test::StandInServer;
 using Json = engine::json::Json;
 
 // The draws of a play that stops on the big pear (panel 19) with multiplier A = 2.
-Json PlayOnThePear() {
-    return {{"conf_sorteos", {"1000000", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", "1", "1", "1", "533", "141"}},
-            {"sorteo_7", "141"},
-            {"sorteo_doblar", "8000"},
-            {"ganancia_max", ""},
-            {"promocion", Json::array()},
-            {"lastid", "701"},
-            {"urlWebsocket", "http://127.0.0.1:1/socket.io/"},
-            {"sorteos",
-             {{"sorteos",
-               {{"valores_multiplicadores", {"2", "0"}},
-                {"duplicado_karuvel", "0"},
-                {"rebote_misterioso", "0"},
-                {"ayuda_doblar", "1"},
-                {"sorteo_final_sr", "19"},
-                {"sorteo_final_cr", {"0", "0", "0"}},
-                {"random_tipo_rebote", "0"}}}}}};
-}
+Json PlayOnThePear() { return engine::test::RespuestaJugada({.panel = 19, .multA = 2}, 701); }
 
 // Mean brightness (0..765) of the frame inside a canvas rectangle; the frame has one pixel per canvas
 // unit and its rows run top down.

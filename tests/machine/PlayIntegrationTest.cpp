@@ -12,6 +12,7 @@
 #include "platform/engine/LocalTime.h"
 #include "platform/engine/Random.h"
 #include "platform/json/JsonText.h"
+#include "support/PlayReply.h"
 #include "support/StandInServer.h"
 
 #include <gtest/gtest.h>
@@ -38,34 +39,10 @@ constexpr const char* kPremio = "Canvas/maquina/tablero/centro/contadores/premio
 constexpr const char* kCredito = "Canvas/maquina/tablero/centro/contadores/credito/digitos";
 constexpr const char* kPopup = "Canvas/panel_msg_monedero";
 
-struct Sorteo {
-    int panel;
-    int multA{0}, multB{0};
-    int dobladoKaruvel{0}, rebote{0};
-    std::array<int, 3> cr{0, 0, 0};
-};
-
-Json Sorteos(const Sorteo& s) {
-    auto texto = [](int v) { return std::to_string(v); };
-    return {{"sorteos",
-             {{"valores_multiplicadores", {texto(s.multA), texto(s.multB)}},
-              {"duplicado_karuvel", texto(s.dobladoKaruvel)},
-              {"rebote_misterioso", texto(s.rebote)},
-              {"ayuda_doblar", "1"},
-              {"sorteo_final_sr", texto(s.panel)},
-              {"sorteo_final_cr", {texto(s.cr[0]), texto(s.cr[1]), texto(s.cr[2])}},
-              {"random_tipo_rebote", "0"}}}};
-}
+using engine::test::Sorteo;
 
 Json Respuesta(const Sorteo& s, int lastid, const std::string& ganancia = "", Json promocion = Json::array()) {
-    return {{"conf_sorteos", {"1000000", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", "1", "1", "1", "533", "141"}},
-            {"sorteo_7", "141"},
-            {"sorteo_doblar", "8000"},
-            {"ganancia_max", ganancia},
-            {"promocion", std::move(promocion)},
-            {"lastid", std::to_string(lastid)},
-            {"urlWebsocket", "http://127.0.0.1:1/socket.io/"},
-            {"sorteos", Sorteos(s)}};
+    return engine::test::RespuestaJugada(s, lastid, ganancia, std::move(promocion));
 }
 
 class PlayIntegrationTest : public ::testing::Test {

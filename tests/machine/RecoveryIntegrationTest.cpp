@@ -14,6 +14,7 @@
 #include "platform/engine/LocalTime.h"
 #include "platform/engine/Random.h"
 #include "platform/json/JsonText.h"
+#include "support/PlayReply.h"
 #include "support/StandInServer.h"
 
 #include <gtest/gtest.h>
@@ -38,23 +39,7 @@ constexpr const char* kDerecho = "Canvas/panel_msg_monedero/mensaje/btn_right_ms
 
 // A play reply stopping on `panel` with multiplier A at `multA`.
 Json Jugada(int panel, int multA, int lastid) {
-    auto t = [](int v) { return std::to_string(v); };
-    return {{"conf_sorteos", {"1000000", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", "1", "1", "1", "533", "141"}},
-            {"sorteo_7", "141"},
-            {"sorteo_doblar", "8000"},
-            {"ganancia_max", ""},
-            {"promocion", Json::array()},
-            {"lastid", t(lastid)},
-            {"urlWebsocket", "http://127.0.0.1:1/socket.io/"},
-            {"sorteos",
-             {{"sorteos",
-               {{"valores_multiplicadores", {t(multA), "0"}},
-                {"duplicado_karuvel", "0"},
-                {"rebote_misterioso", "0"},
-                {"ayuda_doblar", "3"},
-                {"sorteo_final_sr", t(panel)},
-                {"sorteo_final_cr", {"0", "0", "0"}},
-                {"random_tipo_rebote", "0"}}}}}};
+    return engine::test::RespuestaJugada({.panel = panel, .multA = multA, .ayudaDoblar = 3}, lastid);
 }
 
 Json Doblado(const std::string& sorteo, const std::string& oportunidad = "3") {

@@ -13,6 +13,7 @@
 #include "platform/media/ImageCodec.h"
 #include "platform/present/Presenter.h"
 #include "platform/ui/RawImage.h"
+#include "support/PlayReply.h"
 #include "support/StandInServer.h"
 #include "wallet/Monedero_class.h"
 #include "platform/ui/RectTransform.h"
@@ -38,24 +39,7 @@ constexpr const char* kIzquierdo = "Canvas/panel_msg_monedero/mensaje/btn_left_m
 constexpr const char* kDerecho = "Canvas/panel_msg_monedero/mensaje/btn_right_msg";
 
 // A lost play: grapes staked, the board stops on the cherry.
-Json JugadaPerdida(int lastid) {
-    return {{"conf_sorteos", {"1000000", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", "1", "1", "1", "533", "141"}},
-            {"sorteo_7", "141"},
-            {"sorteo_doblar", "8000"},
-            {"ganancia_max", ""},
-            {"promocion", Json::array()},
-            {"lastid", std::to_string(lastid)},
-            {"urlWebsocket", "http://127.0.0.1:1/socket.io/"},
-            {"sorteos",
-             {{"sorteos",
-               {{"valores_multiplicadores", {"0", "0"}},
-                {"duplicado_karuvel", "0"},
-                {"rebote_misterioso", "0"},
-                {"ayuda_doblar", "1"},
-                {"sorteo_final_sr", "22"},
-                {"sorteo_final_cr", {"0", "0", "0"}},
-                {"random_tipo_rebote", "0"}}}}}};
-}
+Json JugadaPerdida(int lastid) { return engine::test::RespuestaJugada({.panel = 22}, lastid); }
 
 class RuletaIntegrationTest : public ::testing::Test {
 protected:
