@@ -51,6 +51,10 @@ struct WaitForSecondsRealtime {
 struct NextFrame {};
 struct EndOfFrame {};
 struct WaitForFixedUpdate {};
+// A predicate that captures something with a destructor (an engine::Ref, a string, a shared_ptr) must
+// be awaited as a named wait (`engine::WaitUntil gone(...); co_await gone;`): g++ 12 may destroy such
+// a closure twice when it is a temporary of the co_await expression, which frees what it holds.
+// Captures of pointers and references are safe either way.
 struct WaitUntil {
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;

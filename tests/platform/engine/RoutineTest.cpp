@@ -100,6 +100,39 @@ TEST(RoutineWait, NextFrameEndOfFrameUntilAndFixedUpdate) {
     EXPECT_EQ(order, (std::vector<std::string>{"next frame 1", "end of frame 1", "until 4", "fixed 5"}));
 }
 
+// A component routine waiting on a predicate that holds a handle to another object, as screens wait
+// for a panel to go: the predicate lives across frames and its target's removal.
+class Watcher : public engine::Component {
+public:
+    Watcher() { Bind("WaitForGone", &Watcher::WaitForGone); }
+    engine::Ref<engine::GameObject> watched;
+    int asked = 0;
+    bool seenGone = false;
+    Routine WaitForGone() {
+        // Named, not a temporary of the co_await: see the note on WaitUntil.
+        engine::WaitUntil gone([this, target = watched] {
+            ++asked;
+            return !target;
+        });
+        co_await gone;
+        seenGone = true;
+    }
+};
+
+TEST(RoutineWait, APredicateHoldingAHandleLivesAcrossFramesAndItsTargetsRemoval) {
+    engine::test::Harness h(0.1);
+    auto* watched = engine::GameObject::Create("watched");
+    auto* watcher = engine::GameObject::Create("watcher")->AddComponent<Watcher>();
+    watcher->watched = watched;
+    watcher->StartRoutine("WaitForGone");
+    h.Step(3);
+    EXPECT_FALSE(watcher->seenGone);
+    engine::Destroy(watched);
+    h.Step(2);
+    EXPECT_TRUE(watcher->seenGone);
+    EXPECT_GE(watcher->asked, 4);
+}
+
 TEST(RoutineWait, AwaitingAnotherRoutineResumesAfterItEnds) {
     engine::test::Harness h(0.1);
     auto* host = MakeHost()->GetComponent<Host>();
