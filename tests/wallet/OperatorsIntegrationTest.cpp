@@ -72,6 +72,7 @@ protected:
 };
 
 TEST_F(OperatorRoads, ATigoMoneyLoadOpensThePaymentPageAndGoesBackToTheOptions) {
+    Servidor_Slim::debugLogState = true;  // reply bodies go to the log: the page's path must not
     ui().Click(kOpciones + std::string("/btn_cargar_billetera"));
     EXPECT_TRUE(Activo(kCarga));
     EXPECT_FALSE(Activo(kOpciones));
@@ -105,6 +106,9 @@ TEST_F(OperatorRoads, ATigoMoneyLoadOpensThePaymentPageAndGoesBackToTheOptions) 
     EXPECT_EQ(pedido.Field("telCliente"), "595981123456");
     EXPECT_EQ(pedido.Field("email"), "ana@correo.test");
     EXPECT_EQ(engine::device::WebView::Get().CurrentUrl(), "http://127.0.0.1/karuvel/pago-tigo");
+    EXPECT_GT(ui().LogCount("http://127.0.0.1/..."), 0);
+    EXPECT_EQ(ui().LogCount("pago-tigo"), 0);
+    Servidor_Slim::debugLogState = false;
     EXPECT_EQ(monedero->inputMontoBille_c_b.digitos, "0");
 
     const auto saldos = Pedidos("saldoCuentaUsuario");

@@ -28,8 +28,29 @@ std::atomic<int>& MinLevel() {
     return level;
 }
 
+// Scheme and host of a web address, as the browser logs one: signed-in addresses carry tokens in
+// their path or query.
+std::string SchemeAndHost(const std::string& url) {
+    const std::size_t end = url.find_first_of("/?#", url.find("://") + 3);
+    return end == std::string::npos ? url : url.substr(0, end) + "/...";
+}
+
+bool StartsWithWebScheme(const std::string& text) {
+    auto starts = [&](std::string_view scheme) {
+        if (text.size() < scheme.size()) return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(text[i])) != scheme[i]) return false;
+        return true;
+    };
+    return starts("http://") || starts("https://");
+}
+
 void RedactValue(nlohmann::ordered_json& value) {
-    if (value.is_object()) {
+    if (value.is_string()) {
+        // A web address may be a signed-in one (a payment page, a club page): only its scheme and host.
+        const std::string& text = value.get_ref<const std::string&>();
+        if (StartsWithWebScheme(text)) value = SchemeAndHost(text);
+    } else if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
             if (IsSecretKey(it.key())) {
                 it.value() = "***";

@@ -99,6 +99,17 @@ TEST(JsonText, ParseRefusesNestingDeeperThanTheBound) {
     EXPECT_EQ(engine::RedactSecrets(R"({"a":)" + nested(10000) + "}"), "<JSON nested too deeply, 20006 bytes>");
 }
 
+// Replies may carry signed-in addresses (a payment page with its session): the log keeps scheme and host.
+TEST(JsonText, RedactionCutsWebAddressesToSchemeAndHost) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"url":"https://pago.test/p?sesion=abc"})", R"({"url":"https://pago.test/..."})"},
+        {R"({"a":["HTTP://x.test/t/1","http://y.test"]})", R"({"a":["HTTP://x.test/...","http://y.test"]})"},
+        {R"({"msg":"vea http://x.test/a","token":"t"})", R"({"msg":"vea http://x.test/a","token":"***"})"},
+        {R"({"u":"ftp://x.test/a","n":5})", R"({"u":"ftp://x.test/a","n":5})"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(engine::RedactSecrets(text), shown) << text;
+}
+
 
 TEST(JsonText, IntegersFromText) {
     struct Case {
