@@ -189,6 +189,11 @@ public:
     void StartPost_Registro_usu();
     // Has no effect: the country check by location is not part of the onboarding.
     void RestrictionCountryGeolocalization();
+    // "api/validacionTelefono": the code sent by SMS for the registered phone. No flow calls it.
+    void StartVerificacionTelefono(const std::string& codigo, const std::string& estado);
+    // "api/restriccionAplicacionPorPais": unless the server allows the location's country, a notice
+    // that only lets the player quit or visit the server's page. No flow calls it.
+    void StartValidateCountry(float lat, float lon);
 
     // A coordinate as the login form sends it: empty for exactly 0, else up to seven significant
     // digits with "." whatever the culture.
@@ -315,6 +320,8 @@ private:
     engine::Routine PostDatosJuego(std::string codMaquina);
     engine::Routine PostLoginUsu(std::string password, std::string ci_usu, std::string metodo_name, float lat, float lon);
     engine::Routine PostRegistroUsu();
+    engine::Routine PostVerificacionTelefono(std::string codigo, std::string estado);
+    engine::Routine PostValidateCountry(float lat, float lon);
     void AplicarLoginApp(const Json& data);
     void AplicarLoginMaquina(Json& data);
     void AplicarLoginUsu(Json& data, const std::string& ci_usu, const std::string& password);

@@ -46,6 +46,8 @@ using Json = engine::json::Json;
 constexpr double kLimitePagoPorDefecto = 10000000;
 constexpr double kMonedaPorDefecto = 1000;
 constexpr float kAlfaFondoPopup = 130.0f / 255.0f;
+// The country notice when the server sends no text of its own.
+constexpr const char* kAvisoPais = "El juego no está disponible en tu país";
 
 // Reply readers: a missing key, a null where a text is read or a number that does not parse is a fault
 // of the reply, which the request layer reports as a client fault.
@@ -866,6 +868,90 @@ engine::Routine Servidor_Slim::PostRegistroUsu() {
         if (self) self->SonidoError();
     });
     SonidoEnFalloCliente(*peticion);
+    co_await peticion->InitPost();
+}
+
+// --- phone verification and country check ---------------------------------------------------------------
+
+void Servidor_Slim::StartVerificacionTelefono(const std::string& codigo, const std::string& estado) {
+    StartRoutine(PostVerificacionTelefono(codigo, estado));
+}
+
+engine::Routine Servidor_Slim::PostVerificacionTelefono(std::string codigo, std::string estado) {
+    engine::Ref<Servidor_Slim> self(this);
+    engine::Ref<Login> pantalla = login;
+    const PopupRestriction mostrar = PopupLogin();
+    auto popup = std::make_shared<PopupPeticion>();
+    popup->t_btn = {"Atras", "Reintentar"};
+    popup->btn_event = {[pantalla] {
+                            if (pantalla) pantalla->Exit_p_msg();
+                        },
+                        [self, codigo, estado] {
+                            if (self) self->StartVerificacionTelefono(codigo, estado);
+                        }};
+    engine::net::HttpForm form;
+    try {
+        Dont_Destroy_datos& datos = Datos();
+        form.AddField("codigo", codigo);
+        form.AddField("idCliente", static_cast<std::int64_t>(datos.idCliente));
+        form.AddField("estado", estado);
+        form.AddField("telefonoCliente", datos.User.telfUsu);
+        form.AddField("codMaquina", CodigoDispositivo());
+    } catch (const std::exception& e) {
+        FalloAntesDeEnviar(*popup, mostrar, e);
+        co_return;
+    }
+    auto peticion = CrearPeticion("validacionTelefono", std::move(form));
+    // The phone is verified: back to the login panel, as after a registration that needs no check.
+    peticion->isSuccessful = [pantalla, popup, mostrar](const Json&) {
+        popup->show_panel = false;
+        if (pantalla) {
+            Activar(pantalla->panelVerifTelefono, false);
+            Activar(pantalla->panel_login, true);
+        }
+        popup->Mostrar(mostrar);
+    };
+    AsignarFallos(*peticion, popup, mostrar);
+    co_await peticion->InitPost();
+}
+
+void Servidor_Slim::StartValidateCountry(float lat, float lon) { StartRoutine(PostValidateCountry(lat, lon)); }
+
+engine::Routine Servidor_Slim::PostValidateCountry(float lat, float lon) {
+    engine::Ref<Servidor_Slim> self(this);
+    const PopupRestriction mostrar = PopupAltaMaquina();
+    auto popup = std::make_shared<PopupPeticion>();
+    popup->t_btn = {"Salir del Juego", "Reintentar"};
+    popup->btn_event = {[self] {
+                            if (self) self->Salir_Juego();
+                        },
+                        [self, lat, lon] {
+                            if (self) self->StartValidateCountry(lat, lon);
+                        }};
+    engine::net::HttpForm form;
+    try {
+        form.AddField("lat", TextoCoordenada(lat));
+        form.AddField("lon", TextoCoordenada(lon));
+        form.AddField("codMaquina", CodigoDispositivo());
+    } catch (const std::exception& e) {
+        FalloAntesDeEnviar(*popup, mostrar, e);
+        co_return;
+    }
+    auto peticion = CrearPeticion("restriccionAplicacionPorPais", std::move(form));
+    peticion->isSuccessful = [self, popup, mostrar](const Json& data) {
+        if (Texto(data, "estadoPais") == "1") return;
+        const std::string url = Texto(data, "urlPoliticaAzar");
+        const auto msg = engine::json::MemberAsText(data, "msg");
+        popup->msg = msg && !msg->empty() ? *msg : kAvisoPais;
+        popup->t_btn = {"Salir Juego", "Visitar Sitio"};
+        popup->btn_event = {[self] {
+                                if (self) self->Salir_Juego();
+                            },
+                            [url] { engine::device::WebView::Get().Open(url); }};
+        popup->show_button = {true, true};
+        popup->Mostrar(mostrar);
+    };
+    AsignarFallos(*peticion, popup, mostrar);
     co_await peticion->InitPost();
 }
 

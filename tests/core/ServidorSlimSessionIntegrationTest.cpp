@@ -650,5 +650,69 @@ TEST_F(RegistrationTest, DiallingCodeOfNoCountryShowsTheClientFault) {
     EXPECT_TRUE(server.Requests("addUsuario").empty());
 }
 
+// --- phone verification and country check: no flow calls them, so the test does -------------------------
+
+TEST_F(ServidorSlimSessionIntegrationTest, PhoneCheckSendsTheCodeAndReturnsToTheLoginPanel) {
+    ReachLoginScreen();
+    Login& l = *servidor->login;
+    Datos().idCliente = 41;
+    Datos().User.telfUsu = "595981123456";
+    l.panel_login->SetActive(false);
+    l.panelVerifTelefono->SetActive(true);
+    server.ClearRequests();
+
+    // A refusal shows the server's text; "Reintentar" sends the same code again, which passes.
+    server.Script("validacionTelefono", {StandInReply::Refuse("codigo_incorrecto", {{"msg", "Código incorrecto"}}),
+                                         StandInReply::Ok()});
+    servidor->StartVerificacionTelefono("482913", "1");
+    const Popup refused = WaitForLoginMessage("the refusal");
+    EXPECT_EQ(refused.msg, "Código incorrecto");
+    EXPECT_EQ(refused.left, "Atras");
+    EXPECT_EQ(refused.right, "Reintentar");
+    EXPECT_TRUE(l.panelVerifTelefono->activeSelf());
+    PressRight();
+    const auto sent = RunRequests("validacionTelefono", 2);
+    Run([&] { return !LoginPopup().shown; }, "the popup closed");
+    for (const auto& r : sent) {
+        EXPECT_EQ(r.FieldNames(), (Names{"codigo", "idCliente", "estado", "telefonoCliente", "codMaquina"}));
+        EXPECT_EQ(r.Field("codigo"), "482913");
+        EXPECT_EQ(r.Field("idCliente"), "41");
+        EXPECT_EQ(r.Field("estado"), "1");
+        EXPECT_EQ(r.Field("telefonoCliente"), "595981123456");
+        EXPECT_EQ(r.Field("codMaquina"), kDeviceCode);
+    }
+    EXPECT_FALSE(l.panelVerifTelefono->activeSelf());
+    EXPECT_TRUE(l.panel_login->activeSelf());
+}
+
+TEST_F(ServidorSlimSessionIntegrationTest, CountryCheckShowsItsNoticeOnlyWhenTheCountryIsRefused) {
+    ReachLoginScreen();
+    server.ClearRequests();
+    server.Script("restriccionAplicacionPorPais",
+                  {StandInReply::Ok({{"estadoPais", "1"}, {"urlPoliticaAzar", "https://azar.example/p"}}),
+                   StandInReply::Ok({{"estadoPais", "0"}, {"urlPoliticaAzar", "https://azar.example/p"}})});
+    servidor->StartValidateCountry(-25.2637f, -57.5759f);
+    const auto allowed = RunRequests("restriccionAplicacionPorPais", 1);
+    ASSERT_EQ(allowed.size(), 1u);
+    EXPECT_EQ(allowed[0].FieldNames(), (Names{"lat", "lon", "codMaquina"}));
+    EXPECT_EQ(allowed[0].Field("lat"), "-25.2637");
+    EXPECT_EQ(allowed[0].Field("lon"), "-57.5759");
+    EXPECT_EQ(allowed[0].Field("codMaquina"), kDeviceCode);
+    EXPECT_FALSE(LoginPopup().shown) << "an allowed country shows nothing";
+
+    servidor->StartValidateCountry(0, 0);
+    const Popup notice = WaitForLoginMessage("the country notice");
+    EXPECT_EQ(server.Requests("restriccionAplicacionPorPais").back().Field("lat"), "");
+    EXPECT_EQ(notice.msg, "El juego no está disponible en tu país");
+    EXPECT_EQ(notice.left, "Salir Juego");
+    EXPECT_EQ(notice.right, "Visitar Sitio");
+    EXPECT_TRUE(notice.leftShown && notice.rightShown);
+    PressRight();
+    EXPECT_EQ(engine::device::WebView::Get().CurrentUrl(), "https://azar.example/p");
+    EXPECT_FALSE(engine::Application::quitRequested());
+    PressLeft();
+    EXPECT_TRUE(engine::Application::quitRequested());
+}
+
 }  // namespace
 }  // namespace karuvel::test
