@@ -1,6 +1,7 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
+SOAK_FUZZ_SECONDS ?= 300
 
 .PHONY: all deps build test unit fuzz run bench soak clean
 
@@ -27,6 +28,7 @@ fuzz: deps
 # The proof suites at full length (not run by CI): each prints its figures.
 soak: build
 	bash scripts/run-soak.sh build/dev
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(SOAK_FUZZ_SECONDS)
 
 run: deps
 	cmake --preset release

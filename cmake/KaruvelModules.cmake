@@ -11,7 +11,9 @@ if(KARUVEL_SANITIZE)
   target_link_options(karuvel_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(KARUVEL_FUZZ)
-  target_compile_options(karuvel_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Coverage for libFuzzer, except on targets that set KARUVEL_NO_COVERAGE.
+  target_compile_options(karuvel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                         $<$<NOT:$<BOOL:$<TARGET_PROPERTY:KARUVEL_NO_COVERAGE>>>:-fsanitize=fuzzer-no-link>)
   target_link_options(karuvel_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_compile_definitions(karuvel_options INTERFACE ZX_USE_UTF8 KARUVEL_VERSION="${PROJECT_VERSION}")
