@@ -41,11 +41,15 @@ void TablaPuntos(GameObject* panel, Club_veralto* club) {
     GameObject* tabla = GameObject::Create("tabla_puntos", panel);
     Layout::PlaceFromTop(tabla, kMargen, 900, kAncho, 640);
     auto* grupo = tabla->AddComponent<Table_Group>();
-    // The template lives beside the table, hidden: the table holds only the rows made from it.
-    GameObject* fila = GameObject::Create("fila_punto", panel);
-    Layout::PlaceFromTop(fila, kMargen, 900, kAncho, kAltoFila);
+    // The template lives beside the table, hidden, in a holder placed as the table is: a copy keeps
+    // its place relative to its parent, so under the table it lands at the table's top. The table holds
+    // only the rows made from it.
+    GameObject* plantillas = GameObject::Create("plantillas", panel);
+    Layout::PlaceFromTop(plantillas, kMargen, 900, kAncho, 640);
+    plantillas->SetActive(false);
+    GameObject* fila = GameObject::Create("fila_punto", plantillas);
+    Layout::PlaceFromTop(fila, 0, 0, kAncho, kAltoFila);
     Columnas(fila, "0", "", 38);
-    fila->SetActive(false);
     grupo->fila = fila;
     grupo->altoFila = kAltoFila + 10;
     club->ref_table_group = grupo;

@@ -4,8 +4,8 @@
 // the operator's site and the way back), wired to the club component.
 //
 // Child order of "panel_club_veralto": 0 "titulo", 1 "nivel_fidelidad_img", 2 "nivel_fidelidad_text",
-// 3 "etiqueta_puntos", 4 "text_puntos", 5 "columnas", 6 "tabla_puntos" (the rows only), 7 "fila_punto"
-// (the hidden row template: 0 points, 1 the date they lapse), then the buttons.
+// 3 "etiqueta_puntos", 4 "text_puntos", 5 "columnas", 6 "tabla_puntos" (the rows only), 7 "plantillas"
+// (hidden, holding the row template "fila_punto": 0 points, 1 the date they lapse), then the buttons.
 
 namespace engine {
 class GameObject;

@@ -46,7 +46,12 @@ void Club_veralto::Panel_Club_Veralto(const std::string& evento) {
 }
 
 void Club_veralto::AbrirPanelClub() {
-    if (panel_club_veralto) panel_club_veralto->SetActive(true);
+    if (panel_club_veralto) {
+        // Above the machine screen and its ticker, under the wallet's popup that reports the status.
+        panel_club_veralto->SetAsLastSibling();
+        if (ref_monedero && ref_monedero->panel_msg_monedero) ref_monedero->panel_msg_monedero->SetAsLastSibling();
+        panel_club_veralto->SetActive(true);
+    }
     if (moneda_club_veralto) moneda_club_veralto->SetActive(false);
     const Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     const bool ocasional = datos && Config::CodMaquina().value_or("") == datos->User.ciUsu;
