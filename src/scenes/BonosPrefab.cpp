@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/Layout.h"
+#include "scenes/SceneParts.h"
 
 #include <string>
 
@@ -17,23 +18,8 @@ namespace {
 
 using engine::GameObject;
 using engine::ui::Color;
-
-engine::ui::Text* Texto(const std::string& nombre, GameObject* padre, const std::string& texto, int tamano) {
-    GameObject* objeto = GameObject::Create(nombre, padre);
-    Layout::Rect(objeto);
-    auto* text = objeto->AddComponent<engine::ui::Text>();
-    text->text = texto;
-    text->fontSize = tamano;
-    text->alignment = engine::ui::TextAnchor::MiddleCenter;
-    return text;
-}
-
-GameObject* Caja(const std::string& nombre, GameObject* padre, Color color) {
-    GameObject* caja = GameObject::Create(nombre, padre);
-    Layout::Rect(caja);
-    caja->AddComponent<engine::ui::Image>()->color = color;
-    return caja;
-}
+using parts::Caja;
+using parts::Texto;
 
 // Payout clips play once, whatever their length.
 engine::audio::AudioSource* Sonido(GameObject* padre, const std::string& nombre, double duracion) {

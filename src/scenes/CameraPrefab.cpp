@@ -7,6 +7,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "scenes/Layout.h"
+#include "scenes/SceneParts.h"
 #include "wallet/Camera_Device.h"
 
 namespace karuvel {
@@ -26,25 +27,19 @@ void ComposeCameraPanel(GameObject* walletPanel, GameObject* controller) {
         engine::LogWarning("scene: no wallet panel for the camera panel");
         return;
     }
-    GameObject* panel = GameObject::Create("panel_camara", walletPanel);
+    GameObject* panel = parts::Caja("panel_camara", walletPanel, kFondo);
     Layout::Stretch(panel);
-    panel->AddComponent<engine::ui::Image>()->color = kFondo;
 
     // Square, so the picture still fits once the camera turns it a quarter upright.
     GameObject* vista = GameObject::Create("vista_camara", panel);
     Layout::Centre(vista, {900, 900}, {0, 160});
     camara->background = vista->AddComponent<engine::ui::RawImage>();
 
-    GameObject* boton = GameObject::Create("btn_capturar", panel);
+    GameObject* boton = parts::Caja("btn_capturar", panel, kBoton);
     Layout::PlaceFromTop(boton, 240, 1560, 600, 150);
-    boton->AddComponent<engine::ui::Image>()->color = kBoton;
     camara->btn_capturar = boton->AddComponent<engine::ui::Button>();
-    GameObject* etiqueta = GameObject::Create("Text", boton);
-    Layout::Stretch(etiqueta);
-    camara->text_capturar = etiqueta->AddComponent<engine::ui::Text>();
-    camara->text_capturar->text = "Capturar";
-    camara->text_capturar->fontSize = 48;
-    camara->text_capturar->alignment = engine::ui::TextAnchor::MiddleCenter;
+    camara->text_capturar = parts::Texto("Text", boton, "Capturar", 48);
+    Layout::Stretch(camara->text_capturar->gameObject());
     // Capture and retake hand the button to each other by replacing its run-time listeners, so the
     // first one is a run-time listener too: a scene-bound capture would stay and fire on every retake.
     engine::Ref<Camera_Device> ref(camara);

@@ -14,6 +14,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/Layout.h"
+#include "scenes/SceneParts.h"
 #include "server/Servidor_Slim.h"
 #include "wheel/AnimationLuckyWheel.h"
 #include "wheel/ArrowItem.h"
@@ -32,6 +33,8 @@ namespace karuvel {
 namespace {
 
 using engine::GameObject;
+using parts::Imagen;
+using parts::Texto;
 
 constexpr float kDiametroRueda = 520;
 constexpr float kRadioAdorno = 210;  // where each segment's collider passes under the pointer
@@ -67,27 +70,6 @@ protected:
         if (GameObject* popup = canvas ? canvas->FindChild("panel_msg_monedero") : nullptr) popup->SetAsLastSibling();
     }
 };
-
-GameObject* Imagen(const std::string& nombre, GameObject* padre, engine::ui::Sprite sprite = {},
-                   engine::ui::Color color = engine::ui::kWhite) {
-    GameObject* objeto = GameObject::Create(nombre, padre);
-    Layout::Rect(objeto);
-    auto* imagen = objeto->AddComponent<engine::ui::Image>();
-    imagen->sprite = std::move(sprite);
-    imagen->color = color;
-    return objeto;
-}
-
-engine::ui::Text* Texto(const std::string& nombre, GameObject* padre, const std::string& texto, int tamano,
-                        engine::ui::TextAnchor alineacion = engine::ui::TextAnchor::MiddleCenter) {
-    GameObject* objeto = GameObject::Create(nombre, padre);
-    Layout::Rect(objeto);
-    auto* text = objeto->AddComponent<engine::ui::Text>();
-    text->text = texto;
-    text->fontSize = tamano;
-    text->alignment = alineacion;
-    return text;
-}
 
 // A button placed as Layout::Place places it, its caption filling it.
 engine::ui::Button* Boton(const std::string& nombre, GameObject* padre, const std::string& caption,

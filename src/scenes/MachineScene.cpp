@@ -36,6 +36,7 @@
 #include "scenes/MachineSceneShow.h"
 #include "scenes/MessagePopupPrefab.h"
 #include "scenes/NotificationsPrefab.h"
+#include "scenes/SceneParts.h"
 #include "scenes/WalletPrefab.h"
 #include "scenes/WalletAccountPrefab.h"
 #include "server/Servidor_Slim.h"
@@ -52,6 +53,8 @@ namespace {
 
 using engine::GameObject;
 using engine::Vector2;
+using parts::Imagen;
+using parts::Texto;
 
 // The board, panel by panel: the name the pay table reads, the tag and fruit name the stop-panel outcome
 // and the coconut bonus read, the group, and the artwork.
@@ -106,23 +109,6 @@ constexpr std::array<BotonApuesta, multiplicador::kSimbolos> kApuestas{{
     {"btn_karuvel", "karuvel", &multiplicador::StartKaruvelApuesta, &multiplicador::StopKaruvelApuesta,
      "StartKaruvelApuesta", "StopKaruvelApuesta"},
 }};
-
-GameObject* Imagen(const std::string& nombre, GameObject* padre, engine::ui::Sprite sprite = {}) {
-    GameObject* objeto = GameObject::Create(nombre, padre);
-    Layout::Rect(objeto);
-    objeto->AddComponent<engine::ui::Image>()->sprite = std::move(sprite);
-    return objeto;
-}
-
-engine::ui::Text* Texto(const std::string& nombre, GameObject* padre, const std::string& texto, int tamano = 48) {
-    GameObject* objeto = GameObject::Create(nombre, padre);
-    Layout::Rect(objeto);
-    auto* text = objeto->AddComponent<engine::ui::Text>();
-    text->text = texto;
-    text->fontSize = tamano;
-    text->alignment = engine::ui::TextAnchor::MiddleCenter;
-    return text;
-}
 
 // A lamp: an image whose object is shown while it is lit.
 // A lamp lit over its frame; `etiqueta` is the text the lit lamp shows (its factor), when it has one.

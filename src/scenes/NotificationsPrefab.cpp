@@ -11,6 +11,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "scenes/Layout.h"
+#include "scenes/SceneParts.h"
 
 #include <string>
 
@@ -18,24 +19,13 @@ namespace karuvel {
 namespace {
 
 using engine::GameObject;
+using parts::Caja;
 
 engine::ui::Color Gris(float v, float a = 1) { return {v, v, v, a}; }
 
-GameObject* Caja(const std::string& nombre, GameObject* padre, engine::ui::Color color) {
-    GameObject* caja = GameObject::Create(nombre, padre);
-    Layout::Rect(caja);
-    caja->AddComponent<engine::ui::Image>()->color = color;
-    return caja;
-}
-
 engine::ui::Text* Etiqueta(const std::string& nombre, GameObject* padre, int tamano,
                            engine::ui::TextAnchor alineado = engine::ui::TextAnchor::MiddleLeft) {
-    GameObject* objeto = GameObject::Create(nombre, padre);
-    Layout::Rect(objeto);
-    auto* texto = objeto->AddComponent<engine::ui::Text>();
-    texto->fontSize = tamano;
-    texto->alignment = alineado;
-    return texto;
+    return parts::Texto(nombre, padre, {}, tamano, alineado);
 }
 
 // A button with its caption as its one child.
