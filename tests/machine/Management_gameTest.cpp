@@ -407,7 +407,10 @@ TEST_F(MachineFixture, AUserIdNeverLeavesTheScreenshotFolder) {
     struct Case {
         std::string ciUsu, folder, name;
     };
-    const Case cases[] = {{"../../x", ".._.._x", "3.._.._x_9.png"}, {"..", "__", "3.._9.png"}, {"a/b", "a_b", "3a_b_9.png"}};
+    const Case cases[] = {{"../../x", "..%2F..%2Fx", "3..%2F..%2Fx_9.png"},
+                          {"..", "%2E%2E", "3.._9.png"},
+                          {"a/b", "a%2Fb", "3a%2Fb_9.png"},
+                          {"a_b", "a_b", "3a_b_9.png"}};  // kept apart from "a/b"
     for (const auto& c : cases) {
         const auto ruta = juego->PathScreenShot("3", c.ciUsu);
         EXPECT_EQ(ruta, carpeta / c.folder / c.name) << c.ciUsu;

@@ -167,7 +167,9 @@ protected:
 
 TEST_F(OnboardingRoadsTest, KnownDeviceWithAKeptLoginGoesStraightToTheMachineScene) {
     RegisterMachineBeforehand();
-    // The push service hands the app its token, which the machine login then sends.
+    // The token the push service gave an earlier run is stored; this run's service hands the same one
+    // again, whether before or after the machine login is built.
+    engine::PlayerPrefs::SetString("tokenFCM", "token-de-prueba");
     engine::Settings::Get().Set("push-token", "token-de-prueba");
     engine::PlayerPrefs::SetString("sesionIniciada", "ana");
     engine::PlayerPrefs::SetString("userPassword:", Encrypt::EncryptAes("clave-ana", Config::KeyEncrypt()));

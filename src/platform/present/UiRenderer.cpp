@@ -360,13 +360,30 @@ void UiRenderer::DrawRawImage(const ui::RawImage& raw, const Quad& quad) {
     }
     const SDL_Color vc{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
     const ui::Rect uv = raw.uvRect;
+    ClearIfPending();
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (quad.axisAligned) {
+        // An upright picture is a plain copy: the software renderer's triangle path crashes on
+        // screen-sized textures (a saved play is a capture of the whole screen).
+        const float tw = static_cast<float>(raw.texture->width), th = static_cast<float>(raw.texture->height);
+        const SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround((1 - uv.yMax()) * th)),
+                           static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
+        // Corners 0..3 run bottom-left, top-left, top-right, bottom-right; a mirrored rect swaps them.
+        int flip = SDL_FLIP_NONE;
+        if (quad.p[3].x < quad.p[0].x) flip |= SDL_FLIP_HORIZONTAL;
+        if (quad.p[1].y > quad.p[0].y) flip |= SDL_FLIP_VERTICAL;
+        SDL_SetTextureColorMod(texture, vc.r, vc.g, vc.b);
+        SDL_SetTextureAlphaMod(texture, vc.a);
+        SDL_RenderCopyExF(m_renderer, texture, &src, &quad.box, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return;
+    }
     // Texture rows run from the top; uv from the bottom.
     const SDL_FPoint tex[4] = {{uv.x, 1 - uv.y}, {uv.x, 1 - uv.yMax()}, {uv.xMax(), 1 - uv.yMax()}, {uv.xMax(), 1 - uv.y}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {quad.p[i], vc, tex[i]};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    ClearIfPending();
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(m_renderer, texture, v, 4, kIndices, 6);
 }
 

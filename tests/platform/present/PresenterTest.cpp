@@ -224,6 +224,28 @@ TEST_F(PresenterTest, AShownAdvertCoversTheScreenAndTakesThePressesUntilItCloses
     engine::Settings::Get().Reset();
 }
 
+TEST_F(PresenterTest, AScreenSizedPictureDrawsWholeAcrossTheScreen) {
+    // A saved play is a capture of the whole screen, shown again at that size.
+    auto tex = std::make_shared<engine::ui::Texture>();
+    tex->width = 1080;
+    tex->height = 1920;
+    tex->rgba.assign(static_cast<size_t>(tex->width) * tex->height * 4, 0);
+    for (size_t i = 0; i < tex->rgba.size(); i += 4) {
+        const bool top = i / 4 / 1080 < 960;  // the upper half green, the lower red
+        tex->rgba[i] = top ? 0 : 200;
+        tex->rgba[i + 1] = top ? 200 : 0;
+        tex->rgba[i + 3] = 255;
+    }
+    auto* raw = h.GetComponent<engine::ui::RawImage>("Canvas/Raw");
+    raw->texture = tex;
+    Rt("Canvas/Raw")->StretchToParent();
+    h.Step();
+    presenter.RenderNow();
+    const Image img = presenter.Frame();
+    EXPECT_TRUE(ShowsColour(img, {540, 1500}, Color::FromBytes(0, 200, 0), "upper half"));
+    EXPECT_TRUE(ShowsColour(img, {540, 400}, Color::FromBytes(200, 0, 0), "lower half"));
+}
+
 TEST_F(PresenterTest, DropdownOpensDrawsItsListAndAClickOnARowChoosesIt) {
     auto* dd = h.GetComponent<engine::ui::Dropdown>("Canvas/Dropdown");
     ClickAt(Centre("Canvas/Dropdown"));
