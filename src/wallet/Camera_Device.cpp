@@ -144,9 +144,9 @@ void Camera_Device::OcultarPopup() {
 }
 
 // "Reintentar" asks the wallet's account check again, which explains the account state and offers the
-// camera once more; the wallet has no such check yet.
+// camera once more.
 void Camera_Device::VerificarCuentaDeNuevo() {
-    engine::LogInfo("Camera_Device: the account check is asked again (\"Reintentar\")");
+    if (monedero) monedero->Cuenta_Verificada();
 }
 
 }  // namespace karuvel

@@ -158,6 +158,12 @@ TEST_F(CameraDeviceTest, WithoutABackCameraThePopupSaysWhy) {
         m.ui.Click(kPopupIzquierdo);
         EXPECT_FALSE(m.ui.IsActiveSelf("Canvas/panel_msg_monedero"));
     }
+    // "Reintentar" asks the wallet's account check again, which explains what the account still needs.
+    m.datos->estadoUsuario = 0;
+    CameraTexture::SetDevicesForTests(std::vector<CameraDevice>{{"frontal", true}});
+    Camara().Iniciar_Camera({});
+    m.ui.Click(kPopupDerecho);
+    EXPECT_EQ(m.Texto(kPopupTexto), "Para continuar debe de verificar sus datos.");
     // "Activar Permisos" opens the app's settings page.
     CameraTexture::SetDevicesForTests(std::vector<CameraDevice>{});
     Camara().Iniciar_Camera({});
