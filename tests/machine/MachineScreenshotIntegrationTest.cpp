@@ -3,6 +3,7 @@
 // panel. With KARUVEL_SCREENSHOT_DIR set, the frame is also written there as machine-play.png.
 
 #include "MaquinaDePrueba.h"
+#include "Trazos.h"
 #include "platform/engine/LocalTime.h"
 #include "platform/engine/Random.h"
 #include "platform/json/JsonText.h"
@@ -60,22 +61,6 @@ double Aclarados(const Image& antes, const Image& despues, engine::ui::Rect r) {
             ++n;
         }
     return n ? static_cast<double>(mas) / n : 0;
-}
-
-// Pixels of a canvas rectangle far from the colour of its lower-left corner: what is drawn over a plain
-// background (text strokes).
-int Trazos(const Image& img, engine::ui::Rect r) {
-    const int x0 = std::max(0, static_cast<int>(r.x)), x1 = std::min(img.width, static_cast<int>(r.xMax()));
-    const int y0 = std::max(0, static_cast<int>(r.y)), y1 = std::min(img.height, static_cast<int>(r.yMax()));
-    if (x0 >= x1 || y0 >= y1) return 0;
-    const auto* fondo = img.Pixel(x0, img.height - 1 - y0);
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const auto* p = img.Pixel(x, img.height - 1 - y);
-            n += std::abs(p[0] - fondo[0]) + std::abs(p[1] - fondo[1]) + std::abs(p[2] - fondo[2]) > 150 ? 1 : 0;
-        }
-    return n;
 }
 
 // Pixels that differ between two canvas rectangles of the same size in one frame.
