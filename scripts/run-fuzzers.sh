@@ -18,6 +18,9 @@ for t in "${targets[@]}"; do
   if ! "$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
         -artifact_prefix="$work/" "$work" "${seeds[@]}" >"$work/log" 2>&1; then
     echo "fuzz: $name FAILED"; tail -n 40 "$work/log"; failed=1
+  else
+    # libFuzzer's closing line: "Done <runs> runs in <seconds> second(s)".
+    grep -h '^Done [0-9]* runs' "$work/log" | sed "s/^/fuzz: $name: /" || true
   fi
   rm -rf "$work"
 done
