@@ -2,7 +2,8 @@
 'use strict';
 // Stand-in game server for karuvel's tests and local play.
 //   node server.js [--port N] [--demo] [--demo-wheel-delay MS] [--images DIR] [--ping-interval MS]
-//                  [--ping-timeout MS] [--exit-on-stdin-close] [--verbose]
+//                  [--ping-timeout MS] [--state FILE] [--exit-on-stdin-close] [--verbose]
+// --state FILE keeps the demo's records and the request log in FILE, read back when started again.
 // Prints "LISTENING <port>" on stdout once it accepts connections; nothing else goes to stdout.
 const { StandIn } = require('./lib/StandIn');
 
@@ -23,6 +24,9 @@ function parseArgs(argv) {
     } else if (arg === '--images') {
       options.imagesDir = argv[++i];
       if (!options.imagesDir) throw new Error('--images needs a folder');
+    } else if (arg === '--state') {
+      options.stateFile = argv[++i];
+      if (!options.stateFile) throw new Error('--state needs a file');
     } else if (arg === '--demo') {
       options.demo = true;
     } else if (arg === '--verbose') {

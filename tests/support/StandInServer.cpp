@@ -234,8 +234,11 @@ bool StandInServer::Start(const Options& options) {
     const std::string node = FindNode();
     if (node.empty()) return Fail("node is not on PATH (set KARUVEL_NODE to its path)");
 
-    std::vector<std::string> args = {node, dir + "/server.js", "--port", "0", "--exit-on-stdin-close"};
+    m_options = options;
+    std::vector<std::string> args = {node, dir + "/server.js", "--port", std::to_string(options.port),
+                                     "--exit-on-stdin-close"};
     if (options.demo) args.push_back("--demo");
+    if (!options.stateFile.empty()) args.insert(args.end(), {"--state", options.stateFile});
     if (options.verbose) args.push_back("--verbose");
     if (!options.imagesDir.empty()) args.insert(args.end(), {"--images", options.imagesDir});
     if (options.pingIntervalMs > 0)
@@ -286,6 +289,7 @@ bool StandInServer::Start(const Options& options) {
         std::smatch m;
         if (std::regex_search(out, m, listening)) {
             m_port = std::stoi(m[1].str());
+            m_lastPort = m_port;
             return true;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -340,6 +344,24 @@ void StandInServer::Stop() {
         *fd = -1;
     }
     m_port = 0;
+}
+
+void StandInServer::Kill() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+        m_paused = false;
+    }
+    Stop();
+}
+
+bool StandInServer::Restart() {
+    const int port = m_lastPort;
+    if (Running()) Kill();
+    Options options = m_options;
+    options.port = port;
+    return Start(options);
 }
 
 void StandInServer::Pause() {

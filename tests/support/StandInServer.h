@@ -127,6 +127,10 @@ public:
         int pingTimeoutMs = 0;
         std::chrono::milliseconds startLimit{15000};
         bool verbose = false;  // the server logs what it does on stderr
+        int port = 0;          // 0: a free port
+        // The demo's records and the request log are kept in this file and read back at start, so a
+        // server started again on it goes on where it stopped; empty: kept in memory only.
+        std::string stateFile;
     };
 
     StandInServer() = default;
@@ -138,6 +142,11 @@ public:
     bool Start();
     bool Start(const Options& options);
     void Stop();
+    // Ends the server as a crash would (SIGKILL, no goodbye on any connection).
+    void Kill();
+    // Starts the server again with the options of the last Start, on the port it had (killing it first
+    // when it still runs). With a state file it keeps its records and request log.
+    bool Restart();
     bool Running() const { return m_pid > 0; }
     pid_t Pid() const { return m_pid; }
 
@@ -192,6 +201,8 @@ public:
 private:
     bool Fail(const std::string& message);
 
+    Options m_options;
+    int m_lastPort{0};
     pid_t m_pid{-1};
     int m_stdinFd{-1};
     int m_stdoutFd{-1};

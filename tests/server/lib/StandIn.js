@@ -1,6 +1,8 @@
 'use strict';
 // The stand-in game server: scripted HTTP endpoints, request records, images, a Socket.IO server and the
-// control interface the tests drive it with, all on one loopback port.
+// control interface the tests drive it with, all on one loopback port. With a state file it writes what
+// it keeps (the demo's records and the request log) there as it changes and reads it back at start, so a
+// server stopped and started again on the same file goes on where it stopped.
 const http = require('http');
 const fs = require('fs');
 const path = require('path');
@@ -16,6 +18,8 @@ const kControlPrefix = '/__control/';
 const kRealtimePath = '/socket.io/';
 const kMaxBody = 64 * 1024 * 1024;
 const kGenericReply = { response: '1', data: {} };
+// Control commands that change what a state file keeps (besides every "demo/..." one).
+const kKeptByCommand = new Set(['requests/clear', 'demo']);
 
 const kImageTypes = {
   '.png': 'image/png',
@@ -47,6 +51,8 @@ class StandIn {
     this.allSockets = new Set();
     this.seq = 0;
     this.demo = new Demo(() => this.realtimeUrl(), { wheelDelayMs: options.demoWheelDelayMs });
+    this.stateFile = options.stateFile ? path.resolve(options.stateFile) : null;
+    if (this.stateFile) this.loadState();
 
     this.httpServer = http.createServer((req, res) => this.onRequest(req, res));
     this.httpServer.on('upgrade', (req, socket, head) => this.onUpgrade(req, socket, head));
@@ -66,6 +72,38 @@ class StandIn {
     this.io = new SocketIoServer();
     this.io.bind(this.engine);
     this.io.on('connection', (socket) => this.onRealtimeConnection(socket));
+  }
+
+  // ---- state file ----------------------------------------------------------------------------------
+
+  loadState() {
+    let text;
+    try {
+      text = fs.readFileSync(this.stateFile, 'utf8');
+    } catch (err) {
+      if (err.code === 'ENOENT') return;
+      throw err;
+    }
+    const state = JSON.parse(text);
+    if (Array.isArray(state.requests)) this.requests = state.requests;
+    if (Number.isInteger(state.seq)) this.seq = state.seq;
+    if (state.demo) this.demo.restore(state.demo);
+  }
+
+  // The whole state goes to a new file that then takes the old one's name: a server killed at any moment
+  // leaves either the state before the change or the one after it, never half of one.
+  saveState() {
+    if (!this.stateFile) return;
+    const text = JSON.stringify({ seq: this.seq, requests: this.requests, demo: this.demo.snapshot() });
+    const temp = `${this.stateFile}.tmp`;
+    const fd = fs.openSync(temp, 'w');
+    try {
+      fs.writeSync(fd, text);
+      fs.fsyncSync(fd);
+    } finally {
+      fs.closeSync(fd);
+    }
+    fs.renameSync(temp, this.stateFile);
   }
 
   log(...args) {
@@ -262,6 +300,7 @@ class StandIn {
       record.parseError = parsed.error;
     }
     this.requests.push(record);
+    this.saveState();
     return record;
   }
 
@@ -303,7 +342,9 @@ class StandIn {
     const answerDefault = () => {
       if (serveDefault) return serveDefault();
       record.outcome = 'replied';
-      sendJson(res, 200, this.defaultReply(record.endpoint, record));
+      const reply = this.defaultReply(record.endpoint, record);
+      this.saveState();
+      sendJson(res, 200, reply);
     };
     if (!step || step.kind === 'default') {
       answerDefault();
@@ -314,6 +355,7 @@ class StandIn {
         // A demo server keeps what it answered, so a later lost-play check finds it.
         if (this.demoMode) this.demo.remember(record.endpoint, record, step.value);
         record.outcome = 'replied';
+        this.saveState();
         send(res, step.status || 200, JSON.stringify(step.value), step.contentType || 'application/json');
         return;
       case 'body':
@@ -326,6 +368,7 @@ class StandIn {
         return;
       case 'drop':
         record.outcome = 'dropped';
+        this.saveState();
         req.socket.destroy();
         return;
       case 'recordThenDrop':
@@ -335,6 +378,7 @@ class StandIn {
           else this.defaultReply(record.endpoint, record);
         }
         record.outcome = 'recordedThenDropped';
+        this.saveState();
         req.socket.destroy();
         return;
       default:
@@ -386,6 +430,7 @@ class StandIn {
     const command = url.pathname.slice(kControlPrefix.length);
     try {
       const output = this.control(command, input, url.searchParams, res);
+      if (kKeptByCommand.has(command) || command.startsWith('demo/')) this.saveState();
       if (output !== undefined) sendJson(res, 200, output);
     } catch (err) {
       sendJson(res, 400, { error: err.message });
@@ -458,6 +503,12 @@ class StandIn {
         return { pending: this.demo.queueDraws(input.draws) };
       case 'demo/pots':
         return { pots: this.demo.setPots(input) };
+      // The machine's credit as the demo keeps it, and with "idCliente" that player's wallet.
+      case 'demo/credit': {
+        const idMaquina = input.idMaquina ?? params.get('idMaquina');
+        if (idMaquina === undefined || idMaquina === null) throw new Error('demo/credit needs "idMaquina"');
+        return this.demo.creditReport(idMaquina, input.idCliente ?? params.get('idCliente') ?? undefined);
+      }
       case 'shutdown':
         sendJson(res, 200, { ok: true });
         res.on('finish', () => this.close().then(() => this.onShutdown && this.onShutdown()));

@@ -1,8 +1,11 @@
 'use strict';
 // Demo replies: enough of a game server to play the app locally. It remembers registered machines and
 // players, keeps a wallet balance per player, draws every play at random and keeps the reply of each play
-// under its reference, so the lost-play check finds plays whose answer was lost. Values go as JSON
-// strings, as the real server sends them.
+// under its reference, so the lost-play check finds plays whose answer was lost. It also keeps each
+// machine's credit as the server sees it: transfers in and out, the stake of every recorded play, the
+// prize its draw pays on the bets sent, and what each double-up leaves. Values go as JSON strings, as the
+// real server sends them. Everything it keeps can be written out and read back (snapshot / restore), so
+// a restarted server goes on where it stopped.
 
 const kDrawSettings = {
   conf_sorteos: ['1000000', '0', '0', '0', '0', '0', '0', '0', '1', '1', '1', '1', '1', '1', '533', '141'],
@@ -26,6 +29,13 @@ const kAppUrls = [
   'http://127.0.0.1/karuvel/manual',
 ];
 const kClubUrls = ['http://127.0.0.1/club/juego-responsable', 'http://127.0.0.1/club/test'];
+// The board's 24 panels from the top left, clockwise, as the machine names them.
+const kPanels = ['pina_G', 'manzana_G', 'sandia_C', 'coco_azul', 'sandia_G', 'limon_C', 'limon_G', 'uva_G',
+  'uva_C', 'coco_amarillo', 'manzana_G2', 'manzana_C', 'pina_G2', 'coco_verde', 'karuvel_50', 'bonus',
+  'karuvel_100', 'coco_rojo', 'limon_G2', 'pera_G', 'pera_C', 'coco_naranja', 'cereza', 'pina_C'];
+// The order of the eight bets in a play's "apuesta".
+const kBetOrder = ['karuvel', 'sandia', 'uva', 'pera', 'manzana', 'limon', 'pina', 'cereza'];
+const kDoubleUpsToComplete = 6;
 const kMonthNames = ['ENERO', 'FEBRERO', 'MARZO', 'ABRIL', 'MAYO', 'JUNIO', 'JULIO', 'AGOSTO', 'SEPTIEMBRE',
   'OCTUBRE', 'NOVIEMBRE', 'DICIEMBRE'];
 
@@ -64,6 +74,35 @@ function dateTimeText(d) {
 
 function money(n) {
   return (Math.round(n * 100) / 100).toString();
+}
+
+// What a stop pays on the bets, or null when the draw is one whose prize the demo does not work out
+// (coconuts, the bonus pot, a bounce or a duplicate): from then on the machine's credit is unknown.
+function plainPrize(bets, drawn) {
+  if (drawn.rebote_misterioso === '1' || drawn.duplicado_karuvel === '1') return null;
+  const name = kPanels[Number(drawn.sorteo_final_sr)];
+  if (name === undefined) return null;
+  const [multA, multB] = (drawn.valores_multiplicadores || []).map(Number);
+  const small = multB >= 0 && multB <= 2 ? 10 + 5 * multB : 0;
+  const big = multA >= 0 && multA <= 2 ? 20 + 10 * multA : 0;
+  const fruit = name.replace(/_(G2?|C)$/, '');
+  const bet = bets[fruit] || 0;
+  if (name === 'cereza') return bet * 5;
+  if (name.endsWith('_C')) return bet * 2;
+  if (/^(pina|limon|manzana)_G/.test(name)) return bet * small;
+  if (/^(pera|uva|sandia)_G/.test(name)) return bet * big;
+  if (name === 'karuvel_50') return (bets.karuvel || 0) * 50;
+  if (name === 'karuvel_100') return (bets.karuvel || 0) * 100;
+  return null;
+}
+
+function parseList(text) {
+  try {
+    const list = JSON.parse(text);
+    return Array.isArray(list) ? list.map(Number) : null;
+  } catch {
+    return null;
+  }
 }
 
 // A month of account movements behind a new player's balance, newest first: loads and plays across
@@ -112,6 +151,115 @@ class Demo {
     this.nextWheelId = 71;
     this.drawQueue = []; // draws set through the control interface, used by the next plays
     this.pots = { bonus: kBluePot.start, bonoCoco: kCoconutPot.start, cocos: [1, 0, 1, 0, 0] };
+    // idMaquina -> { credito, premio (the prize still up, which a double-up stakes), ganadas (double-ups
+    // won on it in a row), desconocido (why the credit is no longer known, or null) }
+    this.credits = new Map();
+  }
+
+  // Everything the demo keeps, as plain JSON.
+  snapshot() {
+    return {
+      machines: [...this.machines],
+      users: [...this.users],
+      plays: [...this.plays],
+      doubles: [...this.doubles],
+      wheels: [...this.wheels],
+      credits: [...this.credits],
+      nextMachineId: this.nextMachineId,
+      nextClientId: this.nextClientId,
+      nextPlayId: this.nextPlayId,
+      nextWheelId: this.nextWheelId,
+      drawQueue: this.drawQueue,
+      pots: this.pots,
+    };
+  }
+
+  restore(state) {
+    for (const key of ['machines', 'users', 'plays', 'doubles', 'wheels', 'credits']) {
+      if (Array.isArray(state[key])) this[key] = new Map(state[key]);
+    }
+    for (const key of ['nextMachineId', 'nextClientId', 'nextPlayId', 'nextWheelId']) {
+      if (Number.isInteger(state[key])) this[key] = state[key];
+    }
+    if (Array.isArray(state.drawQueue)) this.drawQueue = state.drawQueue;
+    if (state.pots) this.pots = state.pots;
+  }
+
+  machineCredit(idMaquina) {
+    const key = String(idMaquina || '');
+    let entry = this.credits.get(key);
+    if (!entry) {
+      entry = { credito: 0, premio: 0, ganadas: 0, desconocido: null };
+      this.credits.set(key, entry);
+    }
+    return entry;
+  }
+
+  // The machine's credit and its player's wallet as this server has them (control "demo/credit").
+  creditReport(idMaquina, idCliente) {
+    const entry = this.machineCredit(idMaquina);
+    const report = { maquina: { ...entry } };
+    if (idCliente !== undefined) {
+      const player = this.playerById(idCliente);
+      report.billetera = { saldo: player.saldo, saldoUsd: player.saldoUsd };
+    }
+    return report;
+  }
+
+  // A play recorded: its stake leaves the machine and its prize comes up. The prize before it was taken
+  // into the credit by the press that started this play.
+  settlePlay(record, data) {
+    const entry = this.machineCredit(field(record, 'idMaquina'));
+    entry.premio = 0;
+    entry.ganadas = 0;
+    if (entry.desconocido) return;
+    if (field(record, 'creditoBono') === '1') {
+      entry.desconocido = 'a play on the promotional credit';
+      return;
+    }
+    const list = parseList(field(record, 'apuesta'));
+    const drawn = data && data.sorteos && data.sorteos.sorteos;
+    if (!list || list.length !== kBetOrder.length || !drawn) {
+      entry.desconocido = 'a play without its bets or its draw';
+      return;
+    }
+    const bets = Object.fromEntries(kBetOrder.map((name, i) => [name, list[i]]));
+    const stake = list.reduce((a, b) => a + b, 0);
+    const prize = plainPrize(bets, drawn);
+    if (prize === null) {
+      entry.desconocido = `a stop the demo does not pay (${JSON.stringify(drawn)})`;
+      return;
+    }
+    entry.credito += prize - stake;
+    entry.premio = prize;
+  }
+
+  // A double-up recorded: it stakes the prize up, as this server knows it; a win pays twice that (the
+  // sixth in a row rounded up to the next hundred), a lost one gives it back on the lucky chance (7).
+  settleDouble(record, data) {
+    const entry = this.machineCredit(field(record, 'idMaquina'));
+    if (entry.desconocido) return;
+    const choice = parseList(field(record, 'apuesta'));
+    const drawn = data && data.sorteos;
+    if (!choice || choice.length !== 2 || !drawn) {
+      entry.desconocido = 'a double-up without its choice or its draw';
+      return;
+    }
+    const [low, high] = choice;
+    const side = Number(drawn.sorteo_doblado);
+    const stake = entry.premio;
+    const wins = ((side === 2 || side === 3) && high === 1) || ((side === 0 || side === 1) && low === 1);
+    let result = 0;
+    if (wins) {
+      result = 2 * stake;
+      entry.ganadas += 1;
+      if (entry.ganadas === kDoubleUpsToComplete) result = (Math.floor(result / 100) + 1) * 100;
+    } else if (Number(drawn.sorteo_oportunidad) === 7) {
+      result = stake;
+    }
+    if (!wins) entry.ganadas = 0;
+    entry.credito += result - stake;
+    entry.premio = result;
   }
 
   // The next plays' draws: each entry replaces those keys of a random draw (control "demo/draws").
@@ -375,6 +523,7 @@ class Demo {
       tranBilleteraMaquinaFree: (r) => {
         const player = this.playerById(field(r, 'id_usu'));
         this.addMovement(player, 'Carga gratuita', 0);
+        this.machineCredit(field(r, 'idMaquina')).credito += 100;
         return ok({ creditoTotalNuevo: '100' });
       },
       tranMaquinaBilletera: (r) => {
@@ -386,10 +535,14 @@ class Demo {
         if (Number(field(r, 'credito_maquina')) < 0) return refuse('excedido', 'La maquina no tiene ese credito');
         player.saldo += credits * kCoinValue;
         this.addMovement(player, 'Retiro de maquina', credits * kCoinValue);
+        this.machineCredit(field(r, 'idMaquina')).credito -= credits;
         return ok({ creditoTotalNuevo: String(credits) });
       },
 
       addJugada: (r) => {
+        // One play per reference: a reference sent again gets the play it already has.
+        const ref = field(r, 'refMaq');
+        if (ref && this.plays.has(ref)) return ok(this.plays.get(ref));
         const data = {
           ...kDrawSettings,
           ganancia_max: '',
@@ -398,21 +551,23 @@ class Demo {
           urlWebsocket: this.realtimeUrl(),
           sorteos: { sorteos: this.draw() },
         };
-        const ref = field(r, 'refMaq');
         if (ref) this.plays.set(ref, data);
+        this.settlePlay(r, data);
         return ok(data);
       },
       confirmPremioPromo: () => ok({}),
 
       addJugadaDoblado: (r) => {
+        const ref = field(r, 'refMaq');
+        if (ref && this.doubles.has(ref)) return ok(this.doubles.get(ref));
         const data = {
           sorteos: {
             sorteo_oportunidad: String(chance(0.1) ? 7 : [1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13][randomInt(12)]),
             sorteo_doblado: String(randomInt(4)),
           },
         };
-        const ref = field(r, 'refMaq');
         if (ref) this.doubles.set(ref, data);
+        this.settleDouble(r, data);
         return ok(data);
       },
       // A recovered main play also says what is left of the promotional credit.
@@ -521,6 +676,7 @@ class Demo {
     const credits = Math.floor(monto / kCoinValue);
     player.saldo -= credits * kCoinValue;
     this.addMovement(player, 'Carga a maquina', -credits * kCoinValue);
+    this.machineCredit(field(r, 'idMaquina')).credito += credits;
     return ok({ creditoTotalNuevo: String(credits) });
   }
 
@@ -536,10 +692,15 @@ class Demo {
   }
 
   // A scripted play or double-up reply (an envelope) kept under its reference as if drawn here.
+  // A reference already kept keeps its first play, as for drawn ones.
   remember(endpoint, record, envelope) {
     const store = { addJugada: this.plays, addJugadaDoblado: this.doubles }[endpoint];
     const ref = field(record, 'refMaq');
-    if (store && ref && envelope && envelope.response === '1') store.set(ref, envelope.data);
+    if (!store || !envelope || envelope.response !== '1') return;
+    if (ref && store.has(ref)) return;
+    if (ref) store.set(ref, envelope.data);
+    if (endpoint === 'addJugada') this.settlePlay(record, envelope.data);
+    else this.settleDouble(record, envelope.data);
   }
 
   verification(store, ref, extra = {}) {

@@ -1,6 +1,9 @@
 'use strict';
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
 const { startServer, rawExchange, postForm } = require('./helpers');
 
 async function call(server, endpoint, fields) {
@@ -160,4 +163,84 @@ test('demo: the wallet balance follows every transfer, and the machine gives onl
   assert.equal(tooMuch.error, 'excedido');
   assert.equal((await call(server, 'tranBilleteraMaquina', { monto: '900000', id_usu: '501' })).error, 'excedido');
   assert.equal(await saldo(), '470000');
+});
+
+test('demo: the machine credit follows transfers, stakes, prizes and double-ups, each reference once', async (t) => {
+  const server = await startServer(['--demo']);
+  t.after(server.stop);
+  const credit = async () => (await server.control('demo/credit', { idMaquina: '7', idCliente: '501' }));
+  await call(server, 'loginUser', { ci_usu: 'ana', password: 'x' });
+  await call(server, 'tranBilleteraMaquina', { monto: '100000', id_usu: '501', idMaquina: '7' });
+  assert.deepEqual((await credit()).maquina, { credito: 100, premio: 0, ganadas: 0, desconocido: null });
+  assert.equal((await credit()).billetera.saldo, 400000);
+
+  // bets in the order karuvel, sandia, uva, pera, manzana, limon, pina, cereza
+  const pear3 = JSON.stringify(['0', '0', '0', '3', '0', '0', '0', '0']);
+  const play = (ref, draw, apuesta = pear3) => {
+    const fields = { refMaq: ref, idMaquina: '7', apuesta, apuestaTotal: '3', creditoBono: '0' };
+    return server.control('demo/draws', { draws: [{ rebote_misterioso: 0, duplicado_karuvel: 0, ...draw }] })
+      .then(() => call(server, 'addJugada', fields));
+  };
+  const double = (ref, sorteo_doblado, sorteo_oportunidad = 3, apuesta = '["0","1"]') =>
+    server.control('script', {
+      endpoint: 'addJugadaDoblado',
+      replies: [{ kind: 'json', value: { response: '1', data: { sorteos: { sorteo_doblado, sorteo_oportunidad } } } }],
+    }).then(() => call(server, 'addJugadaDoblado', { refMaq: ref, idMaquina: '7', apuesta, creditoApostado: '1' }));
+  // stake and prize of each step, and what the machine then holds
+  const steps = [
+    ['big pear, multiplier 2: 3 x 40', () => play('p1', { sorteo_final_sr: 19, valores_multiplicadores: [2, 0] }), 217],
+    ['the same reference again changes nothing',
+      () => call(server, 'addJugada', { refMaq: 'p1', idMaquina: '7', apuesta: pear3, apuestaTotal: '3' }), 217],
+    ['high on 2 wins twice the 120 up', () => double('d1', '2'), 337],
+    ['high on 1 loses the 240 up', () => double('d2', '1'), 97],
+    ['small pear, 3 x 2', () => play('p2', { sorteo_final_sr: 20 }), 100],
+    ['lost on the lucky chance gives the 6 back', () => double('d3', '0', 7), 100],
+    ['cherry with nothing on it', () => play('p3', { sorteo_final_sr: 22 }), 97],
+  ];
+  for (const [what, step, expected] of steps) {
+    await step();
+    assert.equal((await credit()).maquina.credito, expected, what);
+  }
+  await call(server, 'tranMaquinaBilletera', { monto: '97000', idCliente: '501', idMaquina: '7', credito_maquina: '0' });
+  assert.deepEqual(
+    (({ maquina: { credito }, billetera: { saldo } }) => ({ credito, saldo }))(await credit()),
+    { credito: 0, saldo: 497000 });
+
+  await play('p4', { sorteo_final_sr: 3 });
+  assert.match((await credit()).maquina.desconocido, /does not pay/, 'a coconut stop leaves the credit unknown');
+});
+
+test('demo: with a state file a restarted server keeps its plays, credits, wallets and request log', async (t) => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'standin-state-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  const state = path.join(dir, 'state.json');
+  const first = await startServer(['--demo', '--state', state]);
+  await call(first, 'loginUser', { ci_usu: 'ana', password: 'x' });
+  await call(first, 'tranBilleteraMaquina', { monto: '50000', id_usu: '501', idMaquina: '7' });
+  await first.control('script', { endpoint: 'addJugada', replies: [{ kind: 'recordThenDrop' }] });
+  const post = (b) =>
+    `POST /server/public/api/addJugada HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n` +
+    `Content-Length: ${b.length}\r\nConnection: close\r\n\r\n${b}`;
+  assert.equal(await rawExchange(first.port, post('refMaq=lost1&idMaquina=7')), '');
+  const lost = (await call(first, 'verificacionJugadaPrincipal', { refMaq: 'lost1' })).data.datosPeticionJugadas;
+  const credit = await first.control('demo/credit', { idMaquina: '7' });
+  await first.stop(); // SIGKILL: nothing is written on the way out
+
+  const second = await startServer(['--demo', '--state', state, '--port', String(first.port)]);
+  t.after(second.stop);
+  assert.equal(second.port, first.port);
+  const found = await call(second, 'verificacionJugadaPrincipal', { refMaq: 'lost1' });
+  assert.deepEqual(found.data.datosPeticionJugadas, lost);
+  assert.equal((await call(second, 'saldoCuentaUsuario', { id_cliente: '501' })).data.cuenta.saldo, '450000');
+  assert.deepEqual(await second.control('demo/credit', { idMaquina: '7' }), credit);
+  const log = (await second.control('requests')).requests;
+  assert.deepEqual(log.map((r) => [r.endpoint, r.outcome]).slice(0, 4), [
+    ['loginUser', 'replied'],
+    ['tranBilleteraMaquina', 'replied'],
+    ['addJugada', 'recordedThenDropped'],
+    ['verificacionJugadaPrincipal', 'replied'],
+  ]);
+  assert.ok(log.at(-1).seq > log.at(-2).seq, 'numbering goes on');
+  const next = (await call(second, 'addJugada', { refMaq: 'next' })).data;
+  assert.ok(Number(next.lastid) > Number(lost.lastid), 'play ids go on');
 });
