@@ -2,6 +2,11 @@
 # The proof suites at full length, on the sanitizer build: the preference store's kill test, the fault
 # injection around plays and double-ups, and each fuzz target for longer. Every suite prints its own
 # figures; a failing run prints the seed that replays it. Not part of CI.
+#
+# The fault-injection runs are split over KARUVEL_SOAK_SHARDS processes (8 by default), each with its
+# own seeds, data folders and stand-in server; their figures are summed at the end.
+#   KARUVEL_FAULT_RUNS (1000)  KARUVEL_SEED (20261227)  KARUVEL_SOAK_SHARDS (8)
+#   KARUVEL_KILLS (1000; 0 leaves the kill test out)
 set -uo pipefail
 build_dir=${1:-build/dev}
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -11,7 +16,60 @@ run() {
   echo "soak: $*"
   "$@" || failed=1
 }
-KARUVEL_KILLS=${KARUVEL_KILLS:-1000} run "$build_dir/tests/test_proof" --gtest_filter='PrefsKillTest.*'
-KARUVEL_FAULT_RUNS=${KARUVEL_FAULT_RUNS:-1000} run "$build_dir/tests/itest_proof" --gtest_filter='FaultInjection*'
+
+# Runs total fault-injection runs from seed base over shards processes and prints the summed figures.
+fault_injection() {
+  local total=$1 base=$2 shards=$3
+  local per=$(( (total + shards - 1) / shards ))
+  local logs
+  logs=$(mktemp -d "${TMPDIR:-/tmp}/karuvel-soak.XXXXXX")
+  local pids=() k
+  echo "soak: fault injection, $total runs from seed $base in $shards shards of up to $per"
+  for (( k = 0; k < shards; k++ )); do
+    local first=$(( k * per ))
+    local runs=$(( total - first < per ? total - first : per ))
+    (( runs > 0 )) || break
+    mkdir -p "$logs/tmp$k"
+    TMPDIR="$logs/tmp$k" KARUVEL_SEED=$(( base + first )) KARUVEL_FAULT_RUNS=$runs \
+      "$build_dir/tests/itest_proof" --gtest_filter='FaultInjection*' >"$logs/shard$k.log" 2>&1 &
+    pids+=("$!")
+  done
+  local shard_failed=0
+  for k in "${!pids[@]}"; do
+    if ! wait "${pids[$k]}"; then
+      shard_failed=1
+      echo "soak: shard $k failed; its log: $logs/shard$k.log"
+    fi
+  done
+  # Sums "fault injection: runs=.. plays=.." and the per-kind "fault injection:   <kind> plays=.. double-ups=.."
+  # lines of every shard, and repeats each failing seed's line.
+  cat "$logs"/shard*.log | awk '
+    /^fault injection: seed .* FAILED/ { print; next }
+    /^fault injection: runs=/ {
+      for (i = 3; i <= NF; i++) { split($i, kv, "="); if (!(kv[1] in sum)) order[++n] = kv[1]; sum[kv[1]] += kv[2] }
+      next
+    }
+    /^fault injection:   [a-z-]+ plays=/ {
+      kind = $3; if (!(kind in kp)) kinds[++m] = kind
+      split($4, a, "="); split($5, b, "="); kp[kind] += a[2]; kd[kind] += b[2]
+    }
+    END {
+      line = "soak: fault injection:"
+      for (i = 1; i <= n; i++) line = line " " order[i] "=" sum[order[i]]
+      print line
+      for (i = 1; i <= m; i++) printf "soak: fault injection:   %-24s plays=%d double-ups=%d\n", kinds[i], kp[kinds[i]], kd[kinds[i]]
+    }'
+  if (( shard_failed )); then
+    failed=1
+  else
+    rm -rf "$logs"
+  fi
+}
+
+kills=${KARUVEL_KILLS:-1000}
+if [ "$kills" != 0 ]; then
+  KARUVEL_KILLS=$kills run "$build_dir/tests/test_proof" --gtest_filter='PrefsKillTest.*'
+fi
+fault_injection "${KARUVEL_FAULT_RUNS:-1000}" "${KARUVEL_SEED:-20261227}" "${KARUVEL_SOAK_SHARDS:-8}"
 echo "soak: done ($([ $failed = 0 ] && echo passed || echo FAILED))"
 exit $failed

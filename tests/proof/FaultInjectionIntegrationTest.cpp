@@ -1,9 +1,13 @@
-// Plays and double-ups under injected faults, against the stand-in game server in its demo mode. A
-// seeded driver plays a few plays per run and, at random, drops a play or double-up request before the
-// server records it or after (the answer lost), delays the answer past the player's next press, has it
-// refused, stops the realtime side, or ends the app while the answer is out and starts a new one on the
-// same data folder. After every run the server's records are read back: each play the driver made is
-// there once (none lost, none doubled), and the machine's credit equals what those records pay.
+// Plays and double-ups under injected faults, against the stand-in game server in its demo mode. Each
+// run starts by moving credit from the wallet into the machine through the wallet's own panel. Then a
+// seeded driver plays a few plays and, at random, drops a play or double-up request before the server
+// records it or after (the answer lost), delays the answer past the player's next press, has it refused,
+// stops the realtime side, crashes the server while the request is out (before or after it records it)
+// and starts it again on the same port and records, or ends the app while the answer is out and starts
+// a new one on the same data folder. After every run the server's records are read back: each play the
+// driver made is there once (none lost, none doubled), the machine's credit equals what those records
+// pay and what the server holds as the machine's credit, and the wallet balance the app shows equals the
+// server's.
 //
 // KARUVEL_FAULT_RUNS sets the number of runs (30 by default; the soak run uses 1,000) and KARUVEL_SEED
 // the first seed (run i uses seed + i). A failing run prints its seed: KARUVEL_SEED=<seed>
@@ -24,6 +28,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -42,8 +47,12 @@ constexpr const char* kPopup = "Canvas/panel_msg_monedero";
 constexpr const char* kDerecho = "Canvas/panel_msg_monedero/mensaje/btn_right_msg";
 constexpr int kApuesta = 3;    // three on the pear
 constexpr int kPremio = 120;   // what a pear win with multiplier 2 pays on that bet
-constexpr int kCreditoInicial = 100;
+constexpr int kCreditoInicial = 100;  // moved from the wallet at the start of each run
+constexpr double kSaldoInicial = 500000;  // a new demo player's wallet
+constexpr double kMoneda = 1000;          // the money of one credit
 constexpr int kJugadasPorCorrida = 2;
+constexpr const char* kMonedero = "Canvas/Monedero";
+constexpr const char* kPanelMonedero = "Canvas/panel_monedero/";
 
 // lastid says how the play was drawn: odd ids win, even ids lose.
 Json Jugada(bool gana, int lastid) {
@@ -69,13 +78,13 @@ Json Jugada(bool gana, int lastid) {
 // High on 2 doubles the prize, on 0 loses it.
 Json Doblado(bool gana) { return {{"sorteos", {{"sorteo_oportunidad", "3"}, {"sorteo_doblado", gana ? "2" : "0"}}}}; }
 
-enum Falla { kNinguna, kCorte, kRespuestaPerdida, kDemora, kRechazo, kSinTiempoReal, kFinDeApp, kFallas };
+enum Falla { kNinguna, kCorte, kRespuestaPerdida, kDemora, kRechazo, kSinTiempoReal, kFinDeApp, kReinicio, kFallas };
 constexpr std::array<const char*, kFallas> kNombres = {"none", "dropped-before-record", "dropped-after-record",
                                                        "delayed-past-next-press", "refused", "realtime-stopped",
-                                                       "app-ended"};
+                                                       "app-ended", "server-restarted"};
 
 struct Cifras {
-    long corridas = 0, jugadas = 0, doblados = 0, perdidas = 0, dobladas = 0, descuadres = 0;
+    long corridas = 0, jugadas = 0, doblados = 0, perdidas = 0, dobladas = 0, descuadres = 0, descuadresBilletera = 0;
     std::array<long, kFallas> fallasJugada{}, fallasDoblado{};
 };
 
@@ -104,8 +113,11 @@ public:
     bool Jugar(int jugadas) {
         StandInServer::Options opciones;
         opciones.demo = true;
+        // Its records outlive a crash of the server.
+        opciones.stateFile = (m_carpeta / "servidor.json").string();
         if (!m_server.Start(opciones)) return false;
-        Arrancar(kCreditoInicial);
+        Arrancar(std::nullopt);
+        if (::testing::Test::HasFatalFailure()) return true;
         for (int i = 0; i < jugadas && !::testing::Test::HasFatalFailure(); ++i) UnaJugada();
         return true;
     }
@@ -132,34 +144,87 @@ public:
         const long esperado = kCreditoInicial - kApuesta * registradas + kPremio * ganadas +
                               kPremio * doblesGanados - kPremio * (doblesRegistrados - doblesGanados);
         const long credito = m->datos->creditoMaquina;
+        const Json servidor = m_server.Control("demo/credit", {{"idMaquina", std::to_string(m->datos->idMaquina)},
+                                                               {"idCliente", std::to_string(m->datos->idCliente)}})
+                                  .value_or(Json::object());
+        const Json maquina = servidor.value("maquina", Json::object());
+        EXPECT_TRUE(maquina.value("desconocido", Json()).is_null()) << "seed " << seed << ": " << maquina.dump();
+        const long creditoServidor = maquina.value("credito", -1L);
+        const double saldoServidor = servidor.value("billetera", Json::object()).value("saldo", -1.0);
+        const double saldo = SaldoMostrado();
         m_cifras.jugadas += m_jugadas;
         m_cifras.doblados += m_doblados;
         const long perdidas = std::max(0L, m_jugadas - registradas) + std::max(0L, m_doblados - doblesRegistrados);
         const long dobladas = std::max(0L, registradas - m_jugadas) + std::max(0L, doblesRegistrados - m_doblados);
         m_cifras.perdidas += perdidas;
         m_cifras.dobladas += dobladas;
-        if (credito != esperado) ++m_cifras.descuadres;
+        const bool creditoBien = credito == esperado && credito == creditoServidor;
+        // Plays do not touch the wallet: it holds what the player did not move into the machine.
+        const double saldoEsperado = kSaldoInicial - kMoneda * kCreditoInicial;
+        const bool saldoBien = saldo == saldoServidor && saldo == saldoEsperado;
+        if (!creditoBien) ++m_cifras.descuadres;
+        if (!saldoBien) ++m_cifras.descuadresBilletera;
         EXPECT_EQ(perdidas, 0) << "seed " << seed << ": " << m_jugadas << " plays made, " << registradas
                                << " recorded; " << m_doblados << " double-ups made, " << doblesRegistrados << " recorded";
         EXPECT_EQ(dobladas, 0) << "seed " << seed << ": " << m_jugadas << " plays made, " << registradas
                                << " recorded; " << m_doblados << " double-ups made, " << doblesRegistrados << " recorded";
         EXPECT_EQ(credito, esperado) << "seed " << seed << ": the machine's credit against the server's records";
+        EXPECT_EQ(credito, creditoServidor) << "seed " << seed << ": the machine's credit against the server's";
+        EXPECT_EQ(saldo, saldoServidor) << "seed " << seed << ": the wallet balance against the server's";
+        EXPECT_EQ(saldo, saldoEsperado) << "seed " << seed << ": the wallet balance against the transfer made";
         EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "") << "seed " << seed;
         EXPECT_EQ(m->datos->refMaqJuegoDoblado, "") << "seed " << seed;
-        return perdidas == 0 && dobladas == 0 && credito == esperado && m->datos->refMaqJuegoPrincipal.empty() &&
+        return perdidas == 0 && dobladas == 0 && creditoBien && saldoBien && m->datos->refMaqJuegoPrincipal.empty() &&
                m->datos->refMaqJuegoDoblado.empty();
     }
 
 private:
-    // A new app on the run's data folder, with the credit the machine had (what its first balance brings).
-    void Arrancar(int credito) {
+    // A new app on the run's data folder. The first one is loaded from the wallet; a later one gets the
+    // credit the machine had, as its machine login would hand it over.
+    void Arrancar(std::optional<int> credito) {
         if (m) m_segundos += static_cast<double>(m->ui.clock().NowUs()) / 1e6 + 5.0;
         m.reset();
         m = std::make_unique<MaquinaDePrueba>(m_server.BaseUrl(), false, m_carpeta.string());
-        m->credito->AgregarCredito(credito, TipoMoneda::Virtual);
         engine::Random::SetIntSource([](int minimo, int maximo) { return std::min(minimo + 2, maximo - 1); });
         // Time goes on across apps: every reference is of its own second.
         engine::LocalTime::SetNow(engine::DateTime{2026, 12, 27, 9, 0, 0}.AddSeconds(m_segundos));
+        if (credito) m->credito->AgregarCredito(*credito, TipoMoneda::Virtual);
+        else CargarDesdeLaBilletera(kCreditoInicial);
+    }
+
+    void Tocar(const std::string& ruta) { ASSERT_TRUE(m->ui.Click(kPanelMonedero + ruta)) << ruta; }
+
+    // Opens the wallet (which asks the server for the balance) and waits until the balance is in. The
+    // wallet opens only a moment after the last bet.
+    void AbrirMonedero() {
+        Avanzar(1.5);
+        const std::size_t antes = m_server.Requests("saldoCuentaUsuario").size();
+        ASSERT_TRUE(m->ui.Press(kMonedero));
+        ASSERT_TRUE(m->ui.IsActiveSelf("Canvas/panel_monedero")) << "the wallet did not open";
+        ASSERT_TRUE(Esperar([&] { return m_server.Requests("saldoCuentaUsuario").size() > antes && !Popup(); },
+                            "the wallet's balance"));
+    }
+
+    // The player types the credits on the wallet's keypad and confirms the transfer into the machine.
+    void CargarDesdeLaBilletera(int creditos) {
+        AbrirMonedero();
+        if (::testing::Test::HasFatalFailure()) return;
+        Tocar("panel_opciones/btn_cargar_credito");
+        for (char digito : std::to_string(creditos)) Tocar(std::string("pop_up_transferir/caja/teclado/tecla_") + digito);
+        Tocar("pop_up_transferir/caja/btn_aceptar");
+        const std::size_t saldos = m_server.Requests("saldoCuentaUsuario").size();
+        ASSERT_TRUE(m->ui.Click(kDerecho));
+        ASSERT_TRUE(Esperar([&] {
+            return m->credito->creditoVirtual == creditos && m_server.Requests("saldoCuentaUsuario").size() > saldos &&
+                   !Popup();
+        }, "the credit from the wallet"));
+        Tocar("panel_opciones/btn_cerrar_monedero");
+    }
+
+    // The wallet balance the app shows once the wallet is opened again at the end of the run.
+    double SaldoMostrado() {
+        AbrirMonedero();
+        return m->credito->SaldoBilletera;
     }
     void Avanzar(double segundos) { m->ui.AdvanceSeconds(segundos); }
     // Frames with short real sleeps until pred holds; a failure after a generous real-time limit.
@@ -178,6 +243,10 @@ private:
             case kCorte: return {StandInReply::Drop(), StandInReply::Ok(datos)};
             case kRespuestaPerdida:
             case kFinDeApp: return {StandInReply::RecordThenDrop(datos)};
+            // Held until the server is killed under it; or recorded, and the server killed on the answer's way.
+            case kReinicio:
+                return m_reinicioAntes ? std::vector<StandInReply>{StandInReply::Delay(std::chrono::minutes(10))}
+                                       : std::vector<StandInReply>{StandInReply::RecordThenDrop(datos)};
             case kDemora: return {StandInReply::Delay(std::chrono::milliseconds(1500)), StandInReply::Ok(datos)};
             case kRechazo: return {StandInReply::Refuse("errorjugada", {{"msg", "No se pudo jugar"}}), StandInReply::Ok(datos)};
             default: return {StandInReply::Ok(datos)};
@@ -206,16 +275,33 @@ private:
         return m_server.Requests(endpoint).size() > antes;
     }
 
+    // The server crashes while the request is out and, once the player has seen it fail, comes back on
+    // the same port with what it had recorded. A request it had not recorded gets its reply the next time.
+    void ReiniciarServidor(const char* endpoint, const Json& datos) {
+        if (!m_reinicioAntes) {
+            ASSERT_TRUE(Esperar([&] { return m_server.Requests(endpoint).back().outcome == "recordedThenDropped"; },
+                                "the recorded request"));
+        }
+        m_server.Kill();
+        ASSERT_TRUE(Esperar([&] { return Popup(); }, "the failed request's popup"));
+        ASSERT_TRUE(m_server.Restart());
+        if (m_reinicioAntes) m_server.Script(endpoint, {StandInReply::Ok(datos)});
+    }
+
     void UnaJugada() {
         const bool gana = std::bernoulli_distribution(0.5)(m_rng);
         const Falla falla = Sortear();
+        m_reinicioAntes = std::bernoulli_distribution(0.5)(m_rng);
         ++m_cifras.fallasJugada[falla];
+        const Json jugada = Jugada(gana, 2 * ++m_ids + (gana ? 1 : 0));
         m_server.ClearScripts();
-        m_server.Script("addJugada", Guion(falla, Jugada(gana, 2 * ++m_ids + (gana ? 1 : 0))));
+        m_server.Script("addJugada", Guion(falla, jugada));
         if (falla == kSinTiempoReal) m_server.StopRealtime();
 
         ASSERT_TRUE(ApostarYPulsar("addJugada")) << "no play left the machine";
         ++m_jugadas;
+        if (falla == kReinicio) ReiniciarServidor("addJugada", jugada);
+        if (::testing::Test::HasFatalFailure()) return;
         if (falla == kDemora) Pulsar(kJugar);  // the player presses again while the answer is late
         if (falla == kFinDeApp) {
             ASSERT_TRUE(Esperar([&] { return m_server.Requests("addJugada").back().outcome == "recordedThenDropped"; },
@@ -242,6 +328,7 @@ private:
         if (falla == kFinDeApp || falla == kSinTiempoReal) falla = kNinguna;  // kept for the plays
         ++m_cifras.fallasDoblado[falla];
         const bool gana = std::bernoulli_distribution(0.5)(m_rng);
+        m_reinicioAntes = std::bernoulli_distribution(0.5)(m_rng);
         m_server.ClearScripts();
         std::vector<StandInReply> guion = Guion(falla, Doblado(gana));
         if (falla == kRechazo) guion = {StandInReply::Ok(Doblado(gana))};  // a refused double-up ends it
@@ -251,6 +338,8 @@ private:
         m->ui.Press(kMayor);
         ASSERT_TRUE(Esperar([&] { return m_server.Requests("addJugadaDoblado").size() > antes; }, "the double-up"));
         ++m_doblados;
+        if (falla == kReinicio) ReiniciarServidor("addJugadaDoblado", Doblado(gana));
+        if (::testing::Test::HasFatalFailure()) return;
         ASSERT_TRUE(Esperar([&] {
             if (Popup()) ResolverPopup();
             auto* mm = m->ui.GetComponent<MayorMenor>("scripts_y_otros");
@@ -283,6 +372,7 @@ private:
     double m_segundos = 0;
     long m_jugadas = 0, m_doblados = 0;
     int m_ids = 100;
+    bool m_reinicioAntes = false;  // a server restart comes before the request is recorded
 };
 
 TEST(FaultInjectionIntegrationTest, NoPlayIsLostOrDoubledAndTheCreditMatchesTheServer) {
@@ -305,8 +395,10 @@ TEST(FaultInjectionIntegrationTest, NoPlayIsLostOrDoubledAndTheCreditMatchesTheS
             if (::testing::Test::HasFatalFailure()) break;
         }
     }
-    std::printf("fault injection: runs=%ld plays=%ld double-ups=%ld lost=%ld doubled=%ld credit-mismatches=%ld\n",
-                cifras.corridas, cifras.jugadas, cifras.doblados, cifras.perdidas, cifras.dobladas, cifras.descuadres);
+    std::printf("fault injection: runs=%ld plays=%ld double-ups=%ld lost=%ld doubled=%ld credit-mismatches=%ld "
+                "wallet-mismatches=%ld\n",
+                cifras.corridas, cifras.jugadas, cifras.doblados, cifras.perdidas, cifras.dobladas, cifras.descuadres,
+                cifras.descuadresBilletera);
     for (int k = 0; k < kFallas; ++k)
         std::printf("fault injection:   %-24s plays=%ld double-ups=%ld\n", kNombres[static_cast<size_t>(k)],
                     cifras.fallasJugada[static_cast<size_t>(k)], cifras.fallasDoblado[static_cast<size_t>(k)]);
