@@ -12,12 +12,7 @@ namespace {
 
 using bench::Machine;
 
-engine::json::Json Draws(int stop, int tipo) {
-    return engine::json::Json::parse(R"({"sorteos":{"valores_multiplicadores":["1","2"],"duplicado_karuvel":"0",
-        "rebote_misterioso":"0","ayuda_doblar":"2","sorteo_final_sr":")" + std::to_string(stop) +
-                                     R"(","sorteo_final_cr":["0","19","22"],"random_tipo_rebote":")" +
-                                     std::to_string(tipo) + R"("}})");
-}
+engine::json::Json Draws(int stop, int tipo) { return bench::Draws(stop, tipo, R"(["0","19","22"])"); }
 
 void BM_FrameDuringTrainRun(benchmark::State& state) {
     Machine m;

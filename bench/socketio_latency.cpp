@@ -9,6 +9,11 @@
 // thread's drains, per delivered event. Goal: under 20 us. Each event arrives alone, so this includes
 // the kernel's TCP receive and the thread's wake-up for every one of them.
 //
+// BM_BareSocketRead: the floor under CpuPerDeliveredEvent, measured the same way in the same run: the
+// same event's bytes as the server frames them, each sent alone over a loopback TCP socket, as far
+// apart as the server's events came, and read with a blocking recv into a buffer, nothing decoded;
+// CPU of the reading thread per event.
+//
 // DecodeAndDeliver: the client's own part of that, with warm caches and no I/O: decoding the frame,
 // posting to the dispatcher and the drain that runs the handler.
 #include "platform/net/socketio/SocketIoClient.h"
@@ -20,9 +25,14 @@
 #include "platform/threads/MainThreadDispatcher.h"
 #include "support/StandInServer.h"
 
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -42,6 +52,10 @@ using Clock = std::chrono::steady_clock;
 using Json = nlohmann::ordered_json;
 
 constexpr auto kFrame = std::chrono::microseconds(16667);
+// The mean time between two events of CpuPerDeliveredEvent's last run, which BM_BareSocketRead sends at;
+// when that one did not run, about what it measures on a quiet machine.
+double g_eventIntervalUs = 0;
+constexpr double kDefaultIntervalUs = 700;
 const std::string kCommand = R"({"command":"ruletaPorTiempo","data":{"tiempo":30,"premio":"1500.00"}})";
 
 struct Rig {
@@ -162,10 +176,12 @@ void CpuPerDeliveredEvent(benchmark::State& state) {
     });
     double perEvent = 0;
     double mainPerEvent = 0;
+    double interval = 0;
     for (auto _ : state) {
         received = 0;
         auto netBefore = NetworkThreadCpu();
         std::chrono::nanoseconds mainCpu{0};
+        const auto started = Clock::now();
         // The server is asked from another thread, so this one only drains, as the frame does.
         std::thread emitter([&] {
             for (int i = 0; i < events; ++i) rig.server.EmitRealtime("captureCommand", Json::array({kCommand}));
@@ -179,6 +195,7 @@ void CpuPerDeliveredEvent(benchmark::State& state) {
         }
         emitter.join();
         auto netCpu = NetworkThreadCpu() - netBefore;
+        interval = std::chrono::duration<double, std::micro>(Clock::now() - started).count() / events;
         if (received < events) {
             state.SkipWithError("events not delivered");
             return;
@@ -190,6 +207,110 @@ void CpuPerDeliveredEvent(benchmark::State& state) {
     rig.client->On("captureCommand", nullptr);
     state.counters["cpu_us_per_event"] = perEvent;
     state.counters["main_thread_us_per_event"] = mainPerEvent;
+    state.counters["event_interval_us"] = interval;
+    g_eventIntervalUs = interval;
+}
+
+// The event as the server puts it on the wire: one unmasked websocket text frame holding the
+// socket.io event packet.
+std::string EventFrame() {
+    const std::string payload = "42" + Json::array({"captureCommand", kCommand}).dump();
+    std::string frame(1, '\x81');
+    if (payload.size() < 126) {
+        frame += static_cast<char>(payload.size());
+    } else {
+        frame += static_cast<char>(126);
+        frame += static_cast<char>((payload.size() >> 8) & 0xff);
+        frame += static_cast<char>(payload.size() & 0xff);
+    }
+    return frame + payload;
+}
+
+// A connected loopback TCP pair; -1s when one could not be made.
+struct LoopbackPair {
+    int writer = -1, reader = -1;
+    LoopbackPair() {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            if (listener >= 0) ::close(listener);
+            return;
+        }
+        writer = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (writer >= 0 && ::connect(writer, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            reader = ::accept(listener, nullptr, nullptr);
+        ::close(listener);
+        const int on = 1;
+        if (writer >= 0) ::setsockopt(writer, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
+    ~LoopbackPair() {
+        if (writer >= 0) ::close(writer);
+        if (reader >= 0) ::close(reader);
+    }
+    bool ok() const { return writer >= 0 && reader >= 0; }
+};
+
+void BM_BareSocketRead(benchmark::State& state) {
+    LoopbackPair pair;
+    if (!pair.ok()) {
+        state.SkipWithError("no loopback socket pair");
+        return;
+    }
+    const std::string frame = EventFrame();
+    const int events = static_cast<int>(state.range(0));
+    // The events come as far apart as the server's did in CpuPerDeliveredEvent: a reader woken from
+    // idle pays more per event than one kept busy, and the two figures are compared.
+    const auto interval = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::micro>(g_eventIntervalUs > 0 ? g_eventIntervalUs : kDefaultIntervalUs));
+    double perEvent = 0;
+    for (auto _ : state) {
+        std::atomic<int> read{0};
+        const auto start = Clock::now();
+        // Each event goes out once the one before it has been read, so each arrives alone, as the
+        // server's do.
+        std::thread sender([&] {
+            for (int i = 0; i < events; ++i) {
+                if (::send(pair.writer, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size()))
+                    return;
+                read.wait(i);
+                std::this_thread::sleep_until(start + (i + 1) * interval);
+            }
+        });
+        char buffer[4096];
+        bool failed = false;
+        const auto before = ThreadCpu();
+        for (int i = 0; i < events && !failed; ++i) {
+            std::size_t got = 0;
+            while (got < frame.size()) {
+                const ssize_t n = ::recv(pair.reader, buffer, sizeof buffer, 0);
+                if (n <= 0) {
+                    failed = true;
+                    break;
+                }
+                got += static_cast<std::size_t>(n);
+            }
+            benchmark::DoNotOptimize(buffer);
+            read.store(i + 1);
+            read.notify_one();
+        }
+        const auto cpu = ThreadCpu() - before;
+        read.store(events);
+        read.notify_one();
+        sender.join();
+        if (failed) {
+            state.SkipWithError("the loopback read failed");
+            return;
+        }
+        perEvent = std::chrono::duration<double, std::micro>(cpu).count() / events;
+        state.SetIterationTime(perEvent / 1e6);
+    }
+    state.counters["cpu_us_per_event"] = perEvent;
+    state.counters["frame_bytes"] = static_cast<double>(frame.size());
+    state.counters["event_interval_us"] = std::chrono::duration<double, std::micro>(interval).count();
 }
 
 void DecodeAndDeliver(benchmark::State& state) {
@@ -213,6 +334,7 @@ void DecodeAndDeliver(benchmark::State& state) {
 BENCHMARK(DecodeAndDeliver)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EmitToHandlerLatency)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(CpuPerDeliveredEvent)->Arg(2000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSocketRead)->Arg(2000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

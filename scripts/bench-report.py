@@ -7,7 +7,8 @@ from pathlib import Path
 
 # (benchmark name, what is read, goal text, limit, peer benchmark or None, peer limit as a ratio)
 # "cpu_us": CPU time per iteration in microseconds; "real_ms": (manual) real time per iteration in
-# milliseconds; "counter:<name>": a counter the benchmark sets.
+# milliseconds; "counter:<name>": a counter the benchmark sets. A peer is read the same way as its
+# figure, so the ratio compares like with like.
 GOALS = [
     ("BM_MachineFrameDuringBoardRun", "cpu_us", "board frame CPU <= 5 us", 5.0, None, None),
     ("BM_FrameDuringTrainRun", "cpu_us", "train frame CPU <= 5 us", 5.0, None, None),
@@ -22,13 +23,23 @@ GOALS = [
     ("CpuPerDeliveredEvent", "counter:cpu_us_per_event", "realtime CPU per event <= 1.5 x bare read", None,
      "BM_BareSocketRead", 1.5),
     ("BM_StartToOnboardingFrame", "real_ms", "start to first onboarding frame <= 100 ms", 100.0, None, None),
-    ("BM_AppResidentMemory", "counter:last_rss_MB", "resident memory after play <= 60 MB", 60.0, None, None),
+    ("BM_TenMinutesAutomaticPlay", "counter:last_rss_MB", "resident memory after 10 min of play <= 60 MB", 60.0,
+     None, None),
+    ("BM_TenMinutesAutomaticPlay", "counter:growth_MB",
+     "no growth after the first minute (tolerance 2 MB)", 2.0, None, None),
+    ("BM_AppResidentMemory", "counter:last_rss_MB", "app binary's memory after a short play <= 60 MB", 60.0,
+     None, None),
 ]
 
 TO_US = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 
 
+def base_name(b):
+    return b.get("run_name", b["name"]).split("/")[0]
+
+
 def load(paths):
+    """Every run of every benchmark, by benchmark name (arguments and repetitions included)."""
     runs = {}
     for path in paths:
         try:
@@ -36,30 +47,59 @@ def load(paths):
         except (OSError, ValueError):
             continue
         for b in data.get("benchmarks", []):
-            if b.get("run_type", "iteration") != "iteration":
-                continue
-            name = b["name"].split("/")[0]
-            runs.setdefault(name, []).append(b)
+            runs.setdefault(base_name(b), []).append(b)
     return runs
 
 
+def value_of(b, what):
+    unit = TO_US.get(b.get("time_unit", "ns"), 1.0)
+    if what == "cpu_us":
+        return b["cpu_time"] * unit
+    if what == "real_ms":
+        return b["real_time"] * unit / 1e3
+    key = what.split(":", 1)[1]
+    return float(b[key]) if key in b else None
+
+
+def median(values):
+    values = sorted(values)
+    n = len(values)
+    return values[n // 2] if n % 2 else (values[n // 2 - 1] + values[n // 2]) / 2
+
+
 def figure(runs, name, what):
-    """The median figure of a benchmark's runs (a benchmark may be registered more than once)."""
-    values = []
-    for b in runs.get(name, []):
-        unit = TO_US.get(b.get("time_unit", "ns"), 1.0)
-        if what == "cpu_us":
-            values.append(b["cpu_time"] * unit)
-        elif what == "real_ms":
-            values.append(b["real_time"] * unit / 1e3)
-        elif what.startswith("counter:"):
-            key = what.split(":", 1)[1]
-            if key in b:
-                values.append(float(b[key]))
-    if not values:
-        return None
-    values.sort()
-    return values[len(values) // 2]
+    """(value, note): the median over a benchmark's repetitions; for a benchmark with several cases
+    (arguments), the worst case's median. value None: note says why there is none."""
+    entries = runs.get(name, [])
+    if not entries:
+        return None, "not measured"
+    errors = [b.get("error_message", "error") for b in entries if b.get("error_occurred")]
+    cases = {}
+    for b in entries:
+        if b.get("error_occurred"):
+            continue
+        case = b.get("run_name", b["name"])
+        slot = cases.setdefault(case, {"iterations": [], "median": None})
+        value = value_of(b, what)
+        if value is None:
+            continue
+        if b.get("run_type", "iteration") == "iteration":
+            slot["iterations"].append(value)
+        elif b.get("aggregate_name") == "median":
+            slot["median"] = value
+    medians = {}
+    for case, slot in cases.items():
+        if slot["iterations"]:
+            medians[case] = median(slot["iterations"])
+        elif slot["median"] is not None:
+            medians[case] = slot["median"]
+    if not medians:
+        if errors:
+            return None, "failed: " + errors[0]
+        return None, f"ran without {what.split(':', 1)[-1]}"
+    worst = max(medians, key=medians.get)
+    note = f"worst of {len(medians)} cases: {worst}" if len(medians) > 1 else ""
+    return medians[worst], note
 
 
 def main():
@@ -67,24 +107,25 @@ def main():
     rows = []
     failed = 0
     for name, what, goal, limit, peer, ratio_limit in GOALS:
-        value = figure(runs, name, what)
+        value, note = figure(runs, name, what)
         unit = {"cpu_us": "us CPU", "real_ms": "ms"}.get(what, what.split(":", 1)[-1])
         if value is None:
-            rows.append((name, "not measured", goal, "", ""))
+            rows.append((name, note, goal, "", ""))
             continue
         peer_text, verdict = "", ""
         if peer:
-            peer_value = figure(runs, peer, what if not what.startswith("counter:") else "cpu_us")
+            peer_value, peer_note = figure(runs, peer, what)
             if peer_value:
                 ratio = value / peer_value
-                peer_text = f"{ratio:.2f} x {peer}"
+                peer_text = f"{ratio:.2f} x {peer} ({peer_value:.3f} {unit})"
                 verdict = "ok" if ratio <= ratio_limit else "OVER"
             else:
-                peer_text = f"{peer} not measured"
+                peer_text = f"{peer} {peer_note if peer_value is None else 'measured 0'}"
         elif limit is not None:
             verdict = "ok" if value <= limit else "OVER"
         failed += verdict == "OVER"
-        rows.append((name, f"{value:.3f} {unit}", goal, peer_text, verdict))
+        figure_text = f"{value:.3f} {unit}" + (f" ({note})" if note else "")
+        rows.append((name, figure_text, goal, peer_text, verdict))
     headers = ("benchmark", "figure", "goal", "peer ratio", "")
     widths = [max(len(str(r[i])) for r in rows + [headers]) for i in range(5)]
     line = lambda r: "  ".join(str(c).ljust(w) for c, w in zip(r, widths)).rstrip()

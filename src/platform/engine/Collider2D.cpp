@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -71,6 +72,8 @@ struct Motion {
         return {{pivot.x + moved.x, pivot.y + moved.y}, from.rotation + turn * f};
     }
 
+    bool still() const { return !rotates && shift.x == 0 && shift.y == 0; }
+
     // How far a point that ends at `p` travelled during the motion.
     float TravelOf(Vector2 p) const {
         if (!rotates) return std::sqrt(shift.x * shift.x + shift.y * shift.y);
@@ -86,9 +89,10 @@ struct Shape {
     float rotation;
 };
 
-Shape ShapeAt(const Collider2D& c, const Pose& pose) {
-    Vector3 s = c.gameObject()->transform().lossyScale();
-    Vector2 off = Rotate({c.offset.x * s.x, c.offset.y * s.y}, pose.rotation);
+// `s`: the collider's world scale, which a sweep reads once per collider.
+Shape ShapeAt(const Collider2D& c, const Pose& pose, Vector3 s) {
+    const bool centred = c.offset.x == 0 && c.offset.y == 0;
+    Vector2 off = centred ? Vector2{0, 0} : Rotate({c.offset.x * s.x, c.offset.y * s.y}, pose.rotation);
     Shape out{};
     out.circle = c.shape == Collider2D::Shape::Circle;
     out.centre = {pose.position.x + off.x, pose.position.y + off.y};
@@ -97,6 +101,8 @@ Shape ShapeAt(const Collider2D& c, const Pose& pose) {
     out.rotation = pose.rotation;
     return out;
 }
+
+Shape ShapeAt(const Collider2D& c, const Pose& pose) { return ShapeAt(c, pose, c.gameObject()->transform().lossyScale()); }
 
 float Extent(const Shape& s) { return s.circle ? s.radius : std::min(s.half.x, s.half.y); }
 float Reach(const Shape& s) { return s.circle ? s.radius : std::sqrt(s.half.x * s.half.x + s.half.y * s.half.y); }
@@ -203,14 +209,25 @@ void Runtime::Impl::SweepContacts() {
     };
     static thread_local std::vector<Event> events;
     static thread_local std::vector<Pose> now;
+    // Each collider's scale, motion over the tick and shape at its end, worked out once rather than
+    // once per pair: a wheel's segments make many pairs.
+    static thread_local std::vector<Vector3> scales;
+    static thread_local std::vector<Motion> motions;
+    static thread_local std::vector<Shape> shapes;
     events.clear();
     now.resize(colliders.size());
+    scales.resize(colliders.size());
+    shapes.resize(colliders.size());
+    motions.clear();
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         now[i] = CurrentPose(*colliders[i]);
         if (!colliders[i]->m_hasPrev) {
             colliders[i]->m_prevPosition = now[i].position;
             colliders[i]->m_prevRotation = now[i].rotation;
         }
+        scales[i] = colliders[i]->gameObject()->transform().lossyScale();
+        motions.emplace_back(Pose{colliders[i]->m_prevPosition, colliders[i]->m_prevRotation}, now[i]);
+        shapes[i] = ShapeAt(*colliders[i], now[i], scales[i]);
     }
     std::size_t order = 0;
     for (std::size_t i = 0; i < colliders.size(); ++i) {
@@ -219,12 +236,12 @@ void Runtime::Impl::SweepContacts() {
             Collider2D* b = colliders[j];
             if (!a->isTrigger && !b->isTrigger) continue;
             if (a->gameObject() == b->gameObject()) continue;
-            Motion ma({a->m_prevPosition, a->m_prevRotation}, now[i]);
-            Motion mb({b->m_prevPosition, b->m_prevRotation}, now[j]);
+            const Motion& ma = motions[i];
+            const Motion& mb = motions[j];
             // Fine enough that no collider skips over another: at most a degree of turn and a quarter
             // of the smaller size of travel per sample.
-            Shape sa = ShapeAt(*a, now[i]);
-            Shape sb = ShapeAt(*b, now[j]);
+            const Shape& sa = shapes[i];
+            const Shape& sb = shapes[j];
             auto it = std::find_if(contacts.begin(), contacts.end(), [&](const Contact& c) {
                 return (c.a == a && c.b == b) || (c.a == b && c.b == a);
             });
@@ -236,9 +253,13 @@ void Runtime::Impl::SweepContacts() {
             float turn = std::max(std::fabs(ma.turn), std::fabs(mb.turn));
             int n = static_cast<int>(std::ceil(std::max(turn / 1.0f, travel / (extent * 0.25f))));
             n = SameMotion(ma, mb) ? 1 : std::clamp(n, 1, kMaxSubsteps);
+            // A collider that stays put (the wheel's pointer) has one shape for every sample.
+            const std::optional<Shape> fixedA = ma.still() ? std::optional(ShapeAt(*a, ma.At(1), scales[i])) : std::nullopt;
+            const std::optional<Shape> fixedB = mb.still() ? std::optional(ShapeAt(*b, mb.At(1), scales[j])) : std::nullopt;
             for (int s = 1; s <= n; ++s) {
                 float f = static_cast<float>(s) / static_cast<float>(n);
-                bool overlap = Overlap(ShapeAt(*a, ma.At(f)), ShapeAt(*b, mb.At(f)));
+                bool overlap = Overlap(fixedA ? *fixedA : ShapeAt(*a, ma.At(f), scales[i]),
+                                       fixedB ? *fixedB : ShapeAt(*b, mb.At(f), scales[j]));
                 if (overlap == touching) continue;
                 touching = overlap;
                 events.push_back({f, order++, a, b, overlap});

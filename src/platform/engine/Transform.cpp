@@ -10,6 +10,7 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 Vector3 RotateZ(const Vector3& v, float degrees) {
+    if (degrees == 0) return v;  // most objects are not turned: no sine or cosine to work out
     float r = degrees * kDegToRad;
     float c = std::cos(r);
     float s = std::sin(r);

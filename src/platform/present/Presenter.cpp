@@ -3,6 +3,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/FrameHook.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/io/Files.h"
@@ -167,6 +169,12 @@ void Presenter::RenderNow() {
     }
     m_ui->DrawFrame(m_width, m_height);
     Show();
+    // A start-up or scene-change time can be read off the log's arrival of this line.
+    const Scene* scene = &SceneManager::GetActiveScene();
+    if (scene != m_drawnScene) {
+        m_drawnScene = scene;
+        LogDebug("present: first frame of scene {} \"{}\" drawn", scene->buildIndex(), scene->name());
+    }
 }
 
 void Presenter::Show() {

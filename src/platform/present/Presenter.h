@@ -26,6 +26,7 @@ struct SDL_Window;
 
 namespace engine {
 class FrameHookHandle;
+class Scene;
 }
 
 namespace engine::present {
@@ -95,6 +96,7 @@ private:
     std::string m_shotPath;
     double m_shotAfter{0};
     bool m_shotDone{false};
+    const Scene* m_drawnScene{nullptr};  // the scene of the last frame drawn
 };
 
 }  // namespace engine::present

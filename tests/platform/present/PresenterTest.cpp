@@ -162,6 +162,21 @@ TEST_F(PresenterTest, ComposedSceneShowsEachVisibleControlAtItsRectAndNothingFor
     EXPECT_EQ(Count(img, {0, 0, 1080, 1920}, [](Rgb p) { return Near(p, demo::kHidden, 20); }), 0);
 }
 
+// Start-up and scene-change times are read off this line, so it comes once per loaded scene, with
+// its first drawn frame.
+TEST_F(PresenterTest, TheFirstDrawnFrameOfEachSceneIsLoggedOnce) {
+    constexpr const char* kDemo = "present: first frame of scene 0 \"demo\" drawn";
+    constexpr const char* kOther = "present: first frame of scene 1 \"other\" drawn";
+    h.Step(3);
+    EXPECT_EQ(h.LogCount(kDemo), 1);
+    h.RegisterScene(1, "other", demo::Compose);
+    h.LoadScene(1);
+    EXPECT_EQ(h.LogCount(kOther), 0) << "loaded, not drawn yet";
+    h.Step(3);
+    EXPECT_EQ(h.LogCount(kOther), 1);
+    EXPECT_EQ(h.LogCount(kDemo), 1);
+}
+
 TEST_F(PresenterTest, RichTextColoursBoldAndSizeAreDrawn) {
     const Image img = presenter.Frame();
     const auto rich = Rt("Canvas/Rich")->WorldRect();
