@@ -49,7 +49,7 @@ fault_injection() {
       for (i = 3; i <= NF; i++) { split($i, kv, "="); if (!(kv[1] in sum)) order[++n] = kv[1]; sum[kv[1]] += kv[2] }
       next
     }
-    /^fault injection:   [a-z-]+ plays=/ {
+    /^fault injection:   [a-z-]+ +plays=/ {
       kind = $3; if (!(kind in kp)) kinds[++m] = kind
       split($4, a, "="); split($5, b, "="); kp[kind] += a[2]; kd[kind] += b[2]
     }

@@ -143,7 +143,43 @@ public:
         }
         const long esperado = kCreditoInicial - kApuesta * registradas + kPremio * ganadas +
                               kPremio * doblesGanados - kPremio * (doblesRegistrados - doblesGanados);
+        m_cifras.jugadas += m_jugadas;
+        m_cifras.doblados += m_doblados;
+        const long perdidas = std::max(0L, m_jugadas - registradas) + std::max(0L, m_doblados - doblesRegistrados);
+        const long dobladas = std::max(0L, registradas - m_jugadas) + std::max(0L, doblesRegistrados - m_doblados);
+        m_cifras.perdidas += perdidas;
+        m_cifras.dobladas += dobladas;
+        EXPECT_EQ(perdidas, 0) << "seed " << seed << ": " << m_jugadas << " plays made, " << registradas
+                               << " recorded; " << m_doblados << " double-ups made, " << doblesRegistrados << " recorded";
+        EXPECT_EQ(dobladas, 0) << "seed " << seed << ": " << m_jugadas << " plays made, " << registradas
+                               << " recorded; " << m_doblados << " double-ups made, " << doblesRegistrados << " recorded";
+        EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "") << "seed " << seed;
+        EXPECT_EQ(m->datos->refMaqJuegoDoblado, "") << "seed " << seed;
+
+        // Plays do not touch the wallet: it holds what the player did not move into the machine, and then
+        // everything the machine held once the player takes it all back.
+        Cuadre cuadre = Cuadrar(seed, "after the plays", esperado, kSaldoInicial - kMoneda * kCreditoInicial);
+        if (!::testing::Test::HasFatalFailure()) PasarTodoALaBilletera();
+        if (!::testing::Test::HasFatalFailure())
+            cuadre = cuadre && Cuadrar(seed, "after the credit went back", 0, kSaldoInicial + kMoneda * (esperado - kCreditoInicial));
+        if (!cuadre.credito) ++m_cifras.descuadres;
+        if (!cuadre.saldo) ++m_cifras.descuadresBilletera;
+        return perdidas == 0 && dobladas == 0 && cuadre.credito && cuadre.saldo &&
+               m->datos->refMaqJuegoPrincipal.empty() && m->datos->refMaqJuegoDoblado.empty();
+    }
+
+private:
+    struct Cuadre {
+        bool credito = true, saldo = true;
+        Cuadre operator&&(const Cuadre& o) const { return {credito && o.credito, saldo && o.saldo}; }
+    };
+
+    // The machine's credit against what the records pay and what the server holds for the machine, and
+    // the wallet balance the app shows (the wallet opened afresh) against the server's and what the
+    // player's transfers leave there.
+    Cuadre Cuadrar(unsigned seed, const char* momento, long creditoEsperado, double saldoEsperado) {
         const long credito = m->datos->creditoMaquina;
+        const double saldo = SaldoMostrado();
         const Json servidor = m_server.Control("demo/credit", {{"idMaquina", std::to_string(m->datos->idMaquina)},
                                                                {"idCliente", std::to_string(m->datos->idCliente)}})
                                   .value_or(Json::object());
@@ -151,34 +187,28 @@ public:
         EXPECT_TRUE(maquina.value("desconocido", Json()).is_null()) << "seed " << seed << ": " << maquina.dump();
         const long creditoServidor = maquina.value("credito", -1L);
         const double saldoServidor = servidor.value("billetera", Json::object()).value("saldo", -1.0);
-        const double saldo = SaldoMostrado();
-        m_cifras.jugadas += m_jugadas;
-        m_cifras.doblados += m_doblados;
-        const long perdidas = std::max(0L, m_jugadas - registradas) + std::max(0L, m_doblados - doblesRegistrados);
-        const long dobladas = std::max(0L, registradas - m_jugadas) + std::max(0L, doblesRegistrados - m_doblados);
-        m_cifras.perdidas += perdidas;
-        m_cifras.dobladas += dobladas;
-        const bool creditoBien = credito == esperado && credito == creditoServidor;
-        // Plays do not touch the wallet: it holds what the player did not move into the machine.
-        const double saldoEsperado = kSaldoInicial - kMoneda * kCreditoInicial;
-        const bool saldoBien = saldo == saldoServidor && saldo == saldoEsperado;
-        if (!creditoBien) ++m_cifras.descuadres;
-        if (!saldoBien) ++m_cifras.descuadresBilletera;
-        EXPECT_EQ(perdidas, 0) << "seed " << seed << ": " << m_jugadas << " plays made, " << registradas
-                               << " recorded; " << m_doblados << " double-ups made, " << doblesRegistrados << " recorded";
-        EXPECT_EQ(dobladas, 0) << "seed " << seed << ": " << m_jugadas << " plays made, " << registradas
-                               << " recorded; " << m_doblados << " double-ups made, " << doblesRegistrados << " recorded";
-        EXPECT_EQ(credito, esperado) << "seed " << seed << ": the machine's credit against the server's records";
-        EXPECT_EQ(credito, creditoServidor) << "seed " << seed << ": the machine's credit against the server's";
-        EXPECT_EQ(saldo, saldoServidor) << "seed " << seed << ": the wallet balance against the server's";
-        EXPECT_EQ(saldo, saldoEsperado) << "seed " << seed << ": the wallet balance against the transfer made";
-        EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "") << "seed " << seed;
-        EXPECT_EQ(m->datos->refMaqJuegoDoblado, "") << "seed " << seed;
-        return perdidas == 0 && dobladas == 0 && creditoBien && saldoBien && m->datos->refMaqJuegoPrincipal.empty() &&
-               m->datos->refMaqJuegoDoblado.empty();
+        const std::string donde = "seed " + std::to_string(seed) + ", " + momento + ": ";
+        EXPECT_EQ(credito, creditoEsperado) << donde << "the machine's credit against the server's records";
+        EXPECT_EQ(credito, creditoServidor) << donde << "the machine's credit against the server's";
+        EXPECT_EQ(saldo, saldoServidor) << donde << "the wallet balance against the server's";
+        EXPECT_EQ(saldo, saldoEsperado) << donde << "the wallet balance against the transfers made";
+        return {credito == creditoEsperado && credito == creditoServidor, saldo == saldoServidor && saldo == saldoEsperado};
     }
 
-private:
+    // The player moves the machine's whole credit, any prize still up with it, back to the wallet.
+    void PasarTodoALaBilletera() {
+        Tocar("panel_opciones/btnCobrarCredito");
+        Tocar("panelMontoRetirar/caja/btn_retirar_todo");
+        const std::size_t antes = m_server.Requests("tranMaquinaBilletera").size();
+        const std::size_t saldos = m_server.Requests("saldoCuentaUsuario").size();
+        ASSERT_TRUE(m->ui.Click(kDerecho));
+        ASSERT_TRUE(Esperar([&] {
+            return m_server.Requests("tranMaquinaBilletera").size() > antes &&
+                   m_server.Requests("saldoCuentaUsuario").size() > saldos && !Popup();
+        }, "the credit back in the wallet"));
+        Tocar("panel_opciones/btn_cerrar_monedero");
+    }
+
     // A new app on the run's data folder. The first one is loaded from the wallet; a later one gets the
     // credit the machine had, as its machine login would hand it over.
     void Arrancar(std::optional<int> credito) {
