@@ -1,0 +1,114 @@
+// The resident memory of the machine scene over ten minutes of the tester's automatic play against the
+// demo stand-in server, drawn offscreen at 1080 x 1920 as the app draws it (goal: at most 60 MB, and
+// no growth after the first minute). The scene's clock runs faster than the wall clock: each frame
+// moves it 1/20 s, followed by a short real pause, and every play and top-up is a real request to the
+// server, so the run takes a couple of minutes of real time. Resident memory is read once a game
+// minute; growth_MB is the most it rose above the first minute's reading. KARUVEL_BENCH_VERBOSE=1
+// echoes the scene's log and prints each minute's figures as they come.
+#include "machine/MaquinaDePrueba.h"
+#include "platform/engine/Log.h"
+#include "platform/present/Presenter.h"
+#include "platform/ui/InputField.h"
+#include "BenchServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kMinutes = 10;
+// Frames of 1/20 s of game time: each one is drawn at 1080 x 1920, and drawing 60 a second would
+// take the run past ten minutes of real time on a loaded machine.
+constexpr double kFrameSeconds = 1.0 / 20;
+constexpr int kFramesPerMinute = 20 * 60;
+
+double ResidentMB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void BM_TenMinutesAutomaticPlay(benchmark::State& state) {
+    engine::test::StandInServer server;
+    if (!bench::StartDemoServer(server, state)) return;
+    std::vector<double> rss;
+    std::size_t plays = 0, topUps = 0;
+    for (auto _ : state) {
+        engine::Settings::Get().Set("debug", "true");
+        karuvel::test::MaquinaDePrueba m(server.BaseUrl());
+        m.ui.SetFrameStep(kFrameSeconds);
+        if (!m.juego) {
+            state.SkipWithError("the machine scene did not compose");
+            return;
+        }
+        // The loop tops the machine up by 2,000,000 at a time from the session client's wallet (the
+        // demo keeps a client it has not seen sign in as player "cliente<id>"): one for ten minutes.
+        server.Control("demo/player", {{"ci", "cliente" + std::to_string(m.datos->idCliente)}, {"saldo", 1e12}});
+        // The harness keeps every log line for a test; here the lines would only pile up.
+        const bool verbose = std::getenv("KARUVEL_BENCH_VERBOSE") != nullptr;
+        engine::SetMinLogLevel(verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+        m.ui.SetEchoLog(verbose);
+        engine::present::Presenter presenter;
+        if (!presenter.Start({.window = false, .width = 1080, .height = 1920})) {
+            state.SkipWithError("the presenter did not start");
+            return;
+        }
+        // The first credit, moved from the wallet before the loop starts: the loop re-stakes the last
+        // play's bets after its own top-ups, and at the start there is no last play.
+        m.servidor->StartPost_Transferencia_bille_juego(2000000, karuvel::test::kCiUsuario,
+                                                        std::to_string(m.datos->idCuenta), "carga");
+        for (int i = 0; i < 20000 && m.credito->creditoVirtual == 0; ++i) {
+            m.ui.Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        if (m.credito->creditoVirtual == 0) {
+            state.SkipWithError("the first credit did not come from the wallet");
+            return;
+        }
+        // The tester's panel: two on the pear every play, as many plays as the run lasts.
+        m.juego->inp_cant_jugadas->SetText("1000000");
+        m.juego->inp_rang_jugadas->SetText("1");
+        m.juego->ap_fig_dg_desde[4]->SetText("2");
+        m.juego->Eventos_Debug("aplicar");
+        m.juego->Eventos_Debug("bucle");
+        m.juego->Juego_Bucleado();
+        for (int minute = 0; minute < kMinutes; ++minute) {
+            for (int frame = 0; frame < kFramesPerMinute; ++frame) {
+                m.ui.Step();
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                if (frame % 20 == 0) m.ui.ClearLogs();
+            }
+            rss.push_back(ResidentMB());
+            if (verbose)
+                std::fprintf(stderr, "minute %d: %.1f MB, %zu plays, credit %d\n", minute + 1, rss.back(),
+                             server.Requests("addJugada").size(), m.credito->creditoVirtual);
+
+        }
+        plays = server.Requests("addJugada").size();
+        topUps = server.Requests("tranBilleteraMaquina").size();
+        presenter.Stop();
+    }
+    if (rss.empty()) return;
+    for (std::size_t i = 0; i < rss.size(); ++i) state.counters["rss_MB_min" + std::to_string(i + 1)] = rss[i];
+    state.counters["first_minute_rss_MB"] = rss.front();
+    state.counters["last_rss_MB"] = rss.back();
+    state.counters["growth_MB"] = *std::max_element(rss.begin(), rss.end()) - rss.front();
+    state.counters["plays"] = static_cast<double>(plays);
+    state.counters["top_ups"] = static_cast<double>(topUps);
+}
+// One run: it takes minutes, and its figures are read per game minute, not averaged.
+BENCHMARK(BM_TenMinutesAutomaticPlay)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
