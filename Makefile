@@ -2,6 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 SOAK_FUZZ_SECONDS ?= 300
+SOAK_SHARDS ?= 8
 
 .PHONY: all deps build test unit fuzz run bench soak clean
 
@@ -25,9 +26,10 @@ fuzz: deps
 	cmake --build --preset fuzz -j $(JOBS)
 	bash scripts/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
-# The proof suites at full length (not run by CI): each prints its figures.
+# The proof suites at full length (not run by CI): each prints its figures. The fault-injection runs
+# are split over SOAK_SHARDS processes.
 soak: build
-	bash scripts/run-soak.sh build/dev
+	KARUVEL_SOAK_SHARDS=$(SOAK_SHARDS) bash scripts/run-soak.sh build/dev
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(SOAK_FUZZ_SECONDS)
 
 run: deps
