@@ -49,6 +49,10 @@ fault_injection() {
       for (i = 3; i <= NF; i++) { split($i, kv, "="); if (!(kv[1] in sum)) order[++n] = kv[1]; sum[kv[1]] += kv[2] }
       next
     }
+    /^fault injection: server-restarts / {
+      for (i = 4; i <= NF; i++) { split($i, kv, "="); if (!(kv[1] in rs)) rorder[++r] = kv[1]; rs[kv[1]] += kv[2] }
+      next
+    }
     /^fault injection:   [a-z-]+ +plays=/ {
       kind = $3; if (!(kind in kp)) kinds[++m] = kind
       split($4, a, "="); split($5, b, "="); kp[kind] += a[2]; kd[kind] += b[2]
@@ -58,6 +62,9 @@ fault_injection() {
       for (i = 1; i <= n; i++) line = line " " order[i] "=" sum[order[i]]
       print line
       for (i = 1; i <= m; i++) printf "soak: fault injection:   %-24s plays=%d double-ups=%d\n", kinds[i], kp[kinds[i]], kd[kinds[i]]
+      line = "soak: fault injection: server-restarts"
+      for (i = 1; i <= r; i++) line = line " " rorder[i] "=" rs[rorder[i]]
+      if (r) print line
     }'
   if (( shard_failed )); then
     failed=1

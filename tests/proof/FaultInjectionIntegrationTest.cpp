@@ -86,6 +86,7 @@ constexpr std::array<const char*, kFallas> kNombres = {"none", "dropped-before-r
 struct Cifras {
     long corridas = 0, jugadas = 0, doblados = 0, perdidas = 0, dobladas = 0, descuadres = 0, descuadresBilletera = 0;
     std::array<long, kFallas> fallasJugada{}, fallasDoblado{};
+    std::array<long, 3> reinicios{};  // at the press, before the record, after it
 };
 
 long EnvNumber(const char* name, long fallback) {
@@ -273,10 +274,15 @@ private:
             case kCorte: return {StandInReply::Drop(), StandInReply::Ok(datos)};
             case kRespuestaPerdida:
             case kFinDeApp: return {StandInReply::RecordThenDrop(datos)};
-            // Held until the server is killed under it; or recorded, and the server killed on the answer's way.
+            // Held until the server is killed under it; or recorded, and the server killed on the answer's
+            // way; or none, the server being down at the press.
             case kReinicio:
-                return m_reinicioAntes ? std::vector<StandInReply>{StandInReply::Delay(std::chrono::minutes(10))}
-                                       : std::vector<StandInReply>{StandInReply::RecordThenDrop(datos)};
+                switch (m_reinicio) {
+                    case kAlPulsar: return {};
+                    case kAntesDelRegistro: return {StandInReply::Delay(std::chrono::minutes(10))};
+                    case kTrasElRegistro: return {StandInReply::RecordThenDrop(datos)};
+                }
+                return {};
             case kDemora: return {StandInReply::Delay(std::chrono::milliseconds(1500)), StandInReply::Ok(datos)};
             case kRechazo: return {StandInReply::Refuse("errorjugada", {{"msg", "No se pudo jugar"}}), StandInReply::Ok(datos)};
             default: return {StandInReply::Ok(datos)};
@@ -290,43 +296,52 @@ private:
 
     // Bets and presses play until the endpoint gets a request (a press with a prize up first takes
     // the prize in).
+    // With the server down the request cannot be seen there: the app's error popup says it went.
     bool ApostarYPulsar(const char* endpoint) {
-        const std::size_t antes = m_server.Requests(endpoint).size();
-        for (int intento = 0; intento < 4 && m_server.Requests(endpoint).size() == antes; ++intento) {
+        const bool caido = !m_server.Running();
+        const std::size_t antes = caido ? 0 : m_server.Requests(endpoint).size();
+        auto salio = [&] { return caido ? Popup() : m_server.Requests(endpoint).size() > antes; };
+        for (int intento = 0; intento < 4 && !salio(); ++intento) {
             Avanzar(2.0);
             for (int i = 0; i < kApuesta; ++i) Pulsar("Canvas/apuestas/btn_pera");
             m->ui.Step(3);
             Pulsar(kJugar);
-            for (int f = 0; f < 300 && m_server.Requests(endpoint).size() == antes; ++f) {
+            for (int f = 0; f < 300 && !salio(); ++f) {
                 m->ui.Step();
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
         }
-        return m_server.Requests(endpoint).size() > antes;
+        return salio();
     }
 
-    // The server crashes while the request is out and, once the player has seen it fail, comes back on
-    // the same port with what it had recorded. A request it had not recorded gets its reply the next time.
+    // The server crashes just before the press or while the request is out and, once the player has
+    // seen the request fail, comes back on the same port with what it had recorded. A request it had
+    // not recorded gets its reply the next time.
+    void SortearReinicio() {
+        m_reinicio = static_cast<Reinicio>(std::uniform_int_distribution<int>(kAlPulsar, kTrasElRegistro)(m_rng));
+    }
     void ReiniciarServidor(const char* endpoint, const Json& datos) {
-        if (!m_reinicioAntes) {
+        ++m_cifras.reinicios[m_reinicio];
+        if (m_reinicio == kTrasElRegistro) {
             ASSERT_TRUE(Esperar([&] { return m_server.Requests(endpoint).back().outcome == "recordedThenDropped"; },
                                 "the recorded request"));
         }
         m_server.Kill();
         ASSERT_TRUE(Esperar([&] { return Popup(); }, "the failed request's popup"));
         ASSERT_TRUE(m_server.Restart());
-        if (m_reinicioAntes) m_server.Script(endpoint, {StandInReply::Ok(datos)});
+        if (m_reinicio != kTrasElRegistro) m_server.Script(endpoint, {StandInReply::Ok(datos)});
     }
 
     void UnaJugada() {
         const bool gana = std::bernoulli_distribution(0.5)(m_rng);
         const Falla falla = Sortear();
-        m_reinicioAntes = std::bernoulli_distribution(0.5)(m_rng);
+        SortearReinicio();
         ++m_cifras.fallasJugada[falla];
         const Json jugada = Jugada(gana, 2 * ++m_ids + (gana ? 1 : 0));
         m_server.ClearScripts();
         m_server.Script("addJugada", Guion(falla, jugada));
         if (falla == kSinTiempoReal) m_server.StopRealtime();
+        if (falla == kReinicio && m_reinicio == kAlPulsar) m_server.Kill();
 
         ASSERT_TRUE(ApostarYPulsar("addJugada")) << "no play left the machine";
         ++m_jugadas;
@@ -358,15 +373,18 @@ private:
         if (falla == kFinDeApp || falla == kSinTiempoReal) falla = kNinguna;  // kept for the plays
         ++m_cifras.fallasDoblado[falla];
         const bool gana = std::bernoulli_distribution(0.5)(m_rng);
-        m_reinicioAntes = std::bernoulli_distribution(0.5)(m_rng);
+        SortearReinicio();
         m_server.ClearScripts();
         std::vector<StandInReply> guion = Guion(falla, Doblado(gana));
         if (falla == kRechazo) guion = {StandInReply::Ok(Doblado(gana))};  // a refused double-up ends it
         m_server.Script("addJugadaDoblado", guion);
         m->ui.GetComponent<MayorMenor>("scripts_y_otros")->contenedorAyuda = 5;
-        const std::size_t antes = m_server.Requests("addJugadaDoblado").size();
+        const bool caido = falla == kReinicio && m_reinicio == kAlPulsar;
+        if (caido) m_server.Kill();
+        const std::size_t antes = caido ? 0 : m_server.Requests("addJugadaDoblado").size();
         m->ui.Press(kMayor);
-        ASSERT_TRUE(Esperar([&] { return m_server.Requests("addJugadaDoblado").size() > antes; }, "the double-up"));
+        ASSERT_TRUE(Esperar([&] { return caido ? Popup() : m_server.Requests("addJugadaDoblado").size() > antes; },
+                            "the double-up"));
         ++m_doblados;
         if (falla == kReinicio) ReiniciarServidor("addJugadaDoblado", Doblado(gana));
         if (::testing::Test::HasFatalFailure()) return;
@@ -402,7 +420,7 @@ private:
     double m_segundos = 0;
     long m_jugadas = 0, m_doblados = 0;
     int m_ids = 100;
-    bool m_reinicioAntes = false;  // a server restart comes before the request is recorded
+    enum Reinicio { kAlPulsar, kAntesDelRegistro, kTrasElRegistro } m_reinicio = kAlPulsar;
 };
 
 TEST(FaultInjectionIntegrationTest, NoPlayIsLostOrDoubledAndTheCreditMatchesTheServer) {
@@ -432,6 +450,8 @@ TEST(FaultInjectionIntegrationTest, NoPlayIsLostOrDoubledAndTheCreditMatchesTheS
     for (int k = 0; k < kFallas; ++k)
         std::printf("fault injection:   %-24s plays=%ld double-ups=%ld\n", kNombres[static_cast<size_t>(k)],
                     cifras.fallasJugada[static_cast<size_t>(k)], cifras.fallasDoblado[static_cast<size_t>(k)]);
+    std::printf("fault injection: server-restarts at-press=%ld before-record=%ld after-record=%ld\n", cifras.reinicios[0],
+                cifras.reinicios[1], cifras.reinicios[2]);
 }
 
 }  // namespace
