@@ -1,6 +1,7 @@
 // The cost of the machine scene's play: one frame while the board runs with the multiplier and help
 // lamps (goal: at most 20 us of a 16,667 us frame), one whole headless play from the press on play to
-// the saved play with the screenshot encoding left out (goal: at most 5 ms), and that encoding apart.
+// the saved play with the screenshot encoding left out (goal: at most 1 ms of CPU), and that encoding
+// apart.
 #include "MaquinaBench.h"
 #include "core/Dont_Destroy_datos.h"
 #include "machine/Management_game.h"

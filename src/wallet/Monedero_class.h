@@ -30,6 +30,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -286,6 +287,8 @@ public:
     void ObtenerJugadas(int numero);
     // The folder of the user's play screenshots.
     static std::string CarpetaJugadas(const std::string& ciUsu);
+    // Whether a file name of that folder is one of the play screenshots (the rest is left alone).
+    static bool EsCapturaDeJugada(std::string_view nombre);
 
     // Responsible gaming and self-exclusion.
     void Juego_responsable(const std::string& evento);

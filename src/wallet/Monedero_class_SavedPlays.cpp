@@ -20,9 +20,10 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
-#include <regex>
+#include <string_view>
 
 namespace karuvel {
 namespace {
@@ -32,16 +33,10 @@ constexpr int kPaginas = 10;
 constexpr const char* kPermisoLectura = "android.permission.READ_EXTERNAL_STORAGE";
 constexpr const char* kPermisoEscritura = "android.permission.WRITE_EXTERNAL_STORAGE";
 
-// What the play screenshot writer names its files: "..._<play id>.<picture extension>".
-bool EsCapturaDeJugada(const std::filesystem::path& archivo) {
-    static const std::regex kNombre(R"(.*_[0-9]+\.(png|jpg|jpeg)$)", std::regex::icase);
-    return std::regex_match(archivo.filename().string(), kNombre);
-}
-
 std::vector<std::filesystem::path> CapturasPorCreacion(const std::filesystem::path& carpeta) {
     std::vector<std::filesystem::path> capturas;
     for (auto& archivo : engine::io::ListByCreation(carpeta))
-        if (EsCapturaDeJugada(archivo)) capturas.push_back(std::move(archivo));
+        if (Monedero_class::EsCapturaDeJugada(archivo.filename().string())) capturas.push_back(std::move(archivo));
     return capturas;
 }
 
@@ -63,6 +58,21 @@ void Mostrar(const engine::Ref<engine::GameObject>& objeto, bool visible) {
 }
 
 }  // namespace
+
+// What the play screenshot writer names its files: "<anything on one line>_<digits>.<png, jpg or jpeg>",
+// the extension in any case. This runs for every file of the folder at every play start, so it is
+// matched by hand.
+bool Monedero_class::EsCapturaDeJugada(std::string_view nombre) {
+    const std::size_t punto = nombre.rfind('.');
+    if (punto == std::string_view::npos) return false;
+    std::string extension(nombre.substr(punto + 1));
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != "png" && extension != "jpg" && extension != "jpeg") return false;
+    std::size_t cifras = punto;
+    while (cifras > 0 && std::isdigit(static_cast<unsigned char>(nombre[cifras - 1]))) --cifras;
+    if (cifras == punto || cifras == 0 || nombre[cifras - 1] != '_') return false;
+    return nombre.substr(0, cifras - 1).find_first_of("\n\r") == std::string_view::npos;
+}
 
 std::string Monedero_class::CarpetaJugadas(const std::string& ciUsu) {
     return (std::filesystem::path(engine::Application::persistentDataPath()) / "Jugadas" / engine::io::SafePathPart(ciUsu))
@@ -175,11 +185,12 @@ void Monedero_class::ObtenerJugadas(int numero) {
 void Monedero_class::Delete() {
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     const std::filesystem::path carpeta = CarpetaJugadas(datos ? datos->User.ciUsu : std::string());
-    engine::io::EnsureFolder(carpeta);
-    std::vector<std::filesystem::path> archivos = CapturasPorCreacion(carpeta);
-    if (archivos.size() < kJugadasGuardadas) return;
-    archivos.resize(archivos.size() - kJugadasGuardadas);
-    engine::RunOnWorker([archivos = std::move(archivos)] {
+    // The listing as well as the deleting is file work: both stay off the frame of the play start.
+    engine::RunOnWorker([carpeta] {
+        engine::io::EnsureFolder(carpeta);
+        std::vector<std::filesystem::path> archivos = CapturasPorCreacion(carpeta);
+        if (archivos.size() < kJugadasGuardadas) return;
+        archivos.resize(archivos.size() - kJugadasGuardadas);
         for (const auto& archivo : archivos) {
             // The rest waits for the next play start.
             if (!engine::io::DeleteFile(archivo)) {

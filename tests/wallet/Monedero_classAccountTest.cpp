@@ -329,6 +329,21 @@ TEST(MonederoCuenta, AnEmptyFolderShowsTheBlackPageAndALateReadingIsDropped) {
     EXPECT_EQ(b.T(p + "refJugadaTxt"), "JN5");
 }
 
+TEST(MonederoCuenta, OnlyPlayScreenshotNamesCountAsSavedPlays) {
+    const struct {
+        const char* nombre;
+        bool captura;
+    } casos[] = {
+        {"jugada_12_0042.jpg", true}, {"x_7.PNG", true},     {"_1.jpeg", true},       {"a.b_3.JpG", true},
+        {"a_1_x_9.png", true},        {"j_.png", false},     {"j1.png", false},       {"j_x1.png", false},
+        {"j_1.gif", false},           {"j_1.png.tmp-AbC123", false}, {".j_1.jpg.tmp-Q", false},
+        {"j_1", false},               {"notas.txt", false},  {"j_1.jpegx", false},    {"a\nb_1.png", false},
+        {"", false},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(Monedero_class::EsCapturaDeJugada(caso.nombre), caso.captura) << caso.nombre;
+}
+
 TEST(MonederoCuenta, AHostileUserIdStaysInItsFolderAndPruningTakesOnlyOldScreenshots) {
     Billetera b;
     const std::filesystem::path jugadas = std::filesystem::path(engine::Application::persistentDataPath()) / "Jugadas";

@@ -43,6 +43,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, unsigned hoo
     c->m_gameObject = this;
     c->m_hooks = hookMask;
     m_components.push_back(std::move(component));
+    ++m_componentsVersion;
     if (Runtime::Impl* m = CurrentImpl()) {
         if (m->instantiating > 0) {
             m->instantiated.push_back(c);  // woken once the whole copy exists

@@ -7,6 +7,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,9 @@ public:
 
     int componentCount() const { return static_cast<int>(m_components.size()); }
     Component* GetComponentAt(int index) const;
+    // Changes whenever a component is added or goes away: a lookup kept by a caller is good while
+    // this stays the same.
+    std::uint64_t componentsVersion() const { return m_componentsVersion; }
 
 private:
     friend class Runtime;
@@ -101,6 +105,7 @@ private:
     bool m_activeInHierarchy{true};
     bool m_pendingRemoval{false};
     bool m_removing{false};
+    std::uint64_t m_componentsVersion{0};
 };
 
 // --- free functions -------------------------------------------------------------------------------

@@ -139,11 +139,20 @@ void Runtime::Impl::RunStart(Component* c) {
 }
 
 void Runtime::Impl::ActivationChanged(GameObject* o, bool nowActive) {
-    // Copy: hooks may add components.
-    std::vector<Component*> comps;
-    comps.reserve(o->m_components.size());
-    for (auto& c : o->m_components) comps.push_back(c.get());
-    for (Component* c : comps) {
+    // Copy: hooks may add components. Lamps and labels are switched on and off many times a frame
+    // and carry a few components each, so the copy is kept on the stack when it fits.
+    constexpr std::size_t kOnStack = 8;
+    const std::size_t n = o->m_components.size();
+    Component* onStack[kOnStack];
+    std::vector<Component*> onHeap;
+    Component** comps = onStack;
+    if (n > kOnStack) {
+        onHeap.resize(n);
+        comps = onHeap.data();
+    }
+    for (std::size_t i = 0; i < n; ++i) comps[i] = o->m_components[i].get();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = comps[i];
         if (c->m_destroyed) continue;
         if (nowActive) {
             if (composing && !c->m_awoken) continue;  // composition end wakes it
@@ -160,6 +169,7 @@ void Runtime::Impl::TearDownComponent(Component* c) {
     if (c->m_destroyed) return;
     Disable(c);
     c->m_destroyed = true;
+    if (c->m_gameObject) ++c->m_gameObject->m_componentsVersion;
     KillRoutinesOf(c);
     PurgeCallsOf(c);
     if (c->m_startQueued) {
@@ -229,6 +239,7 @@ void Runtime::Impl::RemoveComponentNow(Component* c) {
         if (it->get() == c) {
             std::unique_ptr<Component> owned = std::move(*it);
             o->m_components.erase(it);
+            ++o->m_componentsVersion;
             return;
         }
     }

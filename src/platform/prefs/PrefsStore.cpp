@@ -77,6 +77,8 @@ void PrefsStore::Close() {
 }
 
 void PrefsStore::CloseLocked() {
+    sqlite3_finalize(m_upsert);
+    m_upsert = nullptr;
     if (m_db) sqlite3_close(m_db);
     m_db = nullptr;
 }
@@ -124,28 +126,34 @@ void PrefsStore::LoadAll() {
 
 bool PrefsStore::WriteRow(std::string_view key, const Value& value) {
     if (!m_db) return false;
-    Statement upsert(m_db,
-                     "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
-    if (!upsert) {
+    // Prepared once per open database: the play road sets a value at every saved play.
+    if (!m_upsert &&
+        sqlite3_prepare_v2(m_db,
+                           "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                           "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                           -1, &m_upsert, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_upsert);
+        m_upsert = nullptr;
         LogError("prefs: cannot write to {}: {}", m_path, sqlite3_errmsg(m_db));
         return false;
     }
-    bool bound = BindText(upsert.stmt, 1, key);
+    sqlite3_stmt* upsert = m_upsert;
+    bool bound = BindText(upsert, 1, key);
     if (auto* text = std::get_if<std::string>(&value)) {
-        bound = bound && sqlite3_bind_int(upsert.stmt, 2, kKindString) == SQLITE_OK && BindText(upsert.stmt, 3, *text);
+        bound = bound && sqlite3_bind_int(upsert, 2, kKindString) == SQLITE_OK && BindText(upsert, 3, *text);
     } else if (auto* real = std::get_if<float>(&value)) {
-        bound = bound && sqlite3_bind_int(upsert.stmt, 2, kKindFloat) == SQLITE_OK &&
-                sqlite3_bind_double(upsert.stmt, 3, *real) == SQLITE_OK;
+        bound = bound && sqlite3_bind_int(upsert, 2, kKindFloat) == SQLITE_OK &&
+                sqlite3_bind_double(upsert, 3, *real) == SQLITE_OK;
     } else {
-        bound = bound && sqlite3_bind_int(upsert.stmt, 2, kKindInt) == SQLITE_OK &&
-                sqlite3_bind_int64(upsert.stmt, 3, std::get<int>(value)) == SQLITE_OK;
+        bound = bound && sqlite3_bind_int(upsert, 2, kKindInt) == SQLITE_OK &&
+                sqlite3_bind_int64(upsert, 3, std::get<int>(value)) == SQLITE_OK;
     }
-    if (!bound || sqlite3_step(upsert.stmt) != SQLITE_DONE) {
-        LogError("prefs: a value could not be written to {}: {}", m_path, sqlite3_errmsg(m_db));
-        return false;
-    }
-    return true;
+    const bool written = bound && sqlite3_step(upsert) == SQLITE_DONE;
+    if (!written) LogError("prefs: a value could not be written to {}: {}", m_path, sqlite3_errmsg(m_db));
+    // Ready for the next set, and no bound copy of this value is kept.
+    sqlite3_reset(upsert);
+    sqlite3_clear_bindings(upsert);
+    return written;
 }
 
 bool PrefsStore::DeleteRow(std::string_view key) {

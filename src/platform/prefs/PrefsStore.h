@@ -18,6 +18,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -66,6 +67,7 @@ private:
 
     mutable std::mutex m_mutex;
     sqlite3* m_db{nullptr};
+    sqlite3_stmt* m_upsert{nullptr};
     std::string m_path;
     std::map<std::string, Value, std::less<>> m_values;
 };

@@ -28,27 +28,42 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
+const Canvas::OwnParts& Canvas::Parts() const {
+    const GameObject* o = gameObject();
+    if (!m_parts.known || m_parts.version != o->componentsVersion()) {
+        m_parts.known = true;
+        m_parts.version = o->componentsVersion();
+        m_parts.scaler = o->GetComponent<CanvasScaler>();
+        m_parts.rect = o->GetComponent<RectTransform>();
+    }
+    return m_parts;
+}
+
 float Canvas::scaleFactor() const {
-    if (auto* scaler = gameObject()->GetComponent<CanvasScaler>()) return scaler->ScaleFactor(ScreenSize());
+    if (auto* scaler = Parts().scaler) return scaler->ScaleFactor(ScreenSize());
     return 1;
+}
+
+Vector2 Canvas::RootSize() const {
+    if (auto* scaler = Parts().scaler) return scaler->CanvasSize(ScreenSize());
+    return ScreenSize();
 }
 
 Vector2 Canvas::size() const {
     if (!isRootCanvas()) {
-        if (auto* rt = gameObject()->GetComponent<RectTransform>()) return rt->size();
+        if (auto* rt = Parts().rect) return rt->size();
     }
-    if (auto* scaler = gameObject()->GetComponent<CanvasScaler>()) return scaler->CanvasSize(ScreenSize());
-    return ScreenSize();
+    return RootSize();
 }
 
 void Canvas::Refresh() {
     if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
-    Vector2 s = size();
+    Vector2 s = RootSize();
     Transform& t = transform();
     t.localPosition = {s.x / 2, s.y / 2, t.localPosition.z};
     t.localRotationZ = 0;
     t.localScale = {1, 1, 1};
-    if (auto* rt = gameObject()->GetComponent<RectTransform>()) rt->pivot = {0.5f, 0.5f};
+    if (auto* rt = Parts().rect) rt->pivot = {0.5f, 0.5f};
 }
 
 void Canvas::OnEnable() {

@@ -9,9 +9,13 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Vector3.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine::ui {
+
+class CanvasScaler;
+class RectTransform;
 
 class Canvas : public Component {
 public:
@@ -40,7 +44,22 @@ protected:
     void LateUpdate() override;
 
 private:
+    // The object's own scaler and rect transform, looked up again only when its components change:
+    // a root canvas is placed every frame. A copy of the canvas looks them up on its own object.
+    struct OwnParts {
+        OwnParts() = default;
+        OwnParts(const OwnParts&) {}
+        OwnParts& operator=(const OwnParts&) { return *this; }
+        bool known{false};
+        std::uint64_t version{0};
+        CanvasScaler* scaler{nullptr};
+        RectTransform* rect{nullptr};
+    };
+    const OwnParts& Parts() const;
+    Vector2 RootSize() const;
+
     static std::vector<Ref<Canvas>>& Registry();
+    mutable OwnParts m_parts;
 };
 
 }  // namespace engine::ui

@@ -227,6 +227,26 @@ TEST(Layout, ACanvasWithoutARectStillLaysOutItsChildren) {
     EXPECT_NEAR(r.height, 1920, 0.01f);
 }
 
+TEST(Layout, ACanvasFollowsAScalerAddedOrRemovedLater) {
+    engine::test::UiDriver ui;
+    ui.RegisterScene(0, "s", [&](engine::Scene&) {
+        auto* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+    });
+    ui.LoadScene(0);
+    GameObject* go = ui.Get("Canvas");
+    auto* canvas = go->GetComponent<Canvas>();
+    EXPECT_EQ(canvas->size(), (Vector2{1080, 2340}));  // the screen itself
+    auto* scaler = go->AddComponent<CanvasScaler>();
+    scaler->matchWidthOrHeight = 1;
+    EXPECT_NEAR(canvas->size().x, 886.15f, 0.01f);
+    EXPECT_NEAR(canvas->scaleFactor(), 2340.0f / 1920.0f, 1e-4f);
+    engine::DestroyImmediate(scaler);
+    EXPECT_EQ(canvas->size(), (Vector2{1080, 2340}));
+    EXPECT_EQ(canvas->scaleFactor(), 1);
+}
+
 TEST(Layout, CanvasScalerMatchesWidthOrHeight) {
     CanvasScaler scaler;
     struct Case {
