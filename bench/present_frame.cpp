@@ -1,7 +1,8 @@
 // The presenter's costs: one frame of a machine-like screen drawn offscreen at 1080 x 1920 (goal:
-// median at most 4 ms, a quarter of a 60 fps frame), and the memory of the running app (goal: at
-// most 60 MB resident), measured on the app binary itself running offscreen against the demo
-// stand-in server for a few seconds.
+// median at most 4 ms, a quarter of a 60 fps frame), the game's machine scene against a frame of one
+// plain fill drawn the same way (goal: at most twice that fill), and the memory of the running app
+// (goal: at most 60 MB resident), measured on the app binary itself running offscreen against the
+// demo stand-in server for a few seconds.
 #include "platform/present/DemoScene.h"
 
 #include "platform/present/Presenter.h"
@@ -68,6 +69,15 @@ void BM_RenderMachineFrameChangingCounter(benchmark::State& state) {
 // The game's own machine scene as composed today (its controllers idle, no server).
 void BM_RenderGameMachineScene(benchmark::State& state) { RenderFrames(state, karuvel::ComposeMachineScene, nullptr); }
 
+// The peer of the machine scene: the same frame drawn and presented with nothing in it but one plain
+// opaque fill of the whole screen, the least a frame can cost.
+void ComposePlainFill(engine::Scene&) {
+    auto* fondo = engine::GameObject::Create("Fondo", demo::MakeCanvas());
+    karuvel::Layout::Stretch(fondo);
+    demo::AddImage(fondo, engine::ui::Color::FromBytes(20, 24, 40));
+}
+void BM_PlainFillFrame(benchmark::State& state) { RenderFrames(state, ComposePlainFill, nullptr); }
+
 long KilobytesOf(const std::string& status, const char* field) {
     auto at = status.find(field);
     return at == std::string::npos ? -1 : std::stol(status.substr(at + std::string(field).size()));
@@ -124,6 +134,7 @@ void BM_AppResidentMemory(benchmark::State& state) {
 BENCHMARK(BM_RenderMachineFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderMachineFrameChangingCounter)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderGameMachineScene)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFillFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppResidentMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();
