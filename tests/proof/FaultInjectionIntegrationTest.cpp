@@ -2,12 +2,13 @@
 // run starts by moving credit from the wallet into the machine through the wallet's own panel. Then a
 // seeded driver plays a few plays and, at random, drops a play or double-up request before the server
 // records it or after (the answer lost), delays the answer past the player's next press, has it refused,
-// stops the realtime side, crashes the server while the request is out (before or after it records it)
-// and starts it again on the same port and records, or ends the app while the answer is out and starts
-// a new one on the same data folder. After every run the server's records are read back: each play the
-// driver made is there once (none lost, none doubled), the machine's credit equals what those records
-// pay and what the server holds as the machine's credit, and the wallet balance the app shows equals the
-// server's.
+// stops the realtime side, crashes the server at the press or while the request is out (before or after
+// it records it) and starts it again on the same port and records, or ends the app while the answer is
+// out and starts a new one on the same data folder. After every run the server's records are read back:
+// each play the driver made is there once (none lost, none doubled), the machine's credit equals what
+// those records pay and what the server holds as the machine's credit, and the wallet balance the app
+// shows equals the server's; then the player moves the whole credit back to the wallet and both figures
+// are checked again.
 //
 // KARUVEL_FAULT_RUNS sets the number of runs (30 by default; the soak run uses 1,000) and KARUVEL_SEED
 // the first seed (run i uses seed + i). A failing run prints its seed: KARUVEL_SEED=<seed>
