@@ -188,14 +188,22 @@ void UiRenderer::DrawFrame(int width, int height) {
     m_clips.clear();
     m_openLists.clear();
     m_textBytes = 0;
-    View last;
-    for (ui::Canvas* canvas : ui::Canvas::RootCanvases()) {
+    const std::vector<ui::Canvas*> canvases = ui::Canvas::RootCanvases();
+    std::vector<View> views;
+    views.reserve(canvases.size());
+    for (ui::Canvas* canvas : canvases) {
         canvas->Refresh();  // the screen may have changed size since its last LateUpdate
-        View view{canvas->scaleFactor(), static_cast<float>(height)};
-        if (view.scale <= 0) continue;
-        DrawObject(canvas->gameObject(), view);
-        last = view;
+        views.push_back({canvas->scaleFactor(), static_cast<float>(height)});
     }
+    FindCover(canvases, views);
+    View last;
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        if (views[i].scale <= 0) continue;
+        DrawObject(canvases[i]->gameObject(), views[i]);
+        last = views[i];
+    }
+    m_cover = nullptr;
+    m_coverPath.clear();
     if (!m_openLists.empty()) DrawOpenLists(last);
     ClearIfPending();
     DrawAdvertOverlay();
@@ -214,18 +222,95 @@ void UiRenderer::DrawAdvertOverlay() {
     DrawLabel(adverts.OverlayUnit(), {0, m_height * 0.4f + px * 2, all.w, px * 1.2f}, px * 0.6f, false, ui::kWhite, 1);
 }
 
+UiRenderer::Quad UiRenderer::QuadOf(const ui::RectTransform& rt, const View& view) {
+    Quad quad;
+    const auto corners = rt.WorldCorners();
+    for (int i = 0; i < 4; ++i) quad.p[i] = ToPixels(corners[static_cast<size_t>(i)], view.scale, view.height);
+    quad.axisAligned = std::fabs(quad.p[0].x - quad.p[1].x) < 0.01f && std::fabs(quad.p[0].y - quad.p[3].y) < 0.01f;
+    const float x0 = std::min(quad.p[1].x, quad.p[2].x), x1 = std::max(quad.p[1].x, quad.p[2].x);
+    const float y0 = std::min(quad.p[1].y, quad.p[0].y), y1 = std::max(quad.p[1].y, quad.p[0].y);
+    quad.box = {x0, y0, x1 - x0, y1 - y0};
+    return quad;
+}
+
+// Whether the image is drawn as one opaque plain fill of the whole frame, with nothing clipping it:
+// what DrawImage and FillRect do with it, and every pixel written at full alpha. The placement is
+// worked out last, only for opaque plain images.
+bool UiRenderer::CoversFrame(const ui::Image& image, const ui::RectTransform& rt, const View& view) const {
+    Color color = image.color;
+    if (image.sprite.IsSet()) {
+        const PlaceholderStyle style = PlaceholderArt::StyleFor(image.sprite);
+        if (style.shape != PlaceholderStyle::Shape::Rect) return false;
+        color = Tint(style.color, image.color);
+    }
+    if (Byte(color.a) < 255) return false;
+    if (image.type == ui::Image::Type::Filled && image.fillAmount() < 1.0f) return false;
+    const Quad quad = QuadOf(rt, view);
+    const SDL_FRect& r = quad.box;
+    return quad.axisAligned && r.x <= 0 && r.y <= 0 && r.x + r.w >= static_cast<float>(m_width) &&
+           r.y + r.h >= static_cast<float>(m_height);
+}
+
+// A full-screen opaque panel (a wallet, a menu) hides all that was drawn before it: the last one in
+// drawing order is found first, and what comes before it is left undrawn. An open dropdown draws its
+// list over everything at the end of the frame, so the search stops at the first open one.
+void UiRenderer::FindCover(const std::vector<ui::Canvas*>& canvases, const std::vector<View>& views) {
+    m_cover = nullptr;
+    m_coverPath.clear();
+    std::vector<GameObject*> path;
+    bool stop = false;
+    auto visit = [&](auto&& self, GameObject* object, const View& view) -> void {
+        if (stop || !object->activeSelf() || object->isPendingRemoval()) return;
+        ui::RectTransform* rt = nullptr;
+        ui::Image* image = nullptr;
+        bool clipped = false;
+        for (int i = 0, n = object->componentCount(); i < n; ++i) {
+            Component* c = object->GetComponentAt(i);
+            if (!c->IsAlive()) continue;
+            if (auto* r = dynamic_cast<ui::RectTransform*>(c)) {
+                if (!rt) rt = r;
+            } else if (auto* im = dynamic_cast<ui::Image*>(c)) {
+                if (!image) image = im;
+            } else if (auto* d = dynamic_cast<ui::Dropdown*>(c); d && d->enabled() && d->isExpanded()) {
+                stop = true;
+            } else if (auto* scroll = dynamic_cast<ui::ScrollRect*>(c); scroll && scroll->enabled()) {
+                clipped = true;
+            }
+        }
+        if (stop || !rt) {
+            clipped = false;  // only a rect's scroll view clips its children
+            if (stop) return;
+        }
+        path.push_back(object);
+        if (image && image->enabled() && CoversFrame(*image, *rt, view)) {
+            m_cover = object;
+            m_coverPath = path;
+        }
+        // Nothing inside a scroll view's clip covers the frame.
+        if (!clipped)
+            for (int i = 0; i < object->childCount(); ++i) self(self, object->GetChild(i), view);
+        path.pop_back();
+    };
+    for (std::size_t i = 0; i < canvases.size() && !stop; ++i)
+        if (views[i].scale > 0) visit(visit, canvases[i]->gameObject(), views[i]);
+}
+
 void UiRenderer::DrawObject(GameObject* object, const View& view) {
     if (!object->activeSelf() || object->isPendingRemoval()) return;
+    if (m_cover) {
+        // Before the cover: only the way down to it is walked, and nothing is drawn.
+        if (object == m_cover) {
+            m_cover = nullptr;
+        } else {
+            if (std::find(m_coverPath.begin(), m_coverPath.end(), object) == m_coverPath.end()) return;
+            for (int i = 0; i < object->childCount(); ++i) DrawObject(object->GetChild(i), view);
+            return;
+        }
+    }
     ui::RectTransform* rt = object->GetComponent<ui::RectTransform>();
     bool clipped = false;
     if (rt) {
-        Quad quad;
-        const auto corners = rt->WorldCorners();
-        for (int i = 0; i < 4; ++i) quad.p[i] = ToPixels(corners[static_cast<size_t>(i)], view.scale, view.height);
-        quad.axisAligned = std::fabs(quad.p[0].x - quad.p[1].x) < 0.01f && std::fabs(quad.p[0].y - quad.p[3].y) < 0.01f;
-        const float x0 = std::min(quad.p[1].x, quad.p[2].x), x1 = std::max(quad.p[1].x, quad.p[2].x);
-        const float y0 = std::min(quad.p[1].y, quad.p[0].y), y1 = std::max(quad.p[1].y, quad.p[0].y);
-        quad.box = {x0, y0, x1 - x0, y1 - y0};
+        const Quad quad = QuadOf(*rt, view);
 
         for (ui::Graphic* g : object->GetComponents<ui::Graphic>()) {
             if (!g->enabled()) continue;

@@ -34,6 +34,7 @@ namespace engine {
 class GameObject;
 }
 namespace engine::ui {
+class Canvas;
 class Dropdown;
 class Image;
 class InputField;
@@ -82,6 +83,9 @@ private:
     };
     struct TextureEntry;
 
+    static Quad QuadOf(const ui::RectTransform& rt, const View& view);
+    bool CoversFrame(const ui::Image& image, const ui::RectTransform& rt, const View& view) const;
+    void FindCover(const std::vector<ui::Canvas*>& canvases, const std::vector<View>& views);
     void DrawObject(GameObject* object, const View& view);
     void DrawAdvertOverlay();
     void DrawImage(const ui::Image& image, const Quad& quad, const View& view);
@@ -137,6 +141,9 @@ private:
     };
     std::map<std::pair<int, int>, ShapeEntry> m_shapes;
     bool m_clearPending{false};
+    // The last opaque full-frame fill of the frame, and the objects down to it, while it is ahead.
+    GameObject* m_cover{nullptr};
+    std::vector<GameObject*> m_coverPath;
     std::size_t m_textBytes{0};
     int m_width{0};
     int m_height{0};

@@ -277,6 +277,47 @@ TEST_F(PresenterTest, DropdownOpensDrawsItsListAndAClickOnARowChoosesIt) {
     EXPECT_EQ(dd->selectedText(), "Otra");
 }
 
+TEST_F(PresenterTest, AFullScreenPanelHidesWhatIsBelowOnlyWhenItIsOpaqueAndUpright) {
+    // A panel over the whole screen with a label of its own; the demo's controls, an open dropdown
+    // and its labels are below it.
+    auto* panel = GameObject::Create("Cubierta", h.Get("Canvas"));
+    karuvel::Layout::Stretch(panel);
+    auto* fill = demo::AddImage(panel, Color::FromBytes(10, 90, 30));
+    auto* label = GameObject::Create("Texto", panel);
+    karuvel::Layout::PlaceFromTop(label, 100, 100, 400, 80);
+    demo::AddText(label, "arriba", 40);
+    const Vector2 play = Centre("Canvas/Play");
+    struct Case {
+        const char* name;
+        float alpha;
+        float turn;
+        bool hides;
+    };
+    const Case cases[] = {{"opaque", 1, 0, true}, {"translucent", 0.9f, 0, false}, {"turned", 1, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill->color.a = c.alpha;
+        panel->transform().localRotationZ = c.turn;
+        h.Step();
+        const Image img = presenter.Frame();
+        EXPECT_EQ(ShowsColour(img, play, Color::FromBytes(10, 90, 30), "the play button's place"), c.alpha == 1);
+        EXPECT_GT(Count(img, {100, 1920 - 180, 400, 80}, [](Rgb p) { return p.r > 128; }), 100) << "the panel's label";
+        // Labels below a hiding panel are not laid out at all; a turned one leaves corners to see.
+        if (c.hides) EXPECT_EQ(presenter.textBytesLastFrame(), std::string("arriba").size());
+        else EXPECT_GT(presenter.textBytesLastFrame(), std::string("arriba").size());
+    }
+
+    // An open dropdown's list is drawn over everything, a hiding panel included.
+    fill->color.a = 1;
+    panel->transform().localRotationZ = 0;
+    h.GetComponent<engine::ui::Dropdown>("Canvas/Dropdown")->Show();
+    h.Step();
+    ASSERT_EQ(presenter.openLists().size(), 1u);
+    const auto row = presenter.openLists()[0].rows[1];
+    EXPECT_TRUE(ShowsColour(presenter.Frame(), {row.x + 4, row.center().y}, engine::present::PlaceholderArt::Controls().listBack,
+                            "list row"));
+}
+
 TEST_F(PresenterTest, TypingEditsTheFocusedFieldAndKeysGiveEngineCodes) {
     auto* field = h.GetComponent<engine::ui::InputField>("Canvas/Field");
     ClickAt(Centre("Canvas/Field"));
