@@ -199,10 +199,25 @@ void multiplicador::SonidoApagar(bool silencio) {
         if (engine::audio::AudioSource* fuente = (this->*sonido).Get()) fuente->SetMute(silencio);
 }
 
-void multiplicador::cargarJugada() {
-    const auto ultima = playSave;  // each press replaces playSave; walk the stakes as they were
+void multiplicador::cargarJugada() { ApostarJugada(playSave); }
+
+void multiplicador::ApostarJugada(std::array<std::int32_t, kSimbolos> apuestas) {
+    // Taken by value: each press replaces playSave, which may be what was passed.
     for (int i = 0; i < kSimbolos; ++i)
-        if (ultima[i] > 0) Invok_Apuesta(kNombres[i], ultima[i]);
+        if (apuestas[i] > 0) Invok_Apuesta(kNombres[i], apuestas[i]);
+}
+
+void multiplicador::QuitarApuestas() {
+    for (int i = 0; i < kSimbolos; ++i) {
+        this->*kCount[i] = 0;
+        this->*kSave[i] = 0;
+        this->*kSaveBP[i] = 0;
+        if (engine::GameObject* boton = (this->*kBtn[i]).Get())
+            if (auto* fruta = boton->GetComponent<FrutasBtn>()) fruta->digitalNumber = 0;
+        SetNumberDigital(0, figuras[i], Estado::Encendido);
+    }
+    GuardarJugada();
+    totalapuesta = 0;
 }
 
 void multiplicador::Invok_Apuesta(std::string_view nombre, int cantidad) {

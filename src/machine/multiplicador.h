@@ -122,6 +122,10 @@ public:
     void EventoBtnApuesta(int state);
     void SonidoApagar(bool silencio);
     void cargarJugada();
+    // Places `apuestas` (panel order) as that many presses on each symbol, each one charged.
+    void ApostarJugada(std::array<std::int32_t, kSimbolos> apuestas);
+    // Takes every stake off the panel without giving its credit back: the caller settles the credit.
+    void QuitarApuestas();
     // `cantidad` presses of the symbol named "Cereza", "Pina", ... "Karuvel"; another name does nothing.
     void Invok_Apuesta(std::string_view nombre, int cantidad);
     void SetNumberDigital(std::int32_t numero, Figuras figura, Estado estado);

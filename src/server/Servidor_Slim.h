@@ -350,6 +350,9 @@ private:
 
     // --- play request and reply (Servidor_Slim_Play.cpp) ---------------------------------------------
     engine::Routine PostAddJugada(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda);
+    // A press that meets a lost play with other stakes: its own stakes are given back and the lost
+    // play's placed and charged in their place.
+    void JugarApuestasGuardadas(const ApuestasJugada& apuestas, std::int32_t totalPulsado);
     engine::Routine ConfirmacionPremPromocion();
     engine::Routine VerificacionJugadaPrincipal(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda);
     void AplicarJugada(const Json& data);

@@ -32,6 +32,7 @@ namespace karuvel {
 namespace {
 
 constexpr const char* kClaveReferencia = "refMaqJuegoPrincipal";
+constexpr const char* kClaveApuestas = "apuestasJuegoPrincipal";
 constexpr const char* kClaveReferenciaDoblado = "refMaqJuegoDoblado";
 constexpr double kLimitePagoPorDefecto = 10000000;
 
@@ -42,9 +43,56 @@ std::string TextoMiembro(const engine::json::Json& data, std::string_view clave)
     return *texto;
 }
 
-void GuardarReferencia(const std::string& referencia) {
+// The stakes of the play sent under the stored reference, kept beside it: a lost play is settled, or
+// sent again, on what the server was (or will be) told, not on whatever the next press has staked.
+struct ApuestasGuardadas {
+    Servidor_Slim::ApuestasJugada apuestas;
+    std::int32_t total{0};
+    std::int32_t ayuda{0};
+};
+
+std::string TextoApuestas(const std::string& referencia, const Servidor_Slim::ApuestasJugada& apuestas,
+                          std::int32_t total, std::int32_t ayuda) {
+    engine::json::Json lista = engine::json::Json::array();
+    for (const std::string& apuesta : apuestas) lista.push_back(apuesta);
+    return engine::json::Json{{"refMaq", referencia}, {"apuesta", lista}, {"apuestaTotal", total}, {"sorteoAyuda", ayuda}}
+        .dump();
+}
+
+// The stakes stored for `referencia`; none when they were never stored (a reference left by a build
+// that did not keep them), belong to another reference, or cannot be read.
+std::optional<ApuestasGuardadas> LeerApuestasGuardadas(const std::string& referencia) {
+    const std::string texto = engine::PlayerPrefs::GetString(kClaveApuestas, "");
+    if (texto.empty()) return std::nullopt;
+    std::string falla;
+    const auto json = engine::json::Parse(texto, &falla);
+    try {
+        if (!json) throw std::runtime_error(falla);
+        const engine::json::Json& d = *json;
+        if (TextoMiembro(d, "refMaq") != referencia) throw std::runtime_error("they belong to another play");
+        const engine::json::Json& lista = d.at("apuesta");
+        ApuestasGuardadas r;
+        if (!lista.is_array() || lista.size() != r.apuestas.size()) throw std::runtime_error("\"apuesta\" is not 8 bets");
+        for (std::size_t i = 0; i < r.apuestas.size(); ++i) {
+            r.apuestas[i] = lista[i].get<std::string>();
+            if (!engine::json::ParseInt32(r.apuestas[i])) throw std::runtime_error("a bet is not an integer");
+        }
+        r.total = d.at("apuestaTotal").get<std::int32_t>();
+        r.ayuda = d.at("sorteoAyuda").get<std::int32_t>();
+        return r;
+    } catch (const std::exception& e) {
+        engine::LogWarning("Servidor_Slim: the stored stakes of play {} are not used: {}", referencia, e.what());
+        return std::nullopt;
+    }
+}
+
+// `apuestas`: the play's stakes, stored with a reference that is set; a cleared reference clears them.
+// Stakes go first and are cleared last, so the reference is never stored with another play's stakes.
+void GuardarReferencia(const std::string& referencia, const std::string& apuestas = {}) {
+    if (!referencia.empty()) engine::PlayerPrefs::SetString(kClaveApuestas, apuestas);
     if (Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get()) datos->refMaqJuegoPrincipal = referencia;
     engine::PlayerPrefs::SetString(kClaveReferencia, referencia);
+    if (referencia.empty()) engine::PlayerPrefs::SetString(kClaveApuestas, "");
 }
 
 void GuardarReferenciaDoblado(const std::string& referencia) {
@@ -107,11 +155,39 @@ void Servidor_Slim::StartAddJugada(ApuestasJugada apuestas, std::int32_t total, 
     // A reference still stored is a play whose answer never arrived, perhaps in an earlier run: the
     // server may have recorded and charged it, so it is settled (or found missing) before anything
     // new goes out; sending now would overwrite the reference and lose that play.
-    if (!ReferenciaGuardada(false).empty()) {
+    const std::string referencia = ReferenciaGuardada(false);
+    if (!referencia.empty()) {
+        if (auto guardadas = LeerApuestasGuardadas(referencia)) {
+            // The press plays the stored stakes: the server charged (or will be sent) those, so the
+            // board and the credit take them in place of the press's own.
+            if (guardadas->apuestas != apuestas || guardadas->total != total) JugarApuestasGuardadas(guardadas->apuestas, total);
+            StartVerificacionJugadaPrincipal(guardadas->apuestas, guardadas->total, guardadas->ayuda);
+            return;
+        }
         StartVerificacionJugadaPrincipal(std::move(apuestas), total, ayuda);
         return;
     }
     IeaddJugada = StartRoutine(PostAddJugada(std::move(apuestas), total, ayuda));
+}
+
+void Servidor_Slim::JugarApuestasGuardadas(const ApuestasJugada& apuestas, std::int32_t totalPulsado) {
+    if (!creditoPremio || !multiplicador) {
+        engine::LogWarning("Servidor_Slim: no credit counters or bet panel to place the lost play's stakes");
+        return;
+    }
+    // The press's stakes come off the panel and their credit goes back; the stored ones are then
+    // placed and charged as presses would be. The list runs from Karuvel to cherry, the panel the other way.
+    multiplicador->QuitarApuestas();
+    creditoPremio->AgregarCredito(totalPulsado, creditoPremio->MonedaActual);
+    std::array<std::int32_t, karuvel::multiplicador::kSimbolos> panel{};
+    for (std::size_t i = 0; i < panel.size(); ++i)
+        panel[panel.size() - 1 - i] = engine::json::ParseInt32(apuestas[i]).value_or(0);
+    multiplicador->ApostarJugada(panel);
+    std::int32_t esperado = 0;
+    for (std::int32_t a : panel) esperado += a;
+    if (multiplicador->apuestaJugada != esperado)
+        engine::LogWarning("Servidor_Slim: the credit covered {} of the lost play's {} stakes", multiplicador->apuestaJugada,
+                           esperado);
 }
 
 engine::Routine Servidor_Slim::PostAddJugada(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda) {
@@ -132,7 +208,7 @@ engine::Routine Servidor_Slim::PostAddJugada(ApuestasJugada apuestas, std::int32
     // The reference is stored before the request leaves, and stays until the reply has been applied:
     // a reply lost or failing on the way is then looked up by it instead of being played again.
     const std::string referencia = ReferenciaJugada();
-    GuardarReferencia(referencia);
+    GuardarReferencia(referencia, TextoApuestas(referencia, apuestas, total, ayuda));
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     const bool promocional = creditoPremio && creditoPremio->MonedaActual == TipoMoneda::Promocional;

@@ -46,6 +46,19 @@ Json Doblado(const std::string& sorteo, const std::string& oportunidad = "3") {
     return {{"sorteos", {{"sorteo_oportunidad", oportunidad}, {"sorteo_doblado", sorteo}}}};
 }
 
+// A data folder of the test's own for apps that end and start again on it, removed at the end.
+struct CarpetaDeDatos {
+    explicit CarpetaDeDatos(const std::string& prefijo)
+        : ruta(std::filesystem::temp_directory_path() / (prefijo + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(ruta);
+    }
+    ~CarpetaDeDatos() {
+        std::error_code ec;
+        std::filesystem::remove_all(ruta, ec);
+    }
+    std::filesystem::path ruta;
+};
+
 // Pear 3 on "pera_G" with multiplier A at 2 pays 120.
 constexpr int kPanelPera = 19;
 constexpr int kPremioPera = 120;
@@ -73,9 +86,9 @@ protected:
         engine::LocalTime::SetNow({2026, 12, 27, 9, 5, 7});
     }
 
-    // Three on the pear, then play.
-    void JugarPera() {
-        m->Apostar("btn_pera", 3);
+    // Three (or `apuesta`) on the pear, then play.
+    void JugarPera(int apuesta = 3) {
+        m->Apostar("btn_pera", apuesta);
         m->ui.Step(3);
         ASSERT_TRUE(m->ui.Press(kJugar));
         m->ui.Release(kJugar);
@@ -254,16 +267,8 @@ TEST_F(RecoveryIntegrationTest, AReplyThatFailsWhileAppliedKeepsItsReferenceAndT
 }
 
 TEST_F(RecoveryIntegrationTest, APlayLeftUnansweredByAnEndedAppIsSettledByTheNextAppsFirstPress) {
-    const std::filesystem::path carpeta = std::filesystem::temp_directory_path() /
-                                          ("karuvel-recuperacion-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(carpeta);
-    struct Borrar {
-        std::filesystem::path carpeta;
-        ~Borrar() {
-            std::error_code ec;
-            std::filesystem::remove_all(carpeta, ec);
-        }
-    } borrar{carpeta};
+    const CarpetaDeDatos datosApp("karuvel-recuperacion-");
+    const std::filesystem::path& carpeta = datosApp.ruta;
     Arrancar(carpeta.string());
     server.Script("addJugada", {StandInReply::RecordThenDrop(Jugada(kPanelPera, 2, 404))});
     JugarPera();
@@ -287,6 +292,85 @@ TEST_F(RecoveryIntegrationTest, APlayLeftUnansweredByAnEndedAppIsSettledByTheNex
     EXPECT_EQ(m->datos->idJugada, 404);
     EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "");
     m.reset();
+}
+
+// The machine credit the stand-in keeps from the plays it recorded.
+long CreditoServidor(StandInServer& server, const MaquinaDePrueba& m) {
+    const Json d = server.Control("demo/credit", {{"idMaquina", std::to_string(m.datos->idMaquina)},
+                                                  {"idCliente", std::to_string(m.datos->idCliente)}})
+                       .value_or(Json::object());
+    return d.value("maquina", Json::object()).value("credito", -1L);
+}
+
+// The next app's first press plays the lost play's stakes, whatever it staked itself: the server
+// charged (or is sent again) those. Lost: three on the pear; the press: two on the pear, which would
+// pay 80 where three pay 120. (In the same app no press follows a lost play: the controls stay off
+// until the play is settled.)
+TEST_F(RecoveryIntegrationTest, ANewAppsFirstPressPlaysTheLostPlaysStakes) {
+    struct Caso {
+        const char* nombre;
+        bool registrada;  // the server recorded the lost play
+    };
+    const CarpetaDeDatos datosApp("karuvel-apuestas-perdidas-");
+    const std::filesystem::path& carpeta = datosApp.ruta;
+    int minuto = 10;
+    for (const Caso& c : {Caso{"the play recorded", true}, Caso{"the play never reached the server", false}}) {
+        SCOPED_TRACE(c.nombre);
+        std::filesystem::remove_all(carpeta);
+        std::filesystem::create_directories(carpeta);
+        Arrancar(carpeta.string());
+        engine::LocalTime::SetNow({2026, 12, 27, 9, minuto++, 7});  // each case's plays under references of their own
+        server.ClearRequests();
+        server.ClearScripts();
+        const long servidorAntes = CreditoServidor(server, *m);
+        server.Script("addJugada", {c.registrada ? StandInReply::RecordThenDrop(Jugada(kPanelPera, 2, 406)) : StandInReply::Drop(),
+                                    StandInReply::Ok(Jugada(kPanelPera, 2, 407))});
+        JugarPera(3);
+        EsperarPeticiones("addJugada", 1);
+        const auto perdida = server.Requests("addJugada")[0];
+        const std::string referencia = perdida.Field("refMaq").value_or("");
+        EsperarPopup("the lost reply's popup");
+        EXPECT_NE(engine::PlayerPrefs::GetString("apuestasJuegoPrincipal"), "") << "the stakes are kept with the reference";
+
+        // The app ends; the next one starts with the credit the machine had before the lost play.
+        m.reset();
+        Arrancar(carpeta.string());
+        m->ui.AdvanceSeconds(2.0);  // a later second: a reference of its own
+        m->Apostar("btn_pera", 2);
+        m->ui.Step(3);
+        ASSERT_EQ(m->credito->creditoVirtual, 98);
+        ASSERT_TRUE(m->ui.Press(kJugar));
+        m->ui.Release(kJugar);
+        EXPECT_EQ(m->credito->creditoVirtual, 97) << "at the press: its own stakes back, the lost play's charged";
+        EXPECT_EQ(m->panel->peraCount, 3);
+        ASSERT_TRUE(m->panel->textsApuestas[4]);
+        EXPECT_EQ(m->panel->textsApuestas[4]->text, "3");
+        EsperarPremio(kPremioPera);
+
+        const auto verificaciones = server.Requests("verificacionJugadaPrincipal");
+        ASSERT_EQ(verificaciones.size(), 1u);
+        EXPECT_EQ(verificaciones[0].Field("refMaq"), referencia);
+        const auto jugadas = server.Requests("addJugada");
+        if (c.registrada) {
+            EXPECT_EQ(jugadas.size(), 1u) << "the recorded play is not sent again";
+            EXPECT_EQ(m->datos->idJugada, 406);
+        } else {
+            ASSERT_EQ(jugadas.size(), 2u);
+            EXPECT_NE(jugadas[1].Field("refMaq"), referencia);
+            for (const char* campo : {"apuesta", "apuestaTotal", "sorteoAyuda"})
+                EXPECT_EQ(jugadas[1].Field(campo), perdida.Field(campo)) << campo << " as the lost request had it";
+            EXPECT_EQ(m->datos->idJugada, 407);
+        }
+        // The board holds the lost play's stakes, and the credit moved by them once.
+        EXPECT_EQ(m->panel->peraCount, 3);
+        EXPECT_EQ(m->credito->creditoVirtual, 97);
+        EXPECT_EQ(m->datos->creditoMaquina, 97 + kPremioPera);
+        EXPECT_EQ(m->datos->creditoMaquina - 100, CreditoServidor(server, *m) - servidorAntes)
+            << "the machine's credit moves as the server's record of the play";
+        EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "");
+        EXPECT_EQ(engine::PlayerPrefs::GetString("apuestasJuegoPrincipal", "x"), "");
+        m.reset();
+    }
 }
 
 TEST_F(RecoveryIntegrationTest, ADoubleUpRecordedButUnansweredPausesTheLightAndIsFoundOnRetry) {
