@@ -4,11 +4,11 @@
 // records it or after (the answer lost), delays the answer past the player's next press, has it refused,
 // stops the realtime side, crashes the server at the press or while the request is out (before or after
 // it records it) and starts it again on the same port and records, or ends the app while the answer is
-// out and starts a new one on the same data folder. After every run the server's records are read back:
-// each play the driver made is there once (none lost, none doubled), the machine's credit equals what
-// those records pay and what the server holds as the machine's credit, and the wallet balance the app
-// shows equals the server's; then the player moves the whole credit back to the wallet and both figures
-// are checked again.
+// out and starts a new one on the same data folder, whose first press bets less than the lost play did.
+// After every run the server's records are read back: each play the driver made is there once (none
+// lost, none doubled), the machine's credit equals what those records pay and what the server holds as
+// the machine's credit, and the wallet balance the app shows equals the server's; then the player moves
+// the whole credit back to the wallet and both figures are checked again.
 //
 // KARUVEL_FAULT_RUNS sets the number of runs (30 by default; the soak run uses 1,000) and KARUVEL_SEED
 // the first seed (run i uses seed + i). A failing run prints its seed: KARUVEL_SEED=<seed>
@@ -298,13 +298,13 @@ private:
     // Bets and presses play until the endpoint gets a request (a press with a prize up first takes
     // the prize in).
     // With the server down the request cannot be seen there: the app's error popup says it went.
-    bool ApostarYPulsar(const char* endpoint) {
+    bool ApostarYPulsar(const char* endpoint, int apuesta = kApuesta) {
         const bool caido = !m_server.Running();
         const std::size_t antes = caido ? 0 : m_server.Requests(endpoint).size();
         auto salio = [&] { return caido ? Popup() : m_server.Requests(endpoint).size() > antes; };
         for (int intento = 0; intento < 4 && !salio(); ++intento) {
             Avanzar(2.0);
-            for (int i = 0; i < kApuesta; ++i) Pulsar("Canvas/apuestas/btn_pera");
+            for (int i = 0; i < apuesta; ++i) Pulsar("Canvas/apuestas/btn_pera");
             m->ui.Step(3);
             Pulsar(kJugar);
             for (int f = 0; f < 300 && !salio(); ++f) {
@@ -354,8 +354,9 @@ private:
                                 "the recorded play"));
             const int credito = m->datos->creditoMaquina;
             Arrancar(credito);
-            // The new app's first play settles the play the old one left.
-            ASSERT_TRUE(ApostarYPulsar("verificacionJugadaPrincipal")) << "the new app did not look the play up";
+            // The new app's first play settles the play the old one left, on that play's stakes: it
+            // bets less, and the credit must still come out as the server recorded.
+            ASSERT_TRUE(ApostarYPulsar("verificacionJugadaPrincipal", kApuesta - 1)) << "the new app did not look the play up";
         }
         ASSERT_TRUE(Esperar([&] {
             if (Popup()) ResolverPopup();
