@@ -1,7 +1,10 @@
 #pragma once
 // What an effect did, in order, for tests and the debug view: each entry is the game time (seconds)
-// and a short event text such as "play explota" or "trigger aparecer".
+// and a short event text such as "play explota" or "trigger aparecer". A machine plays for hours and
+// every sound adds an entry, so only the latest entries are kept: once the log holds kTrimAt entries,
+// the oldest are dropped down to kKept (far more than any one play adds).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +18,10 @@ public:
         std::string event;
     };
 
-    void Add(double time, std::string event) { m_entries.push_back({time, std::move(event)}); }
+    static constexpr std::size_t kKept = 8192;
+    static constexpr std::size_t kTrimAt = 2 * kKept;
+
+    void Add(double time, std::string event);
     const std::vector<Entry>& Entries() const { return m_entries; }
     // The event texts alone, in order.
     std::vector<std::string> Events() const;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -199,3 +200,15 @@ TEST(Effects, CopiesOfATemplateStartAfresh) {
 }
 
 }  // namespace
+
+// A sound played for hours must not grow the log without end; the latest entries stay, in order.
+TEST(Effects, TheLogKeepsItsLatestEntriesOnly) {
+    engine::fx::EffectLog log;
+    const int added = 3 * static_cast<int>(engine::fx::EffectLog::kTrimAt) + 7;
+    for (int i = 0; i < added; ++i) log.Add(i, "one shot " + std::to_string(i));
+    const auto& entries = log.Entries();
+    EXPECT_LT(entries.size(), engine::fx::EffectLog::kTrimAt);
+    EXPECT_GE(entries.size(), engine::fx::EffectLog::kKept);
+    EXPECT_EQ(entries.back().event, "one shot " + std::to_string(added - 1));
+    for (std::size_t i = 1; i < entries.size(); ++i) ASSERT_EQ(entries[i].time, entries[i - 1].time + 1);
+}
