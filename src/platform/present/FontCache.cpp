@@ -64,37 +64,87 @@ int FontCache::LineHeight(int pixelSize, bool bold) {
     return font ? TTF_FontLineSkip(font) : pixelSize;
 }
 
-SDL_Texture* FontCache::RunTexture(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold,
-                                   SDL_Color color, int* w, int* h) {
+const FontCache::Run* FontCache::RunImage(const std::string& text, int pixelSize, bool bold, SDL_Color color) {
     if (text.empty() || color.a == 0) return nullptr;
     const std::uint32_t rgba = static_cast<std::uint32_t>(color.r) << 24 | static_cast<std::uint32_t>(color.g) << 16 |
                                static_cast<std::uint32_t>(color.b) << 8 | color.a;
     Key key{text, pixelSize, bold, rgba};
     if (auto it = m_runs.find(key); it != m_runs.end()) {
         it->second.lastUsed = m_frame;
-        *w = it->second.w;
-        *h = it->second.h;
-        return it->second.texture;
+        return &it->second.run;
     }
     TTF_Font* font = Font(pixelSize, bold);
     if (!font) return nullptr;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), color);
     if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    Entry entry{texture, surface->w, surface->h, m_frame};
-    SDL_FreeSurface(surface);
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    m_runs.emplace(std::move(key), entry);
-    m_runBytes += static_cast<std::size_t>(entry.w) * static_cast<std::size_t>(entry.h) * 4;
-    *w = entry.w;
-    *h = entry.h;
-    return texture;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        if (!converted) return nullptr;
+        surface = converted;
+    }
+    Entry entry;
+    entry.run.surface = surface;
+    entry.lastUsed = m_frame;
+    entry.run.spans = InkSpans(*surface);
+    m_runBytes += BytesOf(entry);
+    return &m_runs.emplace(std::move(key), std::move(entry)).first->second.run;
+}
+
+std::vector<FontCache::Span> FontCache::InkSpans(const SDL_Surface& image) {
+    std::vector<Span> spans;
+    const auto* base = static_cast<const std::uint8_t*>(image.pixels);
+    for (int row = 0; row < image.h; ++row) {
+        const auto* p = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::size_t>(row) * static_cast<std::size_t>(image.pitch));
+        for (int x = 0; x < image.w;) {
+            while (x < image.w && (p[x] >> 24) == 0) ++x;
+            const int start = x;
+            while (x < image.w && (p[x] >> 24) != 0) ++x;
+            if (x > start) spans.push_back({row, start, x});
+        }
+    }
+    return spans;
+}
+
+void FontCache::Blend(const Run& run, SDL_Surface& target, int x, int y, const SDL_Rect& bounds) {
+    const SDL_Surface& src = *run.surface;
+    const int left = std::max(bounds.x, x), right = std::min(bounds.x + bounds.w, x + src.w);
+    const int top = std::max(bounds.y, y), bottom = std::min(bounds.y + bounds.h, y + src.h);
+    if (left >= right || top >= bottom) return;
+    const auto* srcBase = static_cast<const std::uint8_t*>(src.pixels);
+    auto* dstBase = static_cast<std::uint8_t*>(target.pixels);
+    for (const Span& span : run.spans) {
+        const int ty = y + span.row;
+        if (ty < top || ty >= bottom) continue;
+        const int from = std::max(x + span.x0, left), to = std::min(x + span.x1, right);
+        if (from >= to) continue;
+        const auto* s = reinterpret_cast<const std::uint32_t*>(srcBase + static_cast<std::size_t>(span.row) * static_cast<std::size_t>(src.pitch)) - x;
+        auto* d = reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::size_t>(ty) * static_cast<std::size_t>(target.pitch));
+        for (int tx = from; tx < to; ++tx) {
+            const std::uint32_t sp = s[tx], a = sp >> 24;
+            if (a == 0) continue;
+            if (a == 255) {
+                d[tx] = sp;
+                continue;
+            }
+            // Two channels to a multiply, 16 bits apart; each share is below 255 and the sum of the
+            // two shares of a channel below 256, so nothing spills into its neighbour.
+            const std::uint32_t dp = d[tx], na = 255 - a;
+            const std::uint32_t rb = ((sp & 0xff00ffu) * a >> 8 & 0xff00ffu) + ((dp & 0xff00ffu) * na >> 8 & 0xff00ffu);
+            const std::uint32_t ag = (((sp >> 8 & 0xffu) | 0xff0000u) * a >> 8 & 0xff00ffu) + ((dp >> 8 & 0xff00ffu) * na >> 8 & 0xff00ffu);
+            d[tx] = ag << 8 | rb;
+        }
+    }
+}
+
+std::size_t FontCache::BytesOf(const Entry& e) {
+    return static_cast<std::size_t>(e.run.surface->pitch) * static_cast<std::size_t>(e.run.surface->h) +
+           e.run.spans.size() * sizeof(Span);
 }
 
 void FontCache::Evict(std::map<Key, Entry>::iterator it) {
-    m_runBytes -= static_cast<std::size_t>(it->second.w) * static_cast<std::size_t>(it->second.h) * 4;
-    SDL_DestroyTexture(it->second.texture);
+    m_runBytes -= BytesOf(it->second);
+    SDL_FreeSurface(it->second.run.surface);
     m_runs.erase(it);
 }
 
@@ -119,7 +169,7 @@ void FontCache::EndFrame() {
 }
 
 void FontCache::DropTextures() {
-    for (auto& [key, e] : m_runs) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : m_runs) SDL_FreeSurface(e.run.surface);
     m_runs.clear();
     m_runBytes = 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Fonts by pixel size and weight (DejaVu Sans and Sans Bold), and the textures and widths of drawn
+// Fonts by pixel size and weight (DejaVu Sans and Sans Bold), and the images and widths of drawn
 // text runs, kept while they are drawn: a run not drawn for a while is let go (EndFrame), and past a
 // memory budget the least recently drawn go first, so a counter that changes every frame does not
-// pile up textures.
+// pile up images.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -13,6 +13,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 #include <cstddef>
 
 namespace engine::present {
@@ -37,24 +38,41 @@ public:
     int Width(std::string_view text, int pixelSize, bool bold);
     int LineHeight(int pixelSize, bool bold);
 
-    // The texture of a run in its colour (alpha included), or null for an empty run or a failure.
-    // The colour is drawn into the texture: SDL's software renderer blits a texture with a colour or
-    // alpha modulation an order of magnitude slower than a plain one.
-    SDL_Texture* RunTexture(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold, SDL_Color color,
-                            int* w, int* h);
+    // A drawn run: its pixels (ARGB8888, the colour and its alpha drawn in) and, row by row, the
+    // stretches holding any ink, so that drawing it visits only those.
+    struct Span {
+        int row;
+        int x0;
+        int x1;  // one past the last inked pixel
+    };
+    struct Run {
+        SDL_Surface* surface{nullptr};
+        std::vector<Span> spans;
+    };
 
-    // Drops textures not used for a number of frames.
+    // The stretches of an ARGB8888 image whose alpha is not zero.
+    static std::vector<Span> InkSpans(const SDL_Surface& image);
+    // Blends a run onto an ARGB8888 target with its top-left at (x, y), within `bounds`, with the very
+    // bytes SDL's software renderer writes for a blended copy of the run (colour channels
+    // s * a / 256 + d * (255 - a) / 256, each rounded down; the target's alpha a * 255 / 256 + its own
+    // alpha * (255 - a) / 256; an opaque pixel is copied whole; a clear one leaves the target be). The
+    // renderer visits every pixel of the run; this visits only the ink.
+    static void Blend(const Run& run, SDL_Surface& target, int x, int y, const SDL_Rect& bounds);
+
+    // The image of a run in its colour (alpha included), or null for an empty run or a failure.
+    const Run* RunImage(const std::string& text, int pixelSize, bool bold, SDL_Color color);
+
+    // Drops images not used for a number of frames.
     void EndFrame();
-    // Drops every texture (the renderer is going away).
+    // Drops every image.
     void DropTextures();
 
 private:
     struct Entry {
-        SDL_Texture* texture{nullptr};
-        int w{0};
-        int h{0};
+        Run run;
         std::uint64_t lastUsed{0};
     };
+    static std::size_t BytesOf(const Entry& e);
     using Key = std::tuple<std::string, int, bool, std::uint32_t>;
     using WidthKey = std::tuple<std::string, int, bool>;
 

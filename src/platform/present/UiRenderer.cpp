@@ -762,12 +762,10 @@ void UiRenderer::DrawLabel(const std::string& text, const SDL_FRect& box, float 
 }
 
 void UiRenderer::DrawRun(const std::string& text, int pixelSize, bool bold, Color c, float x, float y) {
-    int w = 0, h = 0;
-    SDL_Texture* t = m_fonts.RunTexture(m_renderer, text, pixelSize, bold, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, &w, &h);
-    if (!t) return;
+    const FontCache::Run* run = m_fonts.RunImage(text, pixelSize, bold, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+    if (!run || !m_frameSurface) return;
     ClearIfPending();
-    const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyF(m_renderer, t, nullptr, &dst);
+    FontCache::Blend(*run, *m_frameSurface, static_cast<int>(std::round(x)), static_cast<int>(std::round(y)), WriteBounds());
 }
 
 void UiRenderer::PushClip(const SDL_FRect& r) {
