@@ -2,8 +2,10 @@
 // demo stand-in server, drawn offscreen at 1080 x 1920 as the app draws it (goal: at most 60 MB, and
 // no growth after the first minute). The scene's clock runs faster than the wall clock: each frame
 // moves it 1/20 s, followed by a short real pause, and every play and top-up is a real request to the
-// server, so the run takes a couple of minutes of real time. Resident memory is read once a game
-// minute; growth_MB is the most it rose above the first minute's reading. KARUVEL_BENCH_VERBOSE=1
+// server, so the run takes a couple of minutes of real time. Each game minute gives one reading: the
+// lowest resident size over its last five game seconds, so a saved play's screen picture (8 MB, alive
+// for about a second of each play) does not pass for growth; growth_MB is the most a minute's reading
+// rose above the first minute's. last_rss_MB is the plain reading at the end. KARUVEL_BENCH_VERBOSE=1
 // echoes the scene's log and prints each minute's figures as they come.
 #include "machine/MaquinaDePrueba.h"
 #include "platform/engine/Log.h"
@@ -43,6 +45,7 @@ void BM_TenMinutesAutomaticPlay(benchmark::State& state) {
     engine::test::StandInServer server;
     if (!bench::StartDemoServer(server, state)) return;
     std::vector<double> rss;
+    double last = 0;  // the plain reading at the end
     std::size_t plays = 0, topUps = 0;
     for (auto _ : state) {
         engine::Settings::Get().Set("debug", "true");
@@ -84,12 +87,17 @@ void BM_TenMinutesAutomaticPlay(benchmark::State& state) {
         m.juego->Eventos_Debug("bucle");
         m.juego->Juego_Bucleado();
         for (int minute = 0; minute < kMinutes; ++minute) {
+            double floor = 0;
             for (int frame = 0; frame < kFramesPerMinute; ++frame) {
                 m.ui.Step();
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
                 if (frame % 20 == 0) m.ui.ClearLogs();
+                if (frame >= kFramesPerMinute - 5 * 20) {
+                    last = ResidentMB();
+                    floor = floor == 0 ? last : std::min(floor, last);
+                }
             }
-            rss.push_back(ResidentMB());
+            rss.push_back(floor);
             if (verbose)
                 std::fprintf(stderr, "minute %d: %.1f MB, %zu plays, credit %d\n", minute + 1, rss.back(),
                              server.Requests("addJugada").size(), m.credito->creditoVirtual);
@@ -113,7 +121,7 @@ void BM_TenMinutesAutomaticPlay(benchmark::State& state) {
     if (rss.empty()) return;
     for (std::size_t i = 0; i < rss.size(); ++i) state.counters["rss_MB_min" + std::to_string(i + 1)] = rss[i];
     state.counters["first_minute_rss_MB"] = rss.front();
-    state.counters["last_rss_MB"] = rss.back();
+    state.counters["last_rss_MB"] = last;
     state.counters["growth_MB"] = *std::max_element(rss.begin(), rss.end()) - rss.front();
     state.counters["plays"] = static_cast<double>(plays);
     state.counters["top_ups"] = static_cast<double>(topUps);

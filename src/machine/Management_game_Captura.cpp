@@ -10,6 +10,10 @@
 #include "platform/io/Files.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/media/ScreenCapture.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include "platform/threads/Workers.h"
 
 #include <memory>
@@ -59,7 +63,16 @@ engine::Routine Management_game::CapturaPantalla(std::string contador, std::stri
         [ruta, bytes] {
             if (!bytes->empty()) engine::io::WriteFileAtomic(ruta, *bytes);
         },
-        [textura]() mutable { textura.reset(); }, AliveToken());
+        [textura]() mutable {
+            textura.reset();
+#if defined(__GLIBC__)
+            // The screen-sized picture (8 MB) came from the heap, where glibc keeps a freed block of
+            // that size resident; handing its pages back keeps a machine that plays for hours at its
+            // first minute's size.
+            malloc_trim(0);
+#endif
+        },
+        AliveToken());
 }
 
 }  // namespace karuvel
