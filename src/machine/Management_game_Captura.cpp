@@ -10,13 +10,13 @@
 #include "platform/io/Files.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/media/ScreenCapture.h"
+#include "platform/threads/Workers.h"
+
+#include <memory>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include "platform/threads/Workers.h"
-
-#include <memory>
 
 namespace karuvel {
 namespace {

@@ -19,6 +19,7 @@
 #include "platform/engine/LocalTime.h"
 #include "platform/engine/Random.h"
 #include "platform/json/JsonText.h"
+#include "support/PlayReply.h"
 #include "support/StandInServer.h"
 
 #include <gtest/gtest.h>
@@ -55,25 +56,13 @@ constexpr int kJugadasPorCorrida = 2;
 constexpr const char* kMonedero = "Canvas/Monedero";
 constexpr const char* kPanelMonedero = "Canvas/panel_monedero/";
 
-// lastid says how the play was drawn: odd ids win, even ids lose.
+// lastid says how the play was drawn: odd ids win, even ids lose. A win stops on the big pear with
+// multiplier 2, a loss on the cherry with none.
 Json Jugada(bool gana, int lastid) {
-    auto t = [](int v) { return std::to_string(v); };
-    return {{"conf_sorteos", {"1000000", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", "1", "1", "1", "533", "141"}},
-            {"sorteo_7", "141"},
-            {"sorteo_doblar", "8000"},
-            {"ganancia_max", ""},
-            {"promocion", Json::array()},
-            {"lastid", t(lastid)},
-            {"urlWebsocket", "http://127.0.0.1:1/socket.io/"},
-            {"sorteos",
-             {{"sorteos",
-               {{"valores_multiplicadores", {gana ? "2" : "0", "0"}},
-                {"duplicado_karuvel", "0"},
-                {"rebote_misterioso", "0"},
-                {"ayuda_doblar", "3"},
-                {"sorteo_final_sr", gana ? "19" : "22"},
-                {"sorteo_final_cr", {"0", "0", "0"}},
-                {"random_tipo_rebote", "0"}}}}}};
+    engine::test::Sorteo sorteo{gana ? 19 : 22};
+    sorteo.multA = gana ? 2 : 0;
+    sorteo.ayudaDoblar = 3;
+    return engine::test::RespuestaJugada(sorteo, lastid);
 }
 
 // High on 2 doubles the prize, on 0 loses it.
