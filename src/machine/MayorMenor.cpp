@@ -173,31 +173,37 @@ void MayorMenor::ResultadoDoblado(const engine::json::Json& sorteos) {
     isEnabledSecondGame = true;
 }
 
-std::string MayorMenor::CalculoSorteo(std::int32_t alto, std::int32_t bajo, std::int32_t sorteo, std::int32_t apuesta) {
-    std::int32_t n = vecesGanado;
+LiquidacionDoblado MayorMenor::Liquidar(std::int32_t alto, std::int32_t bajo, std::int32_t sorteo, std::int32_t apuesta,
+                                        std::int32_t vecesGanado, std::int32_t oportunidad) {
+    LiquidacionDoblado l;
+    l.ganadas = vecesGanado;
     // 64 bits: twice a stake near the top of the range must not wrap.
     std::int64_t monto = 0;
-    const bool gana = ((sorteo == 2 || sorteo == 3) && alto == 1) || ((sorteo == 0 || sorteo == 1) && bajo == 1);
-    if (gana) {
-        isWin = true;
+    l.gana = ((sorteo == 2 || sorteo == 3) && alto == 1) || ((sorteo == 0 || sorteo == 1) && bajo == 1);
+    if (l.gana) {
         monto = 2 * static_cast<std::int64_t>(apuesta);
-        ++n;
+        ++l.ganadas;
     }
     constexpr std::int64_t kMaximo = std::numeric_limits<std::int32_t>::max();
-    montosPremios.reset();
-    std::string completado = "0";
-    if (n == 6) {
+    if (l.ganadas == 6) {
         // The next hundred strictly above the amount, in integers: 260 gives 300, 400 gives 500.
         const std::int64_t redondeado = (monto / 100 + 1) * 100;
         monto = std::min(monto, kMaximo);
-        montosPremios = std::make_pair(static_cast<std::int32_t>(monto),
-                                       static_cast<std::int32_t>(std::min(redondeado, kMaximo / 100 * 100)));
-        completado = "1," + std::to_string(monto);
-        monto = montosPremios->second;
+        l.montos = std::make_pair(static_cast<std::int32_t>(monto),
+                                  static_cast<std::int32_t>(std::min(redondeado, kMaximo / 100 * 100)));
+        l.completado = "1," + std::to_string(monto);
+        monto = l.montos->second;
     }
-    if (monto == 0) monto = nSorteoOportunidad == 7 ? apuesta : 0;
-    monto = std::min(monto, kMaximo);
-    return fmt::format("{}|{}|{}|{}|{}|{}", monto, nSorteoOportunidad, n, completado, contenedorAyuda, apuesta);
+    if (monto == 0) monto = oportunidad == 7 ? apuesta : 0;
+    l.monto = static_cast<std::int32_t>(std::min(monto, kMaximo));
+    return l;
+}
+
+std::string MayorMenor::CalculoSorteo(std::int32_t alto, std::int32_t bajo, std::int32_t sorteo, std::int32_t apuesta) {
+    const LiquidacionDoblado l = Liquidar(alto, bajo, sorteo, apuesta, vecesGanado, nSorteoOportunidad);
+    if (l.gana) isWin = true;
+    montosPremios = l.montos;
+    return fmt::format("{}|{}|{}|{}|{}|{}", l.monto, nSorteoOportunidad, l.ganadas, l.completado, contenedorAyuda, apuesta);
 }
 
 void MayorMenor::JugadaDoblado(std::int32_t bajo, std::int32_t alto) {

@@ -45,6 +45,17 @@ class creditoPremio;
 class logica;
 class multiplicador;
 
+// What one double-up turn pays, worked out from its choice, draw, stake, the win count before it and
+// the chance number alone.
+struct LiquidacionDoblado {
+    bool gana{false};
+    std::int32_t monto{0};    // twice the stake on a win (rounded up on the sixth), the stake on chance 7, else 0
+    std::int32_t ganadas{0};  // the win count including this turn
+    // On the sixth win: the doubled amount and the amount rounded up to the next hundred.
+    std::optional<std::pair<std::int32_t, std::int32_t>> montos;
+    std::string completado{"0"};  // "0", or on the sixth win "1," and the doubled amount
+};
+
 // The record of one double-up turn, kept for the play's history.
 struct JugadaDoblado {
     std::string credito_antes;
@@ -152,6 +163,8 @@ public:
     void JugadaDoblado(std::int32_t menor, std::int32_t mayor);
     // "amount|chance|wins|completion|help|stake".
     std::string CalculoSorteo(std::int32_t mayor, std::int32_t menor, std::int32_t sorteo, std::int32_t apuesta);
+    static LiquidacionDoblado Liquidar(std::int32_t mayor, std::int32_t menor, std::int32_t sorteo, std::int32_t apuesta,
+                                       std::int32_t vecesGanado, std::int32_t oportunidad);
     void Parar_Jugada_d(Estado estado);
     engine::Routine SorteoVisualDoblado();
 

@@ -224,6 +224,16 @@ public:
     // "api/verificacionJugadaDoblado" with the stored double-up reference, as for a main play.
     void StartVerificacionJugadaDoblado(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
                                         std::int32_t ayuda, std::int32_t oportunidad);
+    // What a double-up went out with, kept beside its reference: one that an ended app left unanswered
+    // is settled on its own prize and choice, not on the next press's.
+    struct DobladoEnviado {
+        ApuestaDoblado apuesta;
+        std::int32_t credito{0};  // the prize staked
+        std::int32_t ayudaDoblado{0}, ayuda{0}, oportunidad{0};
+        std::int32_t idJugada{0};      // the won play it doubles
+        std::int64_t creditoLocal{0};  // the machine's credit as the request reported it
+        std::int32_t vecesGanado{1};   // the win count before it
+    };
     // A play reference: the local time as "HHmmssyyyyMMdd".
     static std::string ReferenciaJugada();
 
@@ -356,8 +366,18 @@ private:
     engine::Routine ConfirmacionPremPromocion();
     engine::Routine VerificacionJugadaPrincipal(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda);
     void AplicarJugada(const Json& data);
-    engine::Routine PostAddDoblado(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
-                                   std::int32_t ayuda, std::int32_t oportunidad);
+    // The double-up of the round on the table: the press's arguments and what the round holds now.
+    DobladoEnviado DobladoDeLaRonda(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
+                                    std::int32_t ayuda, std::int32_t oportunidad) const;
+    void EnviarDobladoDeLaRonda(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
+                                std::int32_t ayuda, std::int32_t oportunidad);
+    // `aplicar` settles its reply; `reintentar` is the failure popup's "Reintentar".
+    engine::Routine PostAddDoblado(DobladoEnviado doblado, std::function<void(const Json&)> aplicar, Accion reintentar);
+    // A double-up that an earlier run left unanswered: looked up and settled on what it went out with
+    // (sent again with it when the server never got it); then `continuar`.
+    void StartDobladoAnterior(DobladoEnviado doblado, Accion continuar);
+    void LiquidarDobladoAnterior(const Json& data, const DobladoEnviado& doblado);
+    std::string m_ultimaReferenciaDoblado;  // the last double-up reference this run made
     engine::Routine VerificacionJugadaDoblado(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
                                               std::int32_t ayuda, std::int32_t oportunidad);
     void AplicarDoblado(const Json& data, const ApuestaDoblado& apuesta);

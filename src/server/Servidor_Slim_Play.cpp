@@ -34,6 +34,7 @@ namespace {
 constexpr const char* kClaveReferencia = "refMaqJuegoPrincipal";
 constexpr const char* kClaveApuestas = "apuestasJuegoPrincipal";
 constexpr const char* kClaveReferenciaDoblado = "refMaqJuegoDoblado";
+constexpr const char* kClaveApuestasDoblado = "apuestasJuegoDoblado";
 constexpr double kLimitePagoPorDefecto = 10000000;
 
 std::string TextoMiembro(const engine::json::Json& data, std::string_view clave) {
@@ -59,17 +60,28 @@ std::string TextoApuestas(const std::string& referencia, const Servidor_Slim::Ap
         .dump();
 }
 
-// The stakes stored for `referencia`; none when they were never stored (a reference left by a build
-// that did not keep them), belong to another reference, or cannot be read.
-std::optional<ApuestasGuardadas> LeerApuestasGuardadas(const std::string& referencia) {
-    const std::string texto = engine::PlayerPrefs::GetString(kClaveApuestas, "");
+// The values stored under `clave` for `referencia`, as `leer` makes them of the JSON; none when they
+// were never stored (a reference left by a build that did not keep them), belong to another
+// reference, or cannot be read.
+template <typename Leer>
+auto LeerGuardado(const char* clave, const std::string& referencia, const char* que, Leer leer)
+    -> std::optional<decltype(leer(std::declval<const engine::json::Json&>()))> {
+    const std::string texto = engine::PlayerPrefs::GetString(clave, "");
     if (texto.empty()) return std::nullopt;
     std::string falla;
     const auto json = engine::json::Parse(texto, &falla);
     try {
         if (!json) throw std::runtime_error(falla);
-        const engine::json::Json& d = *json;
-        if (TextoMiembro(d, "refMaq") != referencia) throw std::runtime_error("they belong to another play");
+        if (TextoMiembro(*json, "refMaq") != referencia) throw std::runtime_error("they belong to another reference");
+        return leer(*json);
+    } catch (const std::exception& e) {
+        engine::LogWarning("Servidor_Slim: the stored values of {} {} are not used: {}", que, referencia, e.what());
+        return std::nullopt;
+    }
+}
+
+std::optional<ApuestasGuardadas> LeerApuestasGuardadas(const std::string& referencia) {
+    return LeerGuardado(kClaveApuestas, referencia, "play", [](const engine::json::Json& d) {
         const engine::json::Json& lista = d.at("apuesta");
         ApuestasGuardadas r;
         if (!lista.is_array() || lista.size() != r.apuestas.size()) throw std::runtime_error("\"apuesta\" is not 8 bets");
@@ -80,24 +92,61 @@ std::optional<ApuestasGuardadas> LeerApuestasGuardadas(const std::string& refere
         r.total = d.at("apuestaTotal").get<std::int32_t>();
         r.ayuda = d.at("sorteoAyuda").get<std::int32_t>();
         return r;
-    } catch (const std::exception& e) {
-        engine::LogWarning("Servidor_Slim: the stored stakes of play {} are not used: {}", referencia, e.what());
-        return std::nullopt;
-    }
+    });
 }
 
-// `apuestas`: the play's stakes, stored with a reference that is set; a cleared reference clears them.
-// Stakes go first and are cleared last, so the reference is never stored with another play's stakes.
+std::string TextoDoblado(const std::string& referencia, const Servidor_Slim::DobladoEnviado& d) {
+    return engine::json::Json{{"refMaq", referencia},
+                              {"apuesta", {d.apuesta[0], d.apuesta[1]}},
+                              {"creditoApostado", d.credito},
+                              {"sorteoDobladoAyuda", d.ayudaDoblado},
+                              {"sorteoAyuda", d.ayuda},
+                              {"nSorteoOportunidad", d.oportunidad},
+                              {"idJugada", d.idJugada},
+                              {"creditoMaquinaLocal", d.creditoLocal},
+                              {"vecesGanado", d.vecesGanado}}
+        .dump();
+}
+
+std::optional<Servidor_Slim::DobladoEnviado> LeerDobladoGuardado(const std::string& referencia) {
+    return LeerGuardado(kClaveApuestasDoblado, referencia, "double-up", [](const engine::json::Json& d) {
+        const engine::json::Json& lista = d.at("apuesta");
+        Servidor_Slim::DobladoEnviado r;
+        if (!lista.is_array() || lista.size() != r.apuesta.size()) throw std::runtime_error("\"apuesta\" is not 2 sides");
+        for (std::size_t i = 0; i < r.apuesta.size(); ++i) {
+            r.apuesta[i] = lista[i].get<std::string>();
+            if (!engine::json::ParseInt32(r.apuesta[i])) throw std::runtime_error("a side is not an integer");
+        }
+        r.credito = d.at("creditoApostado").get<std::int32_t>();
+        r.ayudaDoblado = d.at("sorteoDobladoAyuda").get<std::int32_t>();
+        r.ayuda = d.at("sorteoAyuda").get<std::int32_t>();
+        r.oportunidad = d.at("nSorteoOportunidad").get<std::int32_t>();
+        r.idJugada = d.at("idJugada").get<std::int32_t>();
+        r.creditoLocal = d.at("creditoMaquinaLocal").get<std::int64_t>();
+        r.vecesGanado = d.at("vecesGanado").get<std::int32_t>();
+        return r;
+    });
+}
+
+// A reference with the values of what was sent under it, set, or cleared with them. Values go first
+// and are cleared last, so a reference is never stored with another request's values.
+void GuardarConValores(const char* claveReferencia, const char* claveValores, std::string Dont_Destroy_datos::*campo,
+                       const std::string& referencia, const std::string& valores) {
+    if (!referencia.empty()) engine::PlayerPrefs::SetString(claveValores, valores);
+    if (Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get()) datos->*campo = referencia;
+    engine::PlayerPrefs::SetString(claveReferencia, referencia);
+    if (referencia.empty()) engine::PlayerPrefs::SetString(claveValores, "");
+}
+
+// `apuestas`: the play's stakes, stored with a reference that is set.
 void GuardarReferencia(const std::string& referencia, const std::string& apuestas = {}) {
-    if (!referencia.empty()) engine::PlayerPrefs::SetString(kClaveApuestas, apuestas);
-    if (Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get()) datos->refMaqJuegoPrincipal = referencia;
-    engine::PlayerPrefs::SetString(kClaveReferencia, referencia);
-    if (referencia.empty()) engine::PlayerPrefs::SetString(kClaveApuestas, "");
+    GuardarConValores(kClaveReferencia, kClaveApuestas, &Dont_Destroy_datos::refMaqJuegoPrincipal, referencia, apuestas);
 }
 
-void GuardarReferenciaDoblado(const std::string& referencia) {
-    if (Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get()) datos->refMaqJuegoDoblado = referencia;
-    engine::PlayerPrefs::SetString(kClaveReferenciaDoblado, referencia);
+// `doblado`: what the double-up went out with (TextoDoblado), stored with a reference that is set.
+void GuardarReferenciaDoblado(const std::string& referencia, const std::string& doblado = {}) {
+    GuardarConValores(kClaveReferenciaDoblado, kClaveApuestasDoblado, &Dont_Destroy_datos::refMaqJuegoDoblado, referencia,
+                      doblado);
 }
 
 std::string ReferenciaGuardada(bool doblado) {
@@ -357,15 +406,32 @@ void Servidor_Slim::StartVerificacionJugadaDoblado(ApuestaDoblado apuesta, std::
             if (self) self->AplicarDoblado(datos, apuesta);
         },
         [self, apuesta, credito, ayudaDoblado, ayuda, oportunidad] {
-            if (self)
-                self->IeaddJugadaDoblado =
-                    self->StartRoutine(self->PostAddDoblado(apuesta, credito, ayudaDoblado, ayuda, oportunidad));
+            if (self) self->EnviarDobladoDeLaRonda(apuesta, credito, ayudaDoblado, ayuda, oportunidad);
         },
         [self](bool pausa) {
             if (self && self->mayorMenor) self->mayorMenor->Parar_Jugada_d(pausa ? Estado::Apagado : Estado::Encendido);
         }));
 }
 
+void Servidor_Slim::StartDobladoAnterior(DobladoEnviado doblado, Accion continuar) {
+    engine::Ref<Servidor_Slim> self(this);
+    auto aplicar = [self, doblado, continuar](const Json& datos) {
+        if (!self) return;
+        self->LiquidarDobladoAnterior(datos, doblado);
+        if (continuar) continuar();
+    };
+    auto reintentar = [self, doblado, continuar] {
+        if (self) self->StartDobladoAnterior(doblado, continuar);
+    };
+    StartRoutine(Verificacion(
+        "verificacionJugadaDoblado", ReferenciaGuardada(true), aplicar,
+        [self, doblado, aplicar, reintentar] {
+            if (self) self->IeaddJugadaDoblado = self->StartRoutine(self->PostAddDoblado(doblado, aplicar, reintentar));
+        },
+        [self](bool pausa) {
+            if (self && self->mayorMenor) self->mayorMenor->Parar_Jugada_d(pausa ? Estado::Apagado : Estado::Encendido);
+        }));
+}
 engine::Routine Servidor_Slim::Verificacion(std::string endpoint, std::string referencia,
                                             std::function<void(const Json&)> aplicar, Accion reenviar,
                                             std::function<void(bool)> pausar) {
@@ -461,16 +527,50 @@ void Servidor_Slim::AplicarJugadaRecuperada(const Json& data) {
 void Servidor_Slim::StartPostAddDoblado(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
                                         std::int32_t ayuda, std::int32_t oportunidad) {
     // As for a main play: a double-up still unanswered is settled, or found missing, first.
-    if (!ReferenciaGuardada(true).empty()) {
+    const std::string referencia = ReferenciaGuardada(true);
+    if (!referencia.empty()) {
         stateConnection = false;
+        // With what it went out with stored, it is one that an ended app left (in this run a lost
+        // double-up keeps the controls off until it is settled): its prize is not the one on the table,
+        // so it is settled on its own, and the press's own double-up goes out after it.
+        if (auto anterior = LeerDobladoGuardado(referencia)) {
+            engine::Ref<Servidor_Slim> self(this);
+            StartDobladoAnterior(*anterior, [self, apuesta, credito, ayudaDoblado, ayuda, oportunidad] {
+                if (self) self->StartPostAddDoblado(apuesta, credito, ayudaDoblado, ayuda, oportunidad);
+            });
+            return;
+        }
         StartVerificacionJugadaDoblado(std::move(apuesta), credito, ayudaDoblado, ayuda, oportunidad);
         return;
     }
-    IeaddJugadaDoblado = StartRoutine(PostAddDoblado(std::move(apuesta), credito, ayudaDoblado, ayuda, oportunidad));
+    EnviarDobladoDeLaRonda(std::move(apuesta), credito, ayudaDoblado, ayuda, oportunidad);
 }
 
-engine::Routine Servidor_Slim::PostAddDoblado(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
-                                              std::int32_t ayuda, std::int32_t oportunidad) {
+Servidor_Slim::DobladoEnviado Servidor_Slim::DobladoDeLaRonda(ApuestaDoblado apuesta, std::int32_t credito,
+                                                             std::int32_t ayudaDoblado, std::int32_t ayuda,
+                                                             std::int32_t oportunidad) const {
+    DobladoEnviado d{std::move(apuesta), credito, ayudaDoblado, ayuda, oportunidad};
+    if (Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get()) d.idJugada = datos->idJugada;
+    if (creditoPremio) d.creditoLocal = static_cast<std::int64_t>(creditoPremio->creditoVirtual) + creditoPremio->premioGanado;
+    if (mayorMenor) d.vecesGanado = mayorMenor->vecesGanado;
+    return d;
+}
+
+void Servidor_Slim::EnviarDobladoDeLaRonda(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
+                                           std::int32_t ayuda, std::int32_t oportunidad) {
+    engine::Ref<Servidor_Slim> self(this);
+    IeaddJugadaDoblado = StartRoutine(PostAddDoblado(
+        DobladoDeLaRonda(apuesta, credito, ayudaDoblado, ayuda, oportunidad),
+        [self, apuesta](const Json& data) {
+            if (self) self->AplicarDoblado(data, apuesta);
+        },
+        [self, apuesta, credito, ayudaDoblado, ayuda, oportunidad] {
+            if (self) self->StartVerificacionJugadaDoblado(apuesta, credito, ayudaDoblado, ayuda, oportunidad);
+        }));
+}
+
+engine::Routine Servidor_Slim::PostAddDoblado(DobladoEnviado doblado, std::function<void(const Json&)> aplicar,
+                                              Accion reintentar) {
     engine::Ref<Servidor_Slim> self(this);
     auto pausarLuz = [self](bool pausa) {
         if (self && self->mayorMenor) self->mayorMenor->Parar_Jugada_d(pausa ? Estado::Apagado : Estado::Encendido);
@@ -480,44 +580,50 @@ engine::Routine Servidor_Slim::PostAddDoblado(ApuestaDoblado apuesta, std::int32
     popup->btn_event = {[self] {
                             if (self) self->Panel_Actualizar("denegar");
                         },
-                        [self, pausarLuz, apuesta, credito, ayudaDoblado, ayuda, oportunidad] {
+                        [self, pausarLuz, reintentar] {
                             if (!self) return;
                             self->OcultarPopupMonedero();
                             pausarLuz(false);
-                            self->StartVerificacionJugadaDoblado(apuesta, credito, ayudaDoblado, ayuda, oportunidad);
+                            if (reintentar) reintentar();
                         }};
     popup->show_button = {false, true};
     popup->gif = false;
 
-    const std::string referencia = ReferenciaJugada();
-    GuardarReferenciaDoblado(referencia);
+    // A reference tells the second it was made in; the server keeps one double-up per reference. One
+    // sent right after another (the press's own after an earlier run's double-up went again) waits for
+    // a second of its own, or the server would answer it with the other's draw and never record it.
     stateConnection = false;
+    while (self && ReferenciaJugada() == self->m_ultimaReferenciaDoblado) co_await engine::WaitForSecondsRealtime(0.05f);
+    if (!self) co_return;
+    // Stored with what it goes out with: an app that ends before the reply is applied leaves the next
+    // one enough to settle this double-up on its own prize and choice.
+    const std::string referencia = ReferenciaJugada();
+    m_ultimaReferenciaDoblado = referencia;
+    GuardarReferenciaDoblado(referencia, TextoDoblado(referencia, doblado));
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     engine::json::Json listaApuesta = engine::json::Json::array();
-    for (const std::string& lado : apuesta) listaApuesta.push_back(lado);
-    const std::int64_t creditoLocal =
-        creditoPremio ? static_cast<std::int64_t>(creditoPremio->creditoVirtual) + creditoPremio->premioGanado : 0;
+    for (const std::string& lado : doblado.apuesta) listaApuesta.push_back(lado);
 
     engine::net::HttpForm form;
-    form.AddField("idJugada", datos ? datos->idJugada : 0);
+    form.AddField("idJugada", doblado.idJugada);
     form.AddField("apuesta", listaApuesta.dump());
     form.AddField("ciCliente", datos ? datos->User.ciUsu : std::string());
     form.AddField("codMaquina", Config::CodMaquina().value_or(""));
     form.AddField("sucursal", config ? config->idSucursal : 0);
     form.AddField("idLocal", config ? config->idLocal : 0);
-    form.AddField("creditoApostado", credito);
-    form.AddField("creditoMaquinaLocal", creditoLocal);
-    form.AddField("sorteoDobladoAyuda", ayudaDoblado);
-    form.AddField("sorteoAyuda", ayuda);
-    form.AddField("nSorteoOportunidad", oportunidad);
+    form.AddField("creditoApostado", doblado.credito);
+    form.AddField("creditoMaquinaLocal", doblado.creditoLocal);
+    form.AddField("sorteoDobladoAyuda", doblado.ayudaDoblado);
+    form.AddField("sorteoAyuda", doblado.ayuda);
+    form.AddField("nSorteoOportunidad", doblado.oportunidad);
     form.AddField("idMf", datos ? datos->idMFisica : 0);
     form.AddField("idMaquina", datos ? datos->idMaquina : 0);
     form.AddField("refMaq", referencia);
 
     auto peticion = CrearPeticion("addJugadaDoblado", std::move(form));
-    peticion->isSuccessful = [self, apuesta](const Json& data) {
-        if (self) self->AplicarDoblado(data, apuesta);
+    peticion->isSuccessful = [self, aplicar](const Json& data) {
+        if (self && aplicar) aplicar(data);
     };
     const PopupRestriction mostrar = PopupMonedero();
     peticion->onErrorServer = [self, popup, mostrar, pausarLuz](const std::string& error, const Json& data) {
@@ -558,6 +664,34 @@ void Servidor_Slim::AplicarDoblado(const Json& data, const ApuestaDoblado& apues
     mayorMenor->ResultadoDoblado(data["sorteos"]);  // throws, changing nothing, on bad draws
     mayorMenor->JugadaDoblado(*bajo, *alto);
     stateConnection = true;
+    GuardarReferenciaDoblado("");
+}
+
+void Servidor_Slim::LiquidarDobladoAnterior(const Json& data, const DobladoEnviado& doblado) {
+    // Read whole first: a reply that cannot settle it changes nothing and keeps the reference.
+    if (!data.contains("sorteos")) throw std::runtime_error("\"sorteos\" is missing");
+    const Json& sorteos = data["sorteos"];
+    auto entero = [&](std::string_view clave) {
+        const std::string texto = TextoMiembro(sorteos, clave);
+        auto valor = engine::json::ParseInt32(texto);
+        if (!valor) throw std::runtime_error(fmt::format("\"{}\" is not an integer: {}", clave, texto));
+        return *valor;
+    };
+    const std::int32_t oportunidad = entero("sorteo_oportunidad");
+    const std::int32_t sorteo = entero("sorteo_doblado");
+    const auto bajo = engine::json::ParseInt32(doblado.apuesta[0]);
+    const auto alto = engine::json::ParseInt32(doblado.apuesta[1]);
+    if (!bajo || !alto) throw std::runtime_error("the double-up choice is not two integers");
+    if (!creditoPremio) throw std::runtime_error("no credit counters for the earlier double-up");
+    const LiquidacionDoblado l = MayorMenor::Liquidar(*alto, *bajo, sorteo, doblado.credito, doblado.vecesGanado, oportunidad);
+    // The app that sent it ended with that prize still up, and the next one started with it among the
+    // credits: the double-up takes the stake from them and gives its result back.
+    const std::int64_t cambio = static_cast<std::int64_t>(l.monto) - doblado.credito;
+    engine::LogInfo("Servidor_Slim: the double-up of play {} left unanswered settles {} on {} staked", doblado.idJugada,
+                    l.monto, doblado.credito);
+    creditoPremio->AgregarCredito(static_cast<std::int32_t>(cambio), TipoMoneda::Virtual);
+    if (creditoPremio->creditoVirtual < 0)
+        engine::LogWarning("Servidor_Slim: the credit is below zero after the earlier double-up: {}", creditoPremio->creditoVirtual);
     GuardarReferenciaDoblado("");
 }
 

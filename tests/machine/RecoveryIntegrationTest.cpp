@@ -77,10 +77,11 @@ protected:
         engine::LocalTime::UseSystemTime();
     }
 
-    void Arrancar(const std::string& carpeta = "") {
+    // `credito`: what the machine login hands over (a later app gets the credit the last one had).
+    void Arrancar(const std::string& carpeta = "", int credito = 100) {
         m.reset();
         m = std::make_unique<MaquinaDePrueba>(server.BaseUrl(), false, carpeta);
-        m->credito->AgregarCredito(100, TipoMoneda::Virtual);
+        m->credito->AgregarCredito(credito, TipoMoneda::Virtual);
         // After the harness is made, which puts both back to the system's.
         engine::Random::SetIntSource([](int minimo, int maximo) { return std::min(minimo + 2, maximo - 1); });
         engine::LocalTime::SetNow({2026, 12, 27, 9, 5, 7});
@@ -112,11 +113,11 @@ protected:
                                "the prize"));
     }
 
-    // A won play of 120 with the controls back on, ready for a double-up.
-    void GanarParaDoblar() {
-        server.Script("addJugada", {StandInReply::Ok(Jugada(kPanelPera, 2, 301))});
-        JugarPera();
-        EsperarPremio(kPremioPera);
+    // A won play of 120 (40 a credit on the pear) with the controls back on, ready for a double-up.
+    void GanarParaDoblar(int apuesta = 3, int lastid = 301) {
+        server.Script("addJugada", {StandInReply::Ok(Jugada(kPanelPera, 2, lastid))});
+        JugarPera(apuesta);
+        EsperarPremio(40 * apuesta);
         m->ui.AdvanceSeconds(1.6);
         ASSERT_EQ(m->ui.TriggerListenerState(kMayor, 0), 2);
         mayorMenor()->contenedorAyuda = 5;
@@ -458,6 +459,86 @@ TEST_F(RecoveryIntegrationTest, ADoubleUpRefusedForAnUpdateOffersToQuitOrUpdate)
     EXPECT_EQ(m->Texto(kDerecho), "Actualizar");
     m->ui.Click(kDerecho);
     EXPECT_EQ(engine::Application::openedUrls(), std::vector<std::string>{"https://nueva/app"});
+}
+
+// An app ends while its double-up (high on the 120 of play 311) is out; the next app starts with the
+// credit the machine had, that prize among it, wins 80 on play 312 and chooses low. Its press settles
+// the earlier double-up first, on its own prize and choice: found on the server, its draw (2: high
+// wins) pays 240 for the 120; never received, it goes again as it went and then pays. Only then does
+// the press's own double-up go out, under a reference of its own; its draw (0: low wins) doubles the 80.
+TEST_F(RecoveryIntegrationTest, ADoubleUpLeftOutByAnEndedAppIsSettledOnItsOwnPrizeBeforeTheNextGoesOut) {
+    struct Caso {
+        const char* nombre;
+        bool registrado;  // the server recorded the earlier double-up
+    };
+    const CarpetaDeDatos datosApp("karuvel-doblado-perdido-");
+    const std::filesystem::path& carpeta = datosApp.ruta;
+    int minuto = 20;
+    for (const Caso& c : {Caso{"the double-up recorded", true}, Caso{"the double-up never reached the server", false}}) {
+        SCOPED_TRACE(c.nombre);
+        std::filesystem::remove_all(carpeta);
+        std::filesystem::create_directories(carpeta);
+        Arrancar(carpeta.string());
+        engine::LocalTime::SetNow({2026, 12, 27, 9, minuto++, 7});
+        server.ClearRequests();
+        server.ClearScripts();
+        const long servidorAntes = CreditoServidor(server, *m);
+        GanarParaDoblar(3, 311);
+        server.Script("addJugadaDoblado", {c.registrado ? StandInReply::RecordThenDrop(Doblado("2")) : StandInReply::Drop()});
+        ASSERT_TRUE(m->ui.Press(kMayor));
+        EsperarPeticiones("addJugadaDoblado", 1);
+        const auto perdido = server.Requests("addJugadaDoblado")[0];
+        ASSERT_TRUE(m->Esperar([&] { return !server.Requests("addJugadaDoblado")[0].outcome.empty(); }, "the server's end"));
+        const std::string referencia = perdido.Field("refMaq").value_or("");
+        ASSERT_EQ(m->datos->creditoMaquina, 97 + kPremioPera);
+
+        // The app ends; the next one gets the credit the machine had, the prize up among it.
+        m.reset();
+        Arrancar(carpeta.string(), 97 + kPremioPera);
+        engine::LocalTime::SetNow({2026, 12, 27, 9, minuto - 1, 37});  // later: references of their own
+        EXPECT_EQ(m->datos->refMaqJuegoDoblado, referencia) << "the reference outlives the app";
+        server.ClearRequests();
+        GanarParaDoblar(2, 312);
+        ASSERT_EQ(m->credito->creditoVirtual, 97 + kPremioPera - 2);
+        std::vector<StandInReply> respuestas;
+        if (!c.registrado) respuestas.push_back(StandInReply::Ok(Doblado("2")));
+        respuestas.push_back(StandInReply::Ok(Doblado("0")));
+        server.Script("addJugadaDoblado", respuestas);
+        ASSERT_TRUE(m->ui.Press("Canvas/controles/img_menor"));
+        ASSERT_TRUE(m->Esperar([&] { return m->credito->premioGanado == 160 && !mayorMenor()->coroutineLedDoblar.IsRunning(); },
+                               "the new double-up's win"));
+        EXPECT_EQ(LamparaDoblar(), 0);
+
+        const auto verificaciones = server.Requests("verificacionJugadaDoblado");
+        ASSERT_EQ(verificaciones.size(), 1u);
+        EXPECT_EQ(verificaciones[0].Field("refMaq"), referencia);
+        const auto doblados = server.Requests("addJugadaDoblado");
+        ASSERT_EQ(doblados.size(), c.registrado ? 1u : 2u);
+        if (!c.registrado) {
+            const auto& otraVez = doblados[0];
+            EXPECT_NE(otraVez.Field("refMaq"), referencia);
+            for (const char* campo : {"idJugada", "apuesta", "creditoApostado", "creditoMaquinaLocal", "sorteoDobladoAyuda",
+                                      "sorteoAyuda", "nSorteoOportunidad"})
+                EXPECT_EQ(otraVez.Field(campo), perdido.Field(campo)) << campo << " as the lost request had it";
+        }
+        // The press's own double-up, sent once the earlier one was settled: 240 for the 120 at stake.
+        const auto& nuevo = doblados.back();
+        EXPECT_NE(nuevo.Field("refMaq"), referencia);
+        EXPECT_EQ(nuevo.Field("idJugada"), "312");
+        EXPECT_EQ(nuevo.Field("apuesta"), R"(["1","0"])");
+        EXPECT_EQ(nuevo.Field("creditoApostado"), "80");
+        EXPECT_EQ(nuevo.Field("creditoMaquinaLocal"), std::to_string(97 + 2 * kPremioPera - 2 + 80));
+
+        EXPECT_EQ(m->credito->creditoVirtual, 97 + 2 * kPremioPera - 2);
+        EXPECT_EQ(m->Texto("Canvas/maquina/tablero/centro/contadores/credito/digitos"), std::to_string(97 + 2 * kPremioPera - 2));
+        EXPECT_EQ(m->datos->creditoMaquina, 97 + 2 * kPremioPera - 2 + 160);
+        EXPECT_EQ(m->datos->creditoMaquina - 100, CreditoServidor(server, *m) - servidorAntes)
+            << "the machine's credit moves as the server's record of the plays and double-ups";
+        EXPECT_EQ(m->datos->refMaqJuegoDoblado, "");
+        EXPECT_EQ(engine::PlayerPrefs::GetString("refMaqJuegoDoblado", "x"), "");
+        EXPECT_EQ(engine::PlayerPrefs::GetString("apuestasJuegoDoblado", "x"), "");
+        m.reset();
+    }
 }
 
 }  // namespace

@@ -151,9 +151,13 @@ class Demo {
     this.nextWheelId = 71;
     this.drawQueue = []; // draws set through the control interface, used by the next plays
     this.pots = { bonus: kBluePot.start, bonoCoco: kCoconutPot.start, cocos: [1, 0, 1, 0, 0] };
-    // idMaquina -> { credito, premio (the prize still up, which a double-up stakes), ganadas (double-ups
-    // won on it in a row), desconocido (why the credit is no longer known, or null) }
+    // idMaquina -> { credito, jugada (the lastid of its last play), premio (that play's prize still up,
+    // which a double-up stakes), ganadas (double-ups won on it in a row), desconocido (why the credit is
+    // no longer known, or null) }
     this.credits = new Map();
+    // lastid -> { premio, ganadas } of a machine's earlier plays: a double-up sent late for one of them
+    // (its app ended before the answer) stakes that play's prize, not the one up now.
+    this.earlierPrizes = new Map();
   }
 
   // Everything the demo keeps, as plain JSON.
@@ -165,6 +169,7 @@ class Demo {
       doubles: [...this.doubles],
       wheels: [...this.wheels],
       credits: [...this.credits],
+      earlierPrizes: [...this.earlierPrizes],
       nextMachineId: this.nextMachineId,
       nextClientId: this.nextClientId,
       nextPlayId: this.nextPlayId,
@@ -175,7 +180,7 @@ class Demo {
   }
 
   restore(state) {
-    for (const key of ['machines', 'users', 'plays', 'doubles', 'wheels', 'credits']) {
+    for (const key of ['machines', 'users', 'plays', 'doubles', 'wheels', 'credits', 'earlierPrizes']) {
       if (Array.isArray(state[key])) this[key] = new Map(state[key]);
     }
     for (const key of ['nextMachineId', 'nextClientId', 'nextPlayId', 'nextWheelId']) {
@@ -189,7 +194,7 @@ class Demo {
     const key = String(idMaquina || '');
     let entry = this.credits.get(key);
     if (!entry) {
-      entry = { credito: 0, premio: 0, ganadas: 0, desconocido: null };
+      entry = { credito: 0, jugada: null, premio: 0, ganadas: 0, desconocido: null };
       this.credits.set(key, entry);
     }
     return entry;
@@ -210,6 +215,8 @@ class Demo {
   // into the credit by the press that started this play.
   settlePlay(record, data) {
     const entry = this.machineCredit(field(record, 'idMaquina'));
+    if (entry.jugada !== null) this.earlierPrizes.set(entry.jugada, { premio: entry.premio, ganadas: entry.ganadas });
+    entry.jugada = data && data.lastid !== undefined ? String(data.lastid) : null;
     entry.premio = 0;
     entry.ganadas = 0;
     if (entry.desconocido) return;
@@ -234,8 +241,9 @@ class Demo {
     entry.premio = prize;
   }
 
-  // A double-up recorded: it stakes the prize up, as this server knows it; a win pays twice that (the
-  // sixth in a row rounded up to the next hundred), a lost one gives it back on the lucky chance (7).
+  // A double-up recorded: it stakes the prize up on the play it names ("idJugada"; the last play when
+  // it names none this server knows), as this server knows it; a win pays twice that (the one that
+  // completes the run rounded up to the next hundred), a lost one gives it back on the lucky chance (7).
   settleDouble(record, data) {
     const entry = this.machineCredit(field(record, 'idMaquina'));
     if (entry.desconocido) return;
@@ -247,19 +255,21 @@ class Demo {
     }
     const [low, high] = choice;
     const side = Number(drawn.sorteo_doblado);
-    const stake = entry.premio;
+    const id = field(record, 'idJugada');
+    const up = id !== entry.jugada && this.earlierPrizes.has(id) ? this.earlierPrizes.get(id) : entry;
+    const stake = up.premio;
     const wins = ((side === 2 || side === 3) && high === 1) || ((side === 0 || side === 1) && low === 1);
     let result = 0;
     if (wins) {
       result = 2 * stake;
-      entry.ganadas += 1;
-      if (entry.ganadas === kDoubleUpsToComplete) result = (Math.floor(result / 100) + 1) * 100;
+      up.ganadas += 1;
+      if (up.ganadas === kDoubleUpsToComplete) result = (Math.floor(result / 100) + 1) * 100;
     } else if (Number(drawn.sorteo_oportunidad) === 7) {
       result = stake;
     }
-    if (!wins) entry.ganadas = 0;
+    if (!wins) up.ganadas = 0;
     entry.credito += result - stake;
-    entry.premio = result;
+    up.premio = result;
   }
 
   // The next plays' draws: each entry replaces those keys of a random draw (control "demo/draws").

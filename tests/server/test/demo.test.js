@@ -171,7 +171,7 @@ test('demo: the machine credit follows transfers, stakes, prizes and double-ups,
   const credit = async () => (await server.control('demo/credit', { idMaquina: '7', idCliente: '501' }));
   await call(server, 'loginUser', { ci_usu: 'ana', password: 'x' });
   await call(server, 'tranBilleteraMaquina', { monto: '100000', id_usu: '501', idMaquina: '7' });
-  assert.deepEqual((await credit()).maquina, { credito: 100, premio: 0, ganadas: 0, desconocido: null });
+  assert.deepEqual((await credit()).maquina, { credito: 100, jugada: null, premio: 0, ganadas: 0, desconocido: null });
   assert.equal((await credit()).billetera.saldo, 400000);
 
   // bets in the order karuvel, sandia, uva, pera, manzana, limon, pina, cereza
@@ -208,6 +208,35 @@ test('demo: the machine credit follows transfers, stakes, prizes and double-ups,
 
   await play('p4', { sorteo_final_sr: 3 });
   assert.match((await credit()).maquina.desconocido, /does not pay/, 'a coconut stop leaves the credit unknown');
+});
+
+test('demo: a double-up sent late for an earlier play stakes that play\'s prize, not the one up now', async (t) => {
+  const server = await startServer(['--demo']);
+  t.after(server.stop);
+  const credit = async () => (await server.control('demo/credit', { idMaquina: '7' })).maquina;
+  const play = async (ref, draw) => {
+    await server.control('demo/draws', { draws: [{ rebote_misterioso: 0, duplicado_karuvel: 0, ...draw }] });
+    const fields = { refMaq: ref, idMaquina: '7', apuesta: JSON.stringify(['0', '0', '0', '3', '0', '0', '0', '0']), apuestaTotal: '3' };
+    return (await call(server, 'addJugada', fields)).data.lastid;
+  };
+  const double = (ref, idJugada) =>
+    server.control('script', {
+      endpoint: 'addJugadaDoblado',
+      replies: [{ kind: 'json', value: { response: '1', data: { sorteos: { sorteo_doblado: '2', sorteo_oportunidad: '3' } } } }],
+    }).then(() => call(server, 'addJugadaDoblado', { refMaq: ref, idMaquina: '7', idJugada, apuesta: '["0","1"]' }));
+  const first = await play('p1', { sorteo_final_sr: 19, valores_multiplicadores: [2, 0] }); // 120 up
+  const second = await play('p2', { sorteo_final_sr: 20 }); // 6 up
+  assert.equal((await credit()).credito, 117 + 3); // each play: 3 staked, its prize up
+  const steps = [
+    ['the first play\'s 120 doubled, late', () => double('d1', first), 240, 6],
+    ['the second play\'s 6 doubled', () => double('d2', second), 246, 12],
+    ['a play this server never drew: the prize up now', () => double('d3', '424242'), 258, 24],
+  ];
+  for (const [what, step, credito, premio] of steps) {
+    await step();
+    const now = await credit();
+    assert.deepEqual([now.credito, now.premio], [credito, premio], what);
+  }
 });
 
 test('demo: with a state file a restarted server keeps its plays, credits, wallets and request log', async (t) => {
