@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -201,14 +202,27 @@ TEST(Effects, CopiesOfATemplateStartAfresh) {
 
 }  // namespace
 
-// A sound played for hours must not grow the log without end; the latest entries stay, in order.
-TEST(Effects, TheLogKeepsItsLatestEntriesOnly) {
-    engine::fx::EffectLog log;
-    const int added = 3 * static_cast<int>(engine::fx::EffectLog::kTrimAt) + 7;
-    for (int i = 0; i < added; ++i) log.Add(i, "one shot " + std::to_string(i));
+// A sound played for hours must not grow the log without end; the latest entries stay, in order. The
+// scene has dozens of logs and each fills to its cap before it trims, so what one holds at its fullest
+// (the entries and their texts' own storage) must stay small: a few tens of kilobytes.
+TEST(Effects, TheLogKeepsItsLatestEntriesOnlyAndStaysSmall) {
+    using engine::fx::EffectLog;
+    EffectLog log;
+    const int added = 3 * static_cast<int>(EffectLog::kTrimAt) + 7;
+    std::size_t mostHeld = 0;
+    for (int i = 0; i < added; ++i) {
+        // A text as long as the machine's own ("one shot sonido_recorrido"), past the string's inline room.
+        log.Add(i, "one shot sonido_recorrido " + std::to_string(i));
+        const auto& entries = log.Entries();
+        ASSERT_LE(entries.size(), EffectLog::kTrimAt);
+        if (entries.size() < EffectLog::kTrimAt) continue;  // at its fullest
+        std::size_t held = entries.capacity() * sizeof(EffectLog::Entry);
+        for (const auto& entry : entries) held += entry.event.capacity() + 1;
+        mostHeld = std::max(mostHeld, held);
+    }
     const auto& entries = log.Entries();
-    EXPECT_LT(entries.size(), engine::fx::EffectLog::kTrimAt);
-    EXPECT_GE(entries.size(), engine::fx::EffectLog::kKept);
-    EXPECT_EQ(entries.back().event, "one shot " + std::to_string(added - 1));
+    EXPECT_GE(entries.size(), EffectLog::kKept);
+    EXPECT_EQ(entries.back().event, "one shot sonido_recorrido " + std::to_string(added - 1));
     for (std::size_t i = 1; i < entries.size(); ++i) ASSERT_EQ(entries[i].time, entries[i - 1].time + 1);
+    EXPECT_LE(mostHeld, 64u * 1024) << "bytes one full log holds";
 }
