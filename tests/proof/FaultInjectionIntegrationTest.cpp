@@ -2,9 +2,11 @@
 // run starts by moving credit from the wallet into the machine through the wallet's own panel. Then a
 // seeded driver plays a few plays and, at random, drops a play or double-up request before the server
 // records it or after (the answer lost), delays the answer past the player's next press, has it refused,
-// stops the realtime side, crashes the server at the press or while the request is out (before or after
-// it records it) and starts it again on the same port and records, or ends the app while the answer is
-// out and starts a new one on the same data folder, whose first press bets less than the lost play did.
+// stops the realtime side (during plays: double-ups never use it), crashes the server at the press or
+// while the request is out (before or after it records it) and starts it again on the same port and
+// records, or ends the app while the answer is out and starts a new one on the same data folder: after
+// a lost play its first press bets less than the lost play did; after a lost double-up (recorded or
+// not) it wins a play, and its double-up press settles the lost double-up first.
 // After every run the server's records are read back: each play the driver made is there once (none
 // lost, none doubled), the machine's credit equals what those records pay and what the server holds as
 // the machine's credit, and the wallet balance the app shows equals the server's; then the player moves
@@ -347,29 +349,58 @@ private:
             // bets less, and the credit must still come out as the server recorded.
             ASSERT_TRUE(ApostarYPulsar("verificacionJugadaPrincipal", kApuesta - 1)) << "the new app did not look the play up";
         }
+        EsperarJugadaLiquidada();
+        if (falla == kSinTiempoReal) m_server.RestartRealtime();
+        if (gana && std::bernoulli_distribution(0.5)(m_rng)) UnDoblado();
+    }
+
+    // The player answers every popup until the play is settled and the board has stopped.
+    void EsperarJugadaLiquidada() {
         ASSERT_TRUE(Esperar([&] {
             if (Popup()) ResolverPopup();
             return !Popup() && m->datos->refMaqJuegoPrincipal.empty() && Servidor_Slim::stateConnection &&
                    !m->juego->corrutinaRecorrer.IsRunning();
         }, "the settled play"));
-        if (falla == kSinTiempoReal) m_server.RestartRealtime();
-        if (gana && std::bernoulli_distribution(0.5)(m_rng)) UnDoblado();
+    }
+
+    // ... and until the double-up is settled: doubled, or lost and the light stopped.
+    void EsperarDobladoLiquidado() {
+        ASSERT_TRUE(Esperar([&] {
+            if (Popup()) ResolverPopup();
+            auto* mm = m->ui.GetComponent<MayorMenor>("scripts_y_otros");
+            return !Popup() && m->datos->refMaqJuegoDoblado.empty() &&
+                   (m->credito->premioGanado == 2 * kPremio ||
+                    (m->credito->premioGanado == 0 && !mm->coroutineLedDoblar.IsRunning()));
+        }, "the settled double-up"));
+    }
+
+    // A prize up and the double-up offered; false when it is not offered.
+    bool OfrecerDoblado() {
+        if (!Esperar([&] { return m->credito->premioGanado == kPremio; }, "the prize")) {
+            ADD_FAILURE() << "no prize up for a double-up";
+            return false;
+        }
+        Avanzar(1.6);
+        m->ui.GetComponent<MayorMenor>("scripts_y_otros")->contenedorAyuda = 5;
+        return m->ui.TriggerListenerState(kMayor, 0) == 2;
     }
 
     void UnDoblado() {
-        ASSERT_TRUE(Esperar([&] { return m->credito->premioGanado == kPremio; }, "the prize"));
-        Avanzar(1.6);
-        if (m->ui.TriggerListenerState(kMayor, 0) != 2) return;  // no double-up offered
+        if (!OfrecerDoblado()) return;  // no double-up offered
         Falla falla = Sortear();
-        if (falla == kFinDeApp || falla == kSinTiempoReal) falla = kNinguna;  // kept for the plays
+        // The double-up road never uses the realtime channel (its request and its check go over HTTP,
+        // and nothing in the round waits on a realtime event): a stopped channel is left to the plays.
+        if (falla == kSinTiempoReal) falla = kNinguna;
         ++m_cifras.fallasDoblado[falla];
         const bool gana = std::bernoulli_distribution(0.5)(m_rng);
         SortearReinicio();
+        // An app may end before the server has the double-up, or after it recorded it.
+        const bool registrado = falla != kFinDeApp || std::bernoulli_distribution(0.5)(m_rng);
         m_server.ClearScripts();
         std::vector<StandInReply> guion = Guion(falla, Doblado(gana));
         if (falla == kRechazo) guion = {StandInReply::Ok(Doblado(gana))};  // a refused double-up ends it
+        if (!registrado) guion = {StandInReply::Delay(std::chrono::minutes(10)), StandInReply::Drop()};
         m_server.Script("addJugadaDoblado", guion);
-        m->ui.GetComponent<MayorMenor>("scripts_y_otros")->contenedorAyuda = 5;
         const bool caido = falla == kReinicio && m_reinicio == kAlPulsar;
         if (caido) m_server.Kill();
         const std::size_t antes = caido ? 0 : m_server.Requests("addJugadaDoblado").size();
@@ -378,15 +409,43 @@ private:
                             "the double-up"));
         ++m_doblados;
         if (falla == kReinicio) ReiniciarServidor("addJugadaDoblado", Doblado(gana));
+        if (falla == kFinDeApp) DobladoTrasFinDeApp(registrado, gana);
         if (::testing::Test::HasFatalFailure()) return;
-        ASSERT_TRUE(Esperar([&] {
-            if (Popup()) ResolverPopup();
-            auto* mm = m->ui.GetComponent<MayorMenor>("scripts_y_otros");
-            return !Popup() && m->datos->refMaqJuegoDoblado.empty() &&
-                   (m->credito->premioGanado == 2 * kPremio ||
-                    (m->credito->premioGanado == 0 && !mm->coroutineLedDoblar.IsRunning()));
-        }, "the settled double-up"));
+        EsperarDobladoLiquidado();
         Avanzar(3.0);
+    }
+
+    // The app ends while its double-up is out, and a new app on the same data folder gets the credit
+    // the machine had, that prize among it. The double-up left out is settled at the new app's next
+    // double-up press, on its own prize and choice, before the press's own goes out: the new app wins
+    // a play and doubles up, and both double-ups must come out as the server records them.
+    void DobladoTrasFinDeApp(bool registrado, bool gana) {
+        if (registrado) {
+            ASSERT_TRUE(Esperar([&] { return m_server.Requests("addJugadaDoblado").back().outcome == "recordedThenDropped"; },
+                                "the recorded double-up"));
+        }
+        Arrancar(m->datos->creditoMaquina);
+        m_server.ClearScripts();
+        ++m_cifras.fallasJugada[kNinguna];
+        m_server.Script("addJugada", {StandInReply::Ok(Jugada(true, 2 * ++m_ids + 1))});
+        ASSERT_TRUE(ApostarYPulsar("addJugada")) << "no play left the new app";
+        ++m_jugadas;
+        EsperarJugadaLiquidada();
+        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_TRUE(OfrecerDoblado()) << "the new app offers no double-up";
+        const bool ganaNuevo = std::bernoulli_distribution(0.5)(m_rng);
+        std::vector<StandInReply> guion;
+        if (!registrado) guion.push_back(StandInReply::Ok(Doblado(gana)));  // the one left out, sent again
+        guion.push_back(StandInReply::Ok(Doblado(ganaNuevo)));
+        m_server.Script("addJugadaDoblado", guion);
+        const std::size_t verificaciones = m_server.Requests("verificacionJugadaDoblado").size();
+        const std::size_t antes = m_server.Requests("addJugadaDoblado").size();
+        m->ui.Press(kMayor);
+        ASSERT_TRUE(Esperar([&] {
+            return m_server.Requests("verificacionJugadaDoblado").size() > verificaciones &&
+                   m_server.Requests("addJugadaDoblado").size() >= antes + (registrado ? 1 : 2);
+        }, "the double-up left out looked up, and the new one"));
+        ++m_doblados;
     }
 
     // The server's record under a reference (null when it has none).
