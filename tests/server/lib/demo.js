@@ -35,7 +35,8 @@ const kPanels = ['pina_G', 'manzana_G', 'sandia_C', 'coco_azul', 'sandia_G', 'li
   'karuvel_100', 'coco_rojo', 'limon_G2', 'pera_G', 'pera_C', 'coco_naranja', 'cereza', 'pina_C'];
 // The order of the eight bets in a play's "apuesta".
 const kBetOrder = ['karuvel', 'sandia', 'uva', 'pera', 'manzana', 'limon', 'pina', 'cereza'];
-const kDoubleUpsToComplete = 6;
+// The machine counts a double-up run from 1 and completes it when the count reaches 6: on the fifth win.
+const kDoubleUpsToComplete = 5;
 const kMonthNames = ['ENERO', 'FEBRERO', 'MARZO', 'ABRIL', 'MAYO', 'JUNIO', 'JULIO', 'AGOSTO', 'SEPTIEMBRE',
   'OCTUBRE', 'NOVIEMBRE', 'DICIEMBRE'];
 
@@ -243,7 +244,8 @@ class Demo {
 
   // A double-up recorded: it stakes the prize up on the play it names ("idJugada"; the last play when
   // it names none this server knows), as this server knows it; a win pays twice that (the one that
-  // completes the run rounded up to the next hundred), a lost one gives it back on the lucky chance (7).
+  // completes the run rounded up to the next hundred), a lost one gives it back on the lucky chance (7)
+  // and keeps the run.
   settleDouble(record, data) {
     const entry = this.machineCredit(field(record, 'idMaquina'));
     if (entry.desconocido) return;
@@ -265,9 +267,10 @@ class Demo {
       up.ganadas += 1;
       if (up.ganadas === kDoubleUpsToComplete) result = (Math.floor(result / 100) + 1) * 100;
     } else if (Number(drawn.sorteo_oportunidad) === 7) {
-      result = stake;
+      result = stake; // and the run goes on
+    } else {
+      up.ganadas = 0;
     }
-    if (!wins) up.ganadas = 0;
     entry.credito += result - stake;
     up.premio = result;
   }

@@ -239,6 +239,33 @@ test('demo: a double-up sent late for an earlier play stakes that play\'s prize,
   }
 });
 
+test('demo: a double-up run completes on its fifth win, rounded up, and a lost one on the lucky chance keeps it', async (t) => {
+  const server = await startServer(['--demo']);
+  t.after(server.stop);
+  const credit = async () => (await server.control('demo/credit', { idMaquina: '7' })).maquina;
+  await server.control('demo/draws', { draws: [{ rebote_misterioso: 0, duplicado_karuvel: 0, sorteo_final_sr: 19, valores_multiplicadores: [2, 0] }] });
+  await call(server, 'addJugada', { refMaq: 'p1', idMaquina: '7', apuesta: JSON.stringify(['0', '0', '0', '3', '0', '0', '0', '0']) });
+  const double = (ref, sorteo_doblado, sorteo_oportunidad = '3') =>
+    server.control('script', {
+      endpoint: 'addJugadaDoblado',
+      replies: [{ kind: 'json', value: { response: '1', data: { sorteos: { sorteo_doblado, sorteo_oportunidad } } } }],
+    }).then(() => call(server, 'addJugadaDoblado', { refMaq: ref, idMaquina: '7', apuesta: '["0","1"]' }));
+  // the draw, the chance number, and the prize up after it (the credit moves with it)
+  const steps = [
+    ['2', '3', 240],
+    ['1', '7', 240],
+    ['3', '3', 480],
+    ['2', '3', 960],
+    ['2', '3', 1920],
+    ['2', '3', 3900], // the fifth win: 3840 up to the next hundred
+  ];
+  for (const [i, [sorteo, oportunidad, premio]] of steps.entries()) {
+    await double(`d${i}`, sorteo, oportunidad);
+    const now = await credit();
+    assert.deepEqual([now.premio, now.credito], [premio, premio - 3], `double-up ${i + 1}`);
+  }
+});
+
 test('demo: with a state file a restarted server keeps its plays, credits, wallets and request log', async (t) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'standin-state-'));
   t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
