@@ -466,15 +466,20 @@ TEST_F(RecoveryIntegrationTest, ADoubleUpRefusedForAnUpdateOffersToQuitOrUpdate)
 // the earlier double-up first, on its own prize and choice: found on the server, its draw (2: high
 // wins) pays 240 for the 120; never received, it goes again as it went and then pays. Only then does
 // the press's own double-up go out, under a reference of its own; its draw (0: low wins) doubles the 80.
+// A refused look-up shows the popup with the light held, and "Reintentar" asks again.
 TEST_F(RecoveryIntegrationTest, ADoubleUpLeftOutByAnEndedAppIsSettledOnItsOwnPrizeBeforeTheNextGoesOut) {
     struct Caso {
         const char* nombre;
         bool registrado;  // the server recorded the earlier double-up
+        bool consultaRechazada;  // the look-up is refused once: the popup, then "Reintentar"
     };
     const CarpetaDeDatos datosApp("karuvel-doblado-perdido-");
     const std::filesystem::path& carpeta = datosApp.ruta;
     int minuto = 20;
-    for (const Caso& c : {Caso{"the double-up recorded", true}, Caso{"the double-up never reached the server", false}}) {
+    const Caso casos[] = {{"the double-up recorded", true, false},
+                          {"the double-up never reached the server", false, false},
+                          {"the look-up refused once, then the double-up found", true, true}};
+    for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         std::filesystem::remove_all(carpeta);
         std::filesystem::create_directories(carpeta);
@@ -504,14 +509,29 @@ TEST_F(RecoveryIntegrationTest, ADoubleUpLeftOutByAnEndedAppIsSettledOnItsOwnPri
         if (!c.registrado) respuestas.push_back(StandInReply::Ok(Doblado("2")));
         respuestas.push_back(StandInReply::Ok(Doblado("0")));
         server.Script("addJugadaDoblado", respuestas);
+        if (c.consultaRechazada)
+            server.Script("verificacionJugadaDoblado", {StandInReply::Refuse("error", {{"msg", "Sin respuesta"}}), StandInReply::Default()});
         ASSERT_TRUE(m->ui.Press("Canvas/controles/img_menor"));
+        if (c.consultaRechazada) {
+            // As for the press's own double-up: the light holds while the popup is up, nothing goes out.
+            EsperarPopup("the refused look-up's popup");
+            EXPECT_EQ(m->Texto(kMensaje), "Sin respuesta");
+            EXPECT_EQ(m->Texto(kIzquierdo), "Cancelar");
+            EXPECT_EQ(m->Texto(kDerecho), "Reintentar");
+            const int lampara = LamparaDoblar();
+            m->ui.AdvanceSeconds(1.0);
+            EXPECT_EQ(LamparaDoblar(), lampara);
+            EXPECT_TRUE(server.Requests("addJugadaDoblado").empty());
+            EXPECT_EQ(m->credito->creditoVirtual, 97 + kPremioPera - 2) << "nothing settled yet";
+            m->ui.Click(kDerecho);
+        }
         ASSERT_TRUE(m->Esperar([&] { return m->credito->premioGanado == 160 && !mayorMenor()->coroutineLedDoblar.IsRunning(); },
                                "the new double-up's win"));
         EXPECT_EQ(LamparaDoblar(), 0);
 
         const auto verificaciones = server.Requests("verificacionJugadaDoblado");
-        ASSERT_EQ(verificaciones.size(), 1u);
-        EXPECT_EQ(verificaciones[0].Field("refMaq"), referencia);
+        ASSERT_EQ(verificaciones.size(), c.consultaRechazada ? 2u : 1u);
+        for (const auto& v : verificaciones) EXPECT_EQ(v.Field("refMaq"), referencia);
         const auto doblados = server.Requests("addJugadaDoblado");
         ASSERT_EQ(doblados.size(), c.registrado ? 1u : 2u);
         if (!c.registrado) {
