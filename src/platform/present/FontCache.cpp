@@ -3,8 +3,13 @@
 #include "platform/engine/Log.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine::present {
 
@@ -106,6 +111,53 @@ std::vector<FontCache::Span> FontCache::InkSpans(const SDL_Surface& image) {
     return spans;
 }
 
+namespace {
+
+// One pixel of the renderer's blend. Two channels to a multiply, 16 bits apart; each share is below
+// 255 and the sum of the two shares of a channel below 256, so nothing spills into its neighbour.
+inline std::uint32_t BlendPixel(std::uint32_t sp, std::uint32_t dp) {
+    const std::uint32_t a = sp >> 24;
+    if (a == 0) return dp;
+    if (a == 255) return sp;
+    const std::uint32_t na = 255 - a;
+    const std::uint32_t rb = ((sp & 0xff00ffu) * a >> 8 & 0xff00ffu) + ((dp & 0xff00ffu) * na >> 8 & 0xff00ffu);
+    const std::uint32_t ag = (((sp >> 8 & 0xffu) | 0xff0000u) * a >> 8 & 0xff00ffu) + ((dp >> 8 & 0xff00ffu) * na >> 8 & 0xff00ffu);
+    return ag << 8 | rb;
+}
+
+// n pixels of s over d, the same bytes as BlendPixel: four at a time in 16-bit lanes, the clear and
+// the opaque pixels picked afterwards rather than branched on (text's edges mix all three).
+void BlendStretch(const std::uint32_t* s, std::uint32_t* d, int n) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi32(255);
+    const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i max16 = _mm_set1_epi16(255);
+    for (; n >= 4; n -= 4, s += 4, d += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i a = _mm_srli_epi32(sp, 24);
+        const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));  // a in both words of each pixel
+        const __m128i aLo = _mm_shuffle_epi32(a2, _MM_SHUFFLE(1, 1, 0, 0));
+        const __m128i aHi = _mm_shuffle_epi32(a2, _MM_SHUFFLE(3, 3, 2, 2));
+        // The source's alpha byte counts as 255: the target alpha takes a * 255 / 256.
+        const __m128i s255 = _mm_or_si128(sp, alphaByte);
+        const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s255, zero), aLo), 8),
+                                         _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), _mm_sub_epi16(max16, aLo)), 8));
+        const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s255, zero), aHi), 8),
+                                         _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), _mm_sub_epi16(max16, aHi)), 8));
+        const __m128i mixed = _mm_packus_epi16(lo, hi);
+        const __m128i clear = _mm_cmpeq_epi32(a, zero), opaque = _mm_cmpeq_epi32(a, full);
+        const __m128i keep = _mm_or_si128(clear, opaque);
+        const __m128i picked = _mm_or_si128(_mm_and_si128(clear, dp), _mm_and_si128(opaque, sp));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_andnot_si128(keep, mixed), picked));
+    }
+#endif
+    for (; n > 0; --n, ++s, ++d) *d = BlendPixel(*s, *d);
+}
+
+}  // namespace
+
 void FontCache::Blend(const Run& run, SDL_Surface& target, int x, int y, const SDL_Rect& bounds) {
     const SDL_Surface& src = *run.surface;
     const int left = std::max(bounds.x, x), right = std::min(bounds.x + bounds.w, x + src.w);
@@ -120,20 +172,7 @@ void FontCache::Blend(const Run& run, SDL_Surface& target, int x, int y, const S
         if (from >= to) continue;
         const auto* s = reinterpret_cast<const std::uint32_t*>(srcBase + static_cast<std::size_t>(span.row) * static_cast<std::size_t>(src.pitch)) - x;
         auto* d = reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::size_t>(ty) * static_cast<std::size_t>(target.pitch));
-        for (int tx = from; tx < to; ++tx) {
-            const std::uint32_t sp = s[tx], a = sp >> 24;
-            if (a == 0) continue;
-            if (a == 255) {
-                d[tx] = sp;
-                continue;
-            }
-            // Two channels to a multiply, 16 bits apart; each share is below 255 and the sum of the
-            // two shares of a channel below 256, so nothing spills into its neighbour.
-            const std::uint32_t dp = d[tx], na = 255 - a;
-            const std::uint32_t rb = ((sp & 0xff00ffu) * a >> 8 & 0xff00ffu) + ((dp & 0xff00ffu) * na >> 8 & 0xff00ffu);
-            const std::uint32_t ag = (((sp >> 8 & 0xffu) | 0xff0000u) * a >> 8 & 0xff00ffu) + ((dp >> 8 & 0xff00ffu) * na >> 8 & 0xff00ffu);
-            d[tx] = ag << 8 | rb;
-        }
+        BlendStretch(s + from, d + from, to - from);
     }
 }
 

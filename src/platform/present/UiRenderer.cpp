@@ -184,10 +184,17 @@ void UiRenderer::DrawFrame(int width, int height) {
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_width = width;
     m_height = height;
-    m_clearPending = true;
     m_clips.clear();
     m_openLists.clear();
     m_textBytes = 0;
+    if (m_frameSurface) {
+        // The screen's background: held like any opaque fill, so that what is drawn over it is not
+        // written twice.
+        const Color c = PlaceholderArt::Controls().screenClear;
+        const std::uint32_t solid = 0xff000000u | static_cast<std::uint32_t>(Byte(c.r)) << 16 |
+                                    static_cast<std::uint32_t>(Byte(c.g)) << 8 | Byte(c.b);
+        WriteSolid({0, 0, m_frameSurface->w, m_frameSurface->h}, solid);
+    }
     const std::vector<ui::Canvas*> canvases = ui::Canvas::RootCanvases();
     std::vector<View> views;
     views.reserve(canvases.size());
@@ -195,7 +202,7 @@ void UiRenderer::DrawFrame(int width, int height) {
         canvas->Refresh();  // the screen may have changed size since its last LateUpdate
         views.push_back({canvas->scaleFactor(), static_cast<float>(height)});
     }
-    FindCover(canvases, views);
+    if (m_shortcuts) FindCover(canvases, views);
     View last;
     for (std::size_t i = 0; i < canvases.size(); ++i) {
         if (views[i].scale <= 0) continue;
@@ -205,8 +212,8 @@ void UiRenderer::DrawFrame(int width, int height) {
     m_cover = nullptr;
     m_coverPath.clear();
     if (!m_openLists.empty()) DrawOpenLists(last);
-    ClearIfPending();
     DrawAdvertOverlay();
+    WriteHeldFills();
     SDL_RenderFlush(m_renderer);
     EndFrame();
 }
@@ -445,7 +452,7 @@ void UiRenderer::DrawRawImage(const ui::RawImage& raw, const Quad& quad) {
     }
     const SDL_Color vc{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
     const ui::Rect uv = raw.uvRect;
-    ClearIfPending();
+    WriteHeldFills();
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (quad.axisAligned) {
         // An upright picture is a plain copy: the software renderer's triangle path crashes on
@@ -569,7 +576,7 @@ void UiRenderer::DrawDropdown(ui::Dropdown& dropdown, const ui::RectTransform& r
     const float cx = b.x + b.w - b.h * 0.5f, cy = b.y + b.h * 0.5f;
     const SDL_Color ac{Byte(art.dropdownArrow.r), Byte(art.dropdownArrow.g), Byte(art.dropdownArrow.b), 255};
     SDL_Vertex tri[3] = {{{cx - s, cy - s / 2}, ac, {0, 0}}, {{cx + s, cy - s / 2}, ac, {0, 0}}, {{cx, cy + s / 2}, ac, {0, 0}}};
-    ClearIfPending();
+    WriteHeldFills();
     SDL_RenderGeometry(m_renderer, nullptr, tri, 3, nullptr, 0);
 
     if (!dropdown.isExpanded() || dropdown.options().empty()) return;
@@ -603,25 +610,23 @@ void UiRenderer::DrawOpenLists(const View& view) {
     }
 }
 
-void UiRenderer::ClearIfPending() {
-    if (!m_clearPending) return;
-    m_clearPending = false;
-    if (!m_frameSurface) return;
-    const Color c = PlaceholderArt::Controls().screenClear;
-    const std::uint32_t solid = 0xff000000u | static_cast<std::uint32_t>(Byte(c.r)) << 16 |
-                                static_cast<std::uint32_t>(Byte(c.g)) << 8 | Byte(c.b);
+void UiRenderer::WriteHeldFills() {
+    if (m_frameSurface) m_held.FlushAll(*m_frameSurface);
+}
+
+void UiRenderer::WriteSolid(const SDL_Rect& r, std::uint32_t solid) {
+    if (m_shortcuts) {
+        m_held.Fill(*m_frameSurface, r, solid);
+        return;
+    }
     auto* base = static_cast<std::uint8_t*>(m_frameSurface->pixels);
-    for (int row = 0; row < m_frameSurface->h; ++row)
-        std::fill_n(reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(row) * static_cast<size_t>(m_frameSurface->pitch)),
-                    m_frameSurface->w, solid);
+    for (int row = r.y; row < r.y + r.h; ++row)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(row) * static_cast<size_t>(m_frameSurface->pitch)) + r.x,
+                    r.w, solid);
 }
 
 void UiRenderer::FillRect(const SDL_FRect& r, Color c) {
     if (!Visible(c) || r.w <= 0 || r.h <= 0) return;
-    const bool coversFrame = c.a >= 0.998f && m_clips.empty() && r.x <= 0 && r.y <= 0 &&
-                             r.x + r.w >= static_cast<float>(m_width) && r.y + r.h >= static_cast<float>(m_height);
-    if (coversFrame) m_clearPending = false;
-    ClearIfPending();
     const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
     WriteFill(x0, y0, static_cast<int>(std::lround(r.x + r.w)) - x0, static_cast<int>(std::lround(r.y + r.h)) - y0, c);
 }
@@ -652,13 +657,14 @@ void UiRenderer::Write(int x, int y, int w, int h, Color c, const std::uint8_t* 
     const std::uint32_t alpha = Byte(c.a);
     const std::uint32_t cr = Byte(c.r), cg = Byte(c.g), cb = Byte(c.b);
     const std::uint32_t solid = 0xff000000u | cr << 16 | cg << 8 | cb;
+    if (!mask && alpha >= 255) {
+        WriteSolid(r, solid);
+        return;
+    }
+    if (m_shortcuts) m_held.Flush(*m_frameSurface, r);
     auto* base = static_cast<std::uint8_t*>(m_frameSurface->pixels);
     for (int row = r.y; row < r.y + r.h; ++row) {
         auto* p = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(row) * static_cast<size_t>(m_frameSurface->pitch));
-        if (!mask && alpha >= 255) {
-            std::fill_n(p + r.x, r.w, solid);
-            continue;
-        }
         const std::uint8_t* m = mask ? mask + static_cast<size_t>(my + row - y) * static_cast<size_t>(maskWidth) + (mx - x) : nullptr;
         for (int col = r.x; col < r.x + r.w; ++col) {
             const std::uint32_t a = m ? m[col] * alpha / 255 : alpha;
@@ -686,7 +692,6 @@ void UiRenderer::FillRounded(const SDL_FRect& box, float radius, Color c) {
         return;
     }
     if (!Visible(c)) return;
-    ClearIfPending();
     WriteFill(x + r, y, w - 2 * r, h, c);
     WriteFill(x, y + r, r, h - 2 * r, c);
     WriteFill(x + w - r, y + r, r, h - 2 * r, c);
@@ -702,7 +707,6 @@ void UiRenderer::FillEllipse(const SDL_FRect& r, Color c) {
     const int w = std::max(1, static_cast<int>(std::lround(r.x + r.w)) - x), h = std::max(1, static_cast<int>(std::lround(r.y + r.h)) - y);
     const std::vector<std::uint8_t>* mask = ShapeMask(w, h);
     if (!mask) return;
-    ClearIfPending();
     WriteMask(*mask, w, 0, 0, x, y, w, h, c);
 }
 
@@ -735,7 +739,7 @@ void UiRenderer::FillQuad(const Quad& q, Color c) {
 
 void UiRenderer::FillFan(const Quad& q, const std::vector<SDL_FPoint>& unit, Color c) {
     if (!Visible(c) || unit.size() < 3) return;
-    ClearIfPending();
+    WriteHeldFills();
     const SDL_Color vc{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
     // Unit (u right, v up) to pixels through the quad's corners: lower-left + u * bottom + v * left side.
     const SDL_FPoint o = q.p[0];
@@ -764,8 +768,12 @@ void UiRenderer::DrawLabel(const std::string& text, const SDL_FRect& box, float 
 void UiRenderer::DrawRun(const std::string& text, int pixelSize, bool bold, Color c, float x, float y) {
     const FontCache::Run* run = m_fonts.RunImage(text, pixelSize, bold, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
     if (!run || !m_frameSurface) return;
-    ClearIfPending();
-    FontCache::Blend(*run, *m_frameSurface, static_cast<int>(std::round(x)), static_cast<int>(std::round(y)), WriteBounds());
+    const int left = static_cast<int>(std::round(x)), top = static_cast<int>(std::round(y));
+    const SDL_Rect bounds = WriteBounds();
+    const SDL_Rect area{left, top, run->surface->w, run->surface->h};
+    SDL_Rect under{};
+    if (m_shortcuts && SDL_IntersectRect(&area, &bounds, &under)) m_held.Flush(*m_frameSurface, under);
+    FontCache::Blend(*run, *m_frameSurface, left, top, bounds);
 }
 
 void UiRenderer::PushClip(const SDL_FRect& r) {

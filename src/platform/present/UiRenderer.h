@@ -17,6 +17,7 @@
 
 #include "platform/engine/Ref.h"
 #include "platform/present/FontCache.h"
+#include "platform/present/HeldFills.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Rect.h"
 
@@ -67,6 +68,9 @@ public:
     const std::vector<OpenList>& openLists() const { return m_openLists; }
     // Bytes of label text the last frame laid out and drew (what can be seen of each label).
     std::size_t textBytesLastFrame() const { return m_textBytes; }
+    // The shortcuts that leave out work a frame's pixels do not show; on by default. Off draws the long
+    // way round, for checking them against it.
+    void SetShortcuts(bool on) { m_shortcuts = on; }
 
     // The laid-out width of a text in canvas units with real font metrics (the Text measure hook).
     static float MeasureText(FontCache& fonts, const ui::Text& text);
@@ -106,9 +110,11 @@ private:
     void DrawLabel(const std::string& text, const SDL_FRect& box, float pixelSize, bool bold, ui::Color c, int align);
     void DrawRun(const std::string& text, int pixelSize, bool bold, ui::Color c, float x, float y);
 
-    // The clear is put off until the first drawing, and left out when that is an opaque fill of the
-    // whole frame (a screen background): a full-frame fill is a large part of a frame's cost.
-    void ClearIfPending();
+    // Large opaque fills are held (HeldFills) until something is blended over them or drawn through
+    // SDL's renderer, which needs them all written first.
+    void WriteHeldFills();
+    // An opaque box of `solid` pixels already cut to the frame and clip.
+    void WriteSolid(const SDL_Rect& r, std::uint32_t solid);
     void PushClip(const SDL_FRect& r);
     void PopClip();
     // The frame cut by the current clip, in pixels.
@@ -140,7 +146,10 @@ private:
         std::uint64_t lastUsed{0};
     };
     std::map<std::pair<int, int>, ShapeEntry> m_shapes;
-    bool m_clearPending{false};
+    HeldFills m_held;
+    // Off: every object drawn and every fill written at once, in order, the long way that the
+    // shortcuts (what a cover hides, held fills) must match byte for byte.
+    bool m_shortcuts{true};
     // The last opaque full-frame fill of the frame, and the objects down to it, while it is ahead.
     GameObject* m_cover{nullptr};
     std::vector<GameObject*> m_coverPath;

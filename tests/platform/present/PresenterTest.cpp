@@ -9,6 +9,8 @@
 #include "platform/present/FontCache.h"
 #include "platform/present/PlaceholderArt.h"
 #include "platform/present/Presenter.h"
+#include "platform/present/UiRenderer.h"
+#include "platform/ui/ScrollRect.h"
 #include "support/Harness.h"
 
 #include <SDL.h>
@@ -19,6 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -316,6 +320,76 @@ TEST_F(PresenterTest, AFullScreenPanelHidesWhatIsBelowOnlyWhenItIsOpaqueAndUprig
     const auto row = presenter.openLists()[0].rows[1];
     EXPECT_TRUE(ShowsColour(presenter.Frame(), {row.x + 4, row.center().y}, engine::present::PlaceholderArt::Controls().listBack,
                             "list row"));
+}
+
+// A frame drawn by a renderer of its own onto a frame that starts as `start`, with or without the
+// shortcuts that leave out what cannot be seen.
+std::vector<std::uint32_t> DrawnFrame(bool shortcuts, std::uint32_t start) {
+    constexpr int kW = 1080, kH = 1920;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
+    auto* first = static_cast<std::uint32_t*>(frame->pixels);
+    std::fill_n(first, static_cast<size_t>(frame->pitch / 4 * kH), start);
+    engine::present::FontCache fonts;
+    EXPECT_TRUE(fonts.Open());
+    {
+        engine::present::UiRenderer ui(renderer, frame, fonts);
+        ui.SetShortcuts(shortcuts);
+        ui.DrawFrame(kW, kH);
+    }
+    std::vector<std::uint32_t> pixels(first, first + static_cast<size_t>(frame->pitch / 4 * kH));
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(frame);
+    return pixels;
+}
+
+// Leaving out what a screen-wide panel hides and writing each pixel of overlapping opaque boxes once
+// give the very bytes of drawing everything in order: a panel whose boxes overlap, hold labels, run
+// off the screen, sit under a translucent box and inside a scroll view, over the demo's controls
+// (rounded and round shapes, a dropdown's arrow drawn by SDL, a clipped list).
+TEST_F(PresenterTest, ShortcutsDrawTheSameBytesAsDrawingEverything) {
+    auto* panel = GameObject::Create("Cubierta", h.Get("Canvas"));
+    karuvel::Layout::Stretch(panel);
+    auto* fill = demo::AddImage(panel, Color::FromBytes(10, 90, 30));
+    auto box = [&](const char* name, GameObject* parent, float x, float y, float w, float hgt, Color c, std::string sprite = "") {
+        auto* go = GameObject::Create(name, parent);
+        karuvel::Layout::PlaceFromTop(go, x, y, w, hgt);
+        demo::AddImage(go, c, std::move(sprite));
+        return go;
+    };
+    auto* a = box("A", panel, 60, 200, 960, 300, Color::FromBytes(200, 40, 40));
+    demo::AddText(a, "sobre la caja", 48);
+    box("B", panel, 500, 400, 400, 300, Color::FromBytes(40, 40, 200));
+    box("Encima", panel, 30, 450, 300, 120, Color(1, 1, 1, 0.5f));
+    box("Fuera", panel, 900, 1700, 400, 400, Color::FromBytes(90, 90, 20));
+    box("Redonda", panel, 100, 800, 300, 200, Color::FromBytes(250, 250, 250), "cereza");
+    box("Moneda", panel, 500, 800, 200, 200, Color::FromBytes(250, 250, 250), "coco");
+    auto* label = GameObject::Create("Texto", panel);
+    karuvel::Layout::PlaceFromTop(label, 100, 1100, 800, 80);
+    demo::AddText(label, "sobre el panel <b>y más</b>", 40);
+    auto* list = box("Lista", panel, 100, 1300, 500, 200, Color::FromBytes(30, 30, 30));
+    list->AddComponent<engine::ui::ScrollRect>();
+    box("Fila", list, -50, 150, 300, 200, Color::FromBytes(0, 200, 200));
+
+    struct Case {
+        const char* name;
+        bool panel;
+        float alpha;
+    };
+    const Case cases[] = {{"the demo alone", false, 1}, {"an opaque panel", true, 1}, {"a translucent panel", true, 0.6f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->SetActive(c.panel);
+        fill->color.a = c.alpha;
+        h.Step();
+        const auto longWay = DrawnFrame(false, 0);
+        const auto shortcuts = DrawnFrame(true, 0x12345678u);
+        long differing = 0;
+        for (size_t i = 0; i < longWay.size(); ++i)
+            if (longWay[i] != shortcuts[i] && differing++ < 3)
+                ADD_FAILURE() << "pixel " << i % 1080 << "," << i / 1080 << std::hex << ": " << longWay[i] << " against " << shortcuts[i];
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(PresenterTest, TypingEditsTheFocusedFieldAndKeysGiveEngineCodes) {

@@ -44,13 +44,14 @@ void ExpectSameBytes(SDL_Surface& a, SDL_Surface& b) {
 }
 
 // Every alpha against every source and target value of a channel, and every alpha against every
-// target alpha: the red channel runs through all of them, green and blue carry other values.
+// target alpha: the red channel runs through all of them, green and blue carry other values. The
+// alpha changes from pixel to pixel along a row, so that pixels blended side by side differ.
 TEST(TextBlend, WritesTheRenderersBytesForEveryAlphaSourceAndTarget) {
     constexpr int kSide = 1024;  // a tile holds 16 alphas x 256 sources x 256 targets
     for (int tile = 0; tile < 16; ++tile) {
         SurfacePtr image = NewImage(kSide, kSide), byRenderer = NewImage(kSide, kSide), ours = NewImage(kSide, kSide);
         for (int i = 0; i < kSide * kSide; ++i) {
-            const std::uint32_t a = static_cast<std::uint32_t>(tile * 16 + (i >> 16)), s = (i >> 8) & 255, d = i & 255;
+            const std::uint32_t a = static_cast<std::uint32_t>(tile * 16 + (i & 15)), s = (i >> 4) & 255, d = (i >> 12) & 255;
             Row(*image, i / kSide)[i % kSide] = a << 24 | s << 16 | (s ^ 0x5a) << 8 | (255 - s);
             Row(*byRenderer, i / kSide)[i % kSide] = d << 24 | d << 16 | (d ^ 0xa5) << 8 | (255 - d);
         }
