@@ -32,6 +32,11 @@ std::int32_t Entero(const engine::Ref<engine::ui::InputField>& campo) {
     return error == std::errc{} && fin == texto.data() + texto.size() ? valor : 0;
 }
 
+// Nothing staked, no last play to repeat and no prize to collect: pressing play would start nothing.
+bool NadaQueJugar(const multiplicador* mult, const creditoPremio* cp) {
+    return mult && mult->totalapuesta == 0 && mult->sumaArray == 0 && !(cp && cp->premioGanado >= 1);
+}
+
 void Etiqueta(const engine::Ref<engine::GameObject>& boton, const char* texto) {
     if (auto* text = boton ? boton->GetComponentInChildren<engine::ui::Text>(true) : nullptr) text->text = texto;
 }
@@ -77,6 +82,14 @@ void Management_game::Guardar_cambios() {
 
 void Management_game::Juego_Bucleado() {
     if (!config || !config->modeDebug) return;
+    // The loop's own top-up opens the play so that this step presses it and the last play's bets go
+    // again. Before any play there are none: the bets the loop could not place without credit go on
+    // now, and when there is still nothing to play (the loop switched off meanwhile, or no bets drawn
+    // at this step) no play is open, so none is left waiting for a press that would start nothing.
+    if (!isFinished && NadaQueJugar(refMultiplicador.Get(), refCreditoPremio.Get())) {
+        if (m_estadoBucle) ApuestaRandom();
+        if (NadaQueJugar(refMultiplicador.Get(), refCreditoPremio.Get())) isFinished = true;
+    }
     if (!isFinished && m_estadoBucle) Invoke("ComenzarJuego", 0.9f);
     Invoke("Comenzar_bucle", 1.3f);
 }
