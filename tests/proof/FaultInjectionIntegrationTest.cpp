@@ -440,6 +440,7 @@ private:
         m_server.Script("addJugadaDoblado", guion);
         const std::size_t verificaciones = m_server.Requests("verificacionJugadaDoblado").size();
         const std::size_t antes = m_server.Requests("addJugadaDoblado").size();
+        ++m_cifras.fallasDoblado[kNinguna];  // the new app's own, as its play above
         m->ui.Press(kMayor);
         ASSERT_TRUE(Esperar([&] {
             return m_server.Requests("verificacionJugadaDoblado").size() > verificaciones &&
