@@ -101,11 +101,15 @@ std::vector<FontCache::Span> FontCache::InkSpans(const SDL_Surface& image) {
     const auto* base = static_cast<const std::uint8_t*>(image.pixels);
     for (int row = 0; row < image.h; ++row) {
         const auto* p = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::size_t>(row) * static_cast<std::size_t>(image.pitch));
+        const std::size_t first = spans.size();
         for (int x = 0; x < image.w;) {
             while (x < image.w && (p[x] >> 24) == 0) ++x;
             const int start = x;
             while (x < image.w && (p[x] >> 24) != 0) ++x;
-            if (x > start) spans.push_back({row, start, x});
+            if (x <= start) continue;
+            // Short gaps cost less blended through than stepped over.
+            if (spans.size() > first && start - spans.back().x1 < kMinGap) spans.back().x1 = x;
+            else spans.push_back({row, start, x});
         }
     }
     return spans;
@@ -135,8 +139,15 @@ void BlendStretch(const std::uint32_t* s, std::uint32_t* d, int n) {
     const __m128i max16 = _mm_set1_epi16(255);
     for (; n >= 4; n -= 4, s += 4, d += 4) {
         const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
         const __m128i a = _mm_srli_epi32(sp, 24);
+        const __m128i clear = _mm_cmpeq_epi32(a, zero), opaque = _mm_cmpeq_epi32(a, full);
+        // Four clear pixels (between letters) or four opaque ones (inside large letters) are common.
+        if (_mm_movemask_epi8(clear) == 0xffff) continue;
+        if (_mm_movemask_epi8(opaque) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), sp);
+            continue;
+        }
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
         const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));  // a in both words of each pixel
         const __m128i aLo = _mm_shuffle_epi32(a2, _MM_SHUFFLE(1, 1, 0, 0));
         const __m128i aHi = _mm_shuffle_epi32(a2, _MM_SHUFFLE(3, 3, 2, 2));
@@ -147,7 +158,6 @@ void BlendStretch(const std::uint32_t* s, std::uint32_t* d, int n) {
         const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s255, zero), aHi), 8),
                                          _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), _mm_sub_epi16(max16, aHi)), 8));
         const __m128i mixed = _mm_packus_epi16(lo, hi);
-        const __m128i clear = _mm_cmpeq_epi32(a, zero), opaque = _mm_cmpeq_epi32(a, full);
         const __m128i keep = _mm_or_si128(clear, opaque);
         const __m128i picked = _mm_or_si128(_mm_and_si128(clear, dp), _mm_and_si128(opaque, sp));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_andnot_si128(keep, mixed), picked));
@@ -165,6 +175,9 @@ void FontCache::Blend(const Run& run, SDL_Surface& target, int x, int y, const S
     if (left >= right || top >= bottom) return;
     const auto* srcBase = static_cast<const std::uint8_t*>(src.pixels);
     auto* dstBase = static_cast<std::uint8_t*>(target.pixels);
+    // A stretch is blended in whole steps of four where the image and the bounds have room: past its
+    // end the image is clear for at least kMinGap pixels, and clear pixels leave the target be.
+    const int room = std::min(x + src.w, right);
     for (const Span& span : run.spans) {
         const int ty = y + span.row;
         if (ty < top || ty >= bottom) continue;
@@ -172,7 +185,8 @@ void FontCache::Blend(const Run& run, SDL_Surface& target, int x, int y, const S
         if (from >= to) continue;
         const auto* s = reinterpret_cast<const std::uint32_t*>(srcBase + static_cast<std::size_t>(span.row) * static_cast<std::size_t>(src.pitch)) - x;
         auto* d = reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::size_t>(ty) * static_cast<std::size_t>(target.pitch));
-        BlendStretch(s + from, d + from, to - from);
+        const int steps = (to - from + 3) & ~3;
+        BlendStretch(s + from, d + from, from + steps <= room ? steps : to - from);
     }
 }
 

@@ -50,7 +50,9 @@ public:
         std::vector<Span> spans;
     };
 
-    // The stretches of an ARGB8888 image whose alpha is not zero.
+    // The stretches of an ARGB8888 image that hold ink (alpha not zero), row by row, left to right;
+    // stretches less than kMinGap clear pixels apart are one (blending a clear pixel changes nothing).
+    static constexpr int kMinGap = 8;
     static std::vector<Span> InkSpans(const SDL_Surface& image);
     // Blends a run onto an ARGB8888 target with its top-left at (x, y), within `bounds`, with the very
     // bytes SDL's software renderer writes for a blended copy of the run (colour channels

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace engine::present {
 
@@ -258,48 +259,136 @@ bool UiRenderer::CoversFrame(const ui::Image& image, const ui::RectTransform& rt
            r.y + r.h >= static_cast<float>(m_height);
 }
 
+unsigned UiRenderer::KindOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    if (auto it = m_kinds.find(type); it != m_kinds.end()) return it->second;
+    const Component* p = &c;
+    unsigned kind = 0;
+    if (dynamic_cast<const ui::RectTransform*>(p)) kind |= kRect;
+    if (dynamic_cast<const ui::Graphic*>(p)) kind |= kGraphic;
+    if (dynamic_cast<const ui::Image*>(p)) kind |= kImage;
+    if (dynamic_cast<const ui::RawImage*>(p)) kind |= kRawImage;
+    if (dynamic_cast<const ui::Text*>(p)) kind |= kText;
+    if (dynamic_cast<const ui::Toggle*>(p)) kind |= kToggle;
+    if (dynamic_cast<const ui::Slider*>(p)) kind |= kSlider;
+    if (dynamic_cast<const ui::InputField*>(p)) kind |= kInputField;
+    if (dynamic_cast<const ui::Dropdown*>(p)) kind |= kDropdown;
+    if (dynamic_cast<const ui::ScrollRect*>(p)) kind |= kScroll;
+    m_kinds.emplace(type, kind);
+    return kind;
+}
+
 // A full-screen opaque panel (a wallet, a menu) hides all that was drawn before it: the last one in
-// drawing order is found first, and what comes before it is left undrawn. An open dropdown draws its
-// list over everything at the end of the frame, so the search stops at the first open one.
+// drawing order is found, and what comes before it is left undrawn. The search runs backwards from
+// the end of the drawing order (children before their parent, last sibling first), so it usually
+// looks only at what is drawn anyway. An open dropdown draws its list over everything at the end of
+// the frame, so a cover counts only before the first open one: with one open, the search goes
+// forwards and stops there.
 void UiRenderer::FindCover(const std::vector<ui::Canvas*>& canvases, const std::vector<View>& views) {
     m_cover = nullptr;
     m_coverPath.clear();
     std::vector<GameObject*> path;
-    bool stop = false;
-    auto visit = [&](auto&& self, GameObject* object, const View& view) -> void {
-        if (stop || !object->activeSelf() || object->isPendingRemoval()) return;
-        ui::RectTransform* rt = nullptr;
-        ui::Image* image = nullptr;
-        bool clipped = false;
+    // What the search needs of an object: its rect and first image, an open dropdown, a scroll clip.
+    struct Parts {
+        ui::RectTransform* rt{nullptr};
+        ui::Image* image{nullptr};
+        bool openDropdown{false};
+        bool clipped{false};
+    };
+    auto partsOf = [&](GameObject* object) {
+        Parts parts;
         for (int i = 0, n = object->componentCount(); i < n; ++i) {
             Component* c = object->GetComponentAt(i);
             if (!c->IsAlive()) continue;
-            if (auto* r = dynamic_cast<ui::RectTransform*>(c)) {
-                if (!rt) rt = r;
-            } else if (auto* im = dynamic_cast<ui::Image*>(c)) {
-                if (!image) image = im;
-            } else if (auto* d = dynamic_cast<ui::Dropdown*>(c); d && d->enabled() && d->isExpanded()) {
-                stop = true;
-            } else if (auto* scroll = dynamic_cast<ui::ScrollRect*>(c); scroll && scroll->enabled()) {
-                clipped = true;
+            const unsigned kind = KindOf(*c);
+            if (kind & kRect) {
+                if (!parts.rt) parts.rt = static_cast<ui::RectTransform*>(c);
+            } else if (kind & kImage) {
+                if (!parts.image) parts.image = static_cast<ui::Image*>(c);
+            } else if (auto* d = kind & kDropdown ? static_cast<ui::Dropdown*>(c) : nullptr; d && d->enabled() && d->isExpanded()) {
+                parts.openDropdown = true;
+            } else if (auto* scroll = kind & kScroll ? static_cast<ui::ScrollRect*>(c) : nullptr; scroll && scroll->enabled()) {
+                parts.clipped = true;
             }
         }
-        if (stop || !rt) {
-            clipped = false;  // only a rect's scroll view clips its children
-            if (stop) return;
+        if (!parts.rt) parts.clipped = false;  // only a rect's scroll view clips its children
+        return parts;
+    };
+    auto covers = [&](const Parts& parts, const View& view) {
+        return parts.image && parts.image->enabled() && CoversFrame(*parts.image, *parts.rt, view);
+    };
+    auto drawn = [](GameObject* object) { return object->activeSelf() && !object->isPendingRemoval(); };
+
+    bool openDropdown = false;
+    auto backwards = [&](auto&& self, GameObject* object, const View& view) -> bool {
+        if (openDropdown || !drawn(object)) return false;
+        const Parts parts = partsOf(object);
+        if (parts.openDropdown) {
+            openDropdown = true;
+            return false;
         }
         path.push_back(object);
-        if (image && image->enabled() && CoversFrame(*image, *rt, view)) {
+        // Nothing inside a scroll view's clip covers the frame.
+        if (!parts.clipped)
+            for (int i = object->childCount(); i-- > 0;)
+                if (self(self, object->GetChild(i), view)) return true;
+        if (openDropdown) return false;
+        if (parts.rt && covers(parts, view)) {
+            m_cover = object;
+            m_coverPath = path;
+            return true;
+        }
+        path.pop_back();
+        return false;
+    };
+    bool found = false;
+    for (std::size_t i = canvases.size(); i-- > 0 && !found && !openDropdown;)
+        if (views[i].scale > 0) found = backwards(backwards, canvases[i]->gameObject(), views[i]);
+    if (!found && !openDropdown) return;
+    if (found) {
+        // The cover counts if no open dropdown comes before it.
+        bool reached = false;
+        auto before = [&](auto&& self, GameObject* object) -> void {
+            if (reached || openDropdown || !drawn(object)) return;
+            if (object == m_cover) {
+                reached = true;
+                return;
+            }
+            const Parts parts = partsOf(object);
+            if (parts.openDropdown) {
+                openDropdown = true;
+                return;
+            }
+            if (!parts.clipped)
+                for (int i = 0; i < object->childCount(); ++i) self(self, object->GetChild(i));
+        };
+        for (std::size_t i = 0; i < canvases.size() && !reached && !openDropdown; ++i)
+            if (views[i].scale > 0) before(before, canvases[i]->gameObject());
+        if (!openDropdown) return;
+    }
+
+    m_cover = nullptr;
+    m_coverPath.clear();
+    path.clear();
+    bool stop = false;
+    auto forwards = [&](auto&& self, GameObject* object, const View& view) -> void {
+        if (stop || !drawn(object)) return;
+        const Parts parts = partsOf(object);
+        if (parts.openDropdown) {
+            stop = true;
+            return;
+        }
+        path.push_back(object);
+        if (parts.rt && covers(parts, view)) {
             m_cover = object;
             m_coverPath = path;
         }
-        // Nothing inside a scroll view's clip covers the frame.
-        if (!clipped)
+        if (!parts.clipped)
             for (int i = 0; i < object->childCount(); ++i) self(self, object->GetChild(i), view);
         path.pop_back();
     };
     for (std::size_t i = 0; i < canvases.size() && !stop; ++i)
-        if (views[i].scale > 0) visit(visit, canvases[i]->gameObject(), views[i]);
+        if (views[i].scale > 0) forwards(forwards, canvases[i]->gameObject(), views[i]);
 }
 
 void UiRenderer::DrawObject(GameObject* object, const View& view) {
@@ -314,24 +403,44 @@ void UiRenderer::DrawObject(GameObject* object, const View& view) {
             return;
         }
     }
-    ui::RectTransform* rt = object->GetComponent<ui::RectTransform>();
+    // The first live component of each kind, as GetComponent would find it.
+    ui::RectTransform* rt = nullptr;
+    ui::Toggle* toggle = nullptr;
+    ui::Slider* slider = nullptr;
+    ui::InputField* field = nullptr;
+    ui::Dropdown* dropdown = nullptr;
+    ui::ScrollRect* scroll = nullptr;
+    const int components = object->componentCount();
+    for (int i = 0; i < components; ++i) {
+        Component* c = object->GetComponentAt(i);
+        if (!c->IsAlive()) continue;
+        const unsigned kind = KindOf(*c);
+        if ((kind & kRect) && !rt) rt = static_cast<ui::RectTransform*>(c);
+        if ((kind & kToggle) && !toggle) toggle = static_cast<ui::Toggle*>(c);
+        if ((kind & kSlider) && !slider) slider = static_cast<ui::Slider*>(c);
+        if ((kind & kInputField) && !field) field = static_cast<ui::InputField*>(c);
+        if ((kind & kDropdown) && !dropdown) dropdown = static_cast<ui::Dropdown*>(c);
+        if ((kind & kScroll) && !scroll) scroll = static_cast<ui::ScrollRect*>(c);
+    }
     bool clipped = false;
     if (rt) {
         const Quad quad = QuadOf(*rt, view);
 
-        for (ui::Graphic* g : object->GetComponents<ui::Graphic>()) {
-            if (!g->enabled()) continue;
-            if (auto* image = dynamic_cast<ui::Image*>(g)) DrawImage(*image, quad, view);
-            else if (auto* raw = dynamic_cast<ui::RawImage*>(g)) DrawRawImage(*raw, quad);
-            else if (auto* text = dynamic_cast<ui::Text*>(g)) DrawText(*text, *rt, view);
+        for (int i = 0; i < components; ++i) {
+            Component* c = object->GetComponentAt(i);
+            if (!c->IsAlive()) continue;
+            const unsigned kind = KindOf(*c);
+            if (!(kind & kGraphic) || !static_cast<ui::Graphic*>(c)->enabled()) continue;
+            if (kind & kImage) DrawImage(*static_cast<ui::Image*>(c), quad, view);
+            else if (kind & kRawImage) DrawRawImage(*static_cast<ui::RawImage*>(c), quad);
+            else if (kind & kText) DrawText(*static_cast<ui::Text*>(c), *rt, view);
         }
-        if (auto* toggle = object->GetComponent<ui::Toggle>(); toggle && toggle->enabled()) DrawToggle(*toggle, quad);
-        if (auto* slider = object->GetComponent<ui::Slider>(); slider && slider->enabled()) DrawSlider(*slider, quad);
-        if (auto* field = object->GetComponent<ui::InputField>(); field && field->enabled()) DrawInputField(*field, quad);
-        if (auto* dropdown = object->GetComponent<ui::Dropdown>(); dropdown && dropdown->enabled())
-            DrawDropdown(*dropdown, *rt, quad, view);
+        if (toggle && toggle->enabled()) DrawToggle(*toggle, quad);
+        if (slider && slider->enabled()) DrawSlider(*slider, quad);
+        if (field && field->enabled()) DrawInputField(*field, quad);
+        if (dropdown && dropdown->enabled()) DrawDropdown(*dropdown, *rt, quad, view);
 
-        if (auto* scroll = object->GetComponent<ui::ScrollRect>(); scroll && scroll->enabled()) {
+        if (scroll && scroll->enabled()) {
             ui::RectTransform* port = scroll->viewport ? scroll->viewport.Get() : rt;
             const ui::Rect r = port->WorldRect();
             const SDL_FPoint a = ToPixels({r.x, r.yMax()}, view.scale, view.height);

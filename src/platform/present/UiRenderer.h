@@ -28,10 +28,12 @@
 #include <utility>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
+class Component;
 class GameObject;
 }
 namespace engine::ui {
@@ -87,6 +89,22 @@ private:
     };
     struct TextureEntry;
 
+    // What the drawing looks for in a component, by its class: worked out once a class, as a
+    // dynamic_cast of every component of every object to each kind was a large part of a frame.
+    enum Kind : unsigned {
+        kRect = 1u << 0,
+        kGraphic = 1u << 1,
+        kImage = 1u << 2,
+        kRawImage = 1u << 3,
+        kText = 1u << 4,
+        kToggle = 1u << 5,
+        kSlider = 1u << 6,
+        kInputField = 1u << 7,
+        kDropdown = 1u << 8,
+        kScroll = 1u << 9,
+    };
+    unsigned KindOf(const Component& c);
+
     static Quad QuadOf(const ui::RectTransform& rt, const View& view);
     bool CoversFrame(const ui::Image& image, const ui::RectTransform& rt, const View& view) const;
     void FindCover(const std::vector<ui::Canvas*>& canvases, const std::vector<View>& views);
@@ -140,6 +158,7 @@ private:
     std::vector<SDL_Rect> m_clips;
     std::vector<OpenList> m_openLists;
     std::unordered_map<const ui::Texture*, std::unique_ptr<TextureEntry>> m_textures;
+    std::unordered_map<const std::type_info*, unsigned> m_kinds;
     std::uint64_t m_frame{0};
     struct ShapeEntry {
         std::vector<std::uint8_t> coverage;

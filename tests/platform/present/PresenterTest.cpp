@@ -375,12 +375,18 @@ TEST_F(PresenterTest, ShortcutsDrawTheSameBytesAsDrawingEverything) {
         const char* name;
         bool panel;
         float alpha;
+        bool openDropdown;
     };
-    const Case cases[] = {{"the demo alone", false, 1}, {"an opaque panel", true, 1}, {"a translucent panel", true, 0.6f}};
+    const Case cases[] = {{"the demo alone", false, 1, false},
+                          {"an opaque panel", true, 1, false},
+                          {"a translucent panel", true, 0.6f, false},
+                          {"an opaque panel over an open dropdown", true, 1, true}};
+    auto* dropdown = h.GetComponent<engine::ui::Dropdown>("Canvas/Dropdown");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         panel->SetActive(c.panel);
         fill->color.a = c.alpha;
+        if (c.openDropdown) dropdown->Show();
         h.Step();
         const auto longWay = DrawnFrame(false, 0);
         const auto shortcuts = DrawnFrame(true, 0x12345678u);
