@@ -27,7 +27,11 @@
 
 namespace {
 
-constexpr int kMinutes = 10;
+// KARUVEL_BENCH_MINUTES=N plays N game minutes instead (to see whether a figure levels off).
+int Minutes() {
+    const char* n = std::getenv("KARUVEL_BENCH_MINUTES");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 10;
+}
 // Frames of 1/20 s of game time: each one is drawn at 1080 x 1920, and drawing 60 a second would
 // take the run past ten minutes of real time on a loaded machine.
 constexpr double kFrameSeconds = 1.0 / 20;
@@ -55,8 +59,9 @@ void BM_TenMinutesAutomaticPlay(benchmark::State& state) {
             state.SkipWithError("the machine scene did not compose");
             return;
         }
-        // The loop tops the machine up by 2,000,000 at a time from the session client's wallet (the
-        // demo keeps a client it has not seen sign in as player "cliente<id>"): one for ten minutes.
+        // The machine starts without credit: the loop tops it up by 2,000,000 at a time from the session
+        // client's wallet (the demo keeps a client it has not seen sign in as player "cliente<id>"), one
+        // top-up for ten minutes.
         server.Control("demo/player", {{"ci", "cliente" + std::to_string(m.datos->idCliente)}, {"saldo", 1e12}});
         // The harness keeps every log line for a test; here the lines would only pile up.
         const bool verbose = std::getenv("KARUVEL_BENCH_VERBOSE") != nullptr;
@@ -67,18 +72,6 @@ void BM_TenMinutesAutomaticPlay(benchmark::State& state) {
             state.SkipWithError("the presenter did not start");
             return;
         }
-        // The first credit, moved from the wallet before the loop starts: the loop re-stakes the last
-        // play's bets after its own top-ups, and at the start there is no last play.
-        m.servidor->StartPost_Transferencia_bille_juego(2000000, karuvel::test::kCiUsuario,
-                                                        std::to_string(m.datos->idCuenta), "carga");
-        for (int i = 0; i < 20000 && m.credito->creditoVirtual == 0; ++i) {
-            m.ui.Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        if (m.credito->creditoVirtual == 0) {
-            state.SkipWithError("the first credit did not come from the wallet");
-            return;
-        }
         // The tester's panel: two on the pear every play, as many plays as the run lasts.
         m.juego->inp_cant_jugadas->SetText("1000000");
         m.juego->inp_rang_jugadas->SetText("1");
@@ -86,7 +79,8 @@ void BM_TenMinutesAutomaticPlay(benchmark::State& state) {
         m.juego->Eventos_Debug("aplicar");
         m.juego->Eventos_Debug("bucle");
         m.juego->Juego_Bucleado();
-        for (int minute = 0; minute < kMinutes; ++minute) {
+        const int minutes = Minutes();
+        for (int minute = 0; minute < minutes; ++minute) {
             double floor = 0;
             for (int frame = 0; frame < kFramesPerMinute; ++frame) {
                 m.ui.Step();
@@ -117,6 +111,10 @@ void BM_TenMinutesAutomaticPlay(benchmark::State& state) {
         plays = server.Requests("addJugada").size();
         topUps = server.Requests("tranBilleteraMaquina").size();
         presenter.Stop();
+        if (plays == 0) {
+            state.SkipWithError(topUps == 0 ? "the loop asked for no credit" : "the loop did not play");
+            return;
+        }
     }
     if (rss.empty()) return;
     for (std::size_t i = 0; i < rss.size(); ++i) state.counters["rss_MB_min" + std::to_string(i + 1)] = rss[i];
