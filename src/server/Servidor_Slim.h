@@ -371,11 +371,16 @@ private:
                                     std::int32_t ayuda, std::int32_t oportunidad) const;
     void EnviarDobladoDeLaRonda(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
                                 std::int32_t ayuda, std::int32_t oportunidad);
-    // `aplicar` settles its reply; `reintentar` is the failure popup's "Reintentar".
-    engine::Routine PostAddDoblado(DobladoEnviado doblado, std::function<void(const Json&)> aplicar, Accion reintentar);
+    // `aplicar` settles its reply; `reintentar` is the failure popup's "Reintentar"; `pausar` (may be
+    // empty) holds what runs while the popup is up.
+    engine::Routine PostAddDoblado(DobladoEnviado doblado, std::function<void(const Json&)> aplicar, Accion reintentar,
+                                   std::function<void(bool)> pausar);
+    // Holds (true) or resumes the double-up light, for the popups of a double-up press.
+    std::function<void(bool)> PausaLuzDoblado();
     // A double-up that an earlier run left unanswered: looked up and settled on what it went out with
-    // (sent again with it when the server never got it); then `continuar`.
-    void StartDobladoAnterior(DobladoEnviado doblado, Accion continuar);
+    // (sent again with it when the server never got it); then `continuar`. `pausar` as for PostAddDoblado:
+    // the light of the press that meets it.
+    void StartDobladoAnterior(DobladoEnviado doblado, Accion continuar, std::function<void(bool)> pausar);
     void LiquidarDobladoAnterior(const Json& data, const DobladoEnviado& doblado);
     std::string m_ultimaReferenciaDoblado;  // the last double-up reference this run made
     engine::Routine VerificacionJugadaDoblado(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,

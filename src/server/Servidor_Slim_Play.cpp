@@ -201,6 +201,23 @@ void Servidor_Slim::OcultarPopupMonedero() {
 }
 
 void Servidor_Slim::StartAddJugada(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda) {
+    // A double-up that an ended app left unanswered went out before this press (no double-up can follow
+    // a play still unanswered), so it is settled first: the credit is the server's again before this
+    // play reports it. Until a press settles it the credit still holds that double-up's stake.
+    const std::string referenciaDoblado = ReferenciaGuardada(true);
+    if (!referenciaDoblado.empty()) {
+        if (auto anterior = LeerDobladoGuardado(referenciaDoblado)) {
+            engine::Ref<Servidor_Slim> self(this);
+            // Nothing is held while its popups are up, as for the lost play's own check below.
+            StartDobladoAnterior(
+                *anterior,
+                [self, apuestas, total, ayuda] {
+                    if (self) self->StartAddJugada(apuestas, total, ayuda);
+                },
+                {});
+            return;
+        }
+    }
     // A reference still stored is a play whose answer never arrived, perhaps in an earlier run: the
     // server may have recorded and charged it, so it is settled (or found missing) before anything
     // new goes out; sending now would overwrite the reference and lose that play.
@@ -408,29 +425,26 @@ void Servidor_Slim::StartVerificacionJugadaDoblado(ApuestaDoblado apuesta, std::
         [self, apuesta, credito, ayudaDoblado, ayuda, oportunidad] {
             if (self) self->EnviarDobladoDeLaRonda(apuesta, credito, ayudaDoblado, ayuda, oportunidad);
         },
-        [self](bool pausa) {
-            if (self && self->mayorMenor) self->mayorMenor->Parar_Jugada_d(pausa ? Estado::Apagado : Estado::Encendido);
-        }));
+        PausaLuzDoblado()));
 }
 
-void Servidor_Slim::StartDobladoAnterior(DobladoEnviado doblado, Accion continuar) {
+void Servidor_Slim::StartDobladoAnterior(DobladoEnviado doblado, Accion continuar, std::function<void(bool)> pausar) {
     engine::Ref<Servidor_Slim> self(this);
     auto aplicar = [self, doblado, continuar](const Json& datos) {
         if (!self) return;
         self->LiquidarDobladoAnterior(datos, doblado);
         if (continuar) continuar();
     };
-    auto reintentar = [self, doblado, continuar] {
-        if (self) self->StartDobladoAnterior(doblado, continuar);
+    auto reintentar = [self, doblado, continuar, pausar] {
+        if (self) self->StartDobladoAnterior(doblado, continuar, pausar);
     };
     StartRoutine(Verificacion(
         "verificacionJugadaDoblado", ReferenciaGuardada(true), aplicar,
-        [self, doblado, aplicar, reintentar] {
-            if (self) self->IeaddJugadaDoblado = self->StartRoutine(self->PostAddDoblado(doblado, aplicar, reintentar));
+        [self, doblado, aplicar, reintentar, pausar] {
+            if (self)
+                self->IeaddJugadaDoblado = self->StartRoutine(self->PostAddDoblado(doblado, aplicar, reintentar, pausar));
         },
-        [self](bool pausa) {
-            if (self && self->mayorMenor) self->mayorMenor->Parar_Jugada_d(pausa ? Estado::Apagado : Estado::Encendido);
-        }));
+        pausar));
 }
 engine::Routine Servidor_Slim::Verificacion(std::string endpoint, std::string referencia,
                                             std::function<void(const Json&)> aplicar, Accion reenviar,
@@ -535,9 +549,12 @@ void Servidor_Slim::StartPostAddDoblado(ApuestaDoblado apuesta, std::int32_t cre
         // so it is settled on its own, and the press's own double-up goes out after it.
         if (auto anterior = LeerDobladoGuardado(referencia)) {
             engine::Ref<Servidor_Slim> self(this);
-            StartDobladoAnterior(*anterior, [self, apuesta, credito, ayudaDoblado, ayuda, oportunidad] {
-                if (self) self->StartPostAddDoblado(apuesta, credito, ayudaDoblado, ayuda, oportunidad);
-            });
+            StartDobladoAnterior(
+                *anterior,
+                [self, apuesta, credito, ayudaDoblado, ayuda, oportunidad] {
+                    if (self) self->StartPostAddDoblado(apuesta, credito, ayudaDoblado, ayuda, oportunidad);
+                },
+                PausaLuzDoblado());
             return;
         }
         StartVerificacionJugadaDoblado(std::move(apuesta), credito, ayudaDoblado, ayuda, oportunidad);
@@ -566,14 +583,22 @@ void Servidor_Slim::EnviarDobladoDeLaRonda(ApuestaDoblado apuesta, std::int32_t 
         },
         [self, apuesta, credito, ayudaDoblado, ayuda, oportunidad] {
             if (self) self->StartVerificacionJugadaDoblado(apuesta, credito, ayudaDoblado, ayuda, oportunidad);
-        }));
+        },
+        PausaLuzDoblado()));
+}
+
+std::function<void(bool)> Servidor_Slim::PausaLuzDoblado() {
+    engine::Ref<Servidor_Slim> self(this);
+    return [self](bool pausa) {
+        if (self && self->mayorMenor) self->mayorMenor->Parar_Jugada_d(pausa ? Estado::Apagado : Estado::Encendido);
+    };
 }
 
 engine::Routine Servidor_Slim::PostAddDoblado(DobladoEnviado doblado, std::function<void(const Json&)> aplicar,
-                                              Accion reintentar) {
+                                              Accion reintentar, std::function<void(bool)> pausar) {
     engine::Ref<Servidor_Slim> self(this);
-    auto pausarLuz = [self](bool pausa) {
-        if (self && self->mayorMenor) self->mayorMenor->Parar_Jugada_d(pausa ? Estado::Apagado : Estado::Encendido);
+    auto pausarLuz = [pausar](bool pausa) {
+        if (pausar) pausar(pausa);
     };
     auto popup = std::make_shared<PopupPeticion>();
     popup->t_btn = {"Cancelar", "Reintentar"};

@@ -117,7 +117,11 @@ protected:
     void GanarParaDoblar(int apuesta = 3, int lastid = 301) {
         server.Script("addJugada", {StandInReply::Ok(Jugada(kPanelPera, 2, lastid))});
         JugarPera(apuesta);
-        EsperarPremio(40 * apuesta);
+        OfrecerDoblado(40 * apuesta);
+    }
+    // Once the won play has settled: the double-up offered.
+    void OfrecerDoblado(int premio) {
+        EsperarPremio(premio);
         m->ui.AdvanceSeconds(1.6);
         ASSERT_EQ(m->ui.TriggerListenerState(kMayor, 0), 2);
         mayorMenor()->contenedorAyuda = 5;
@@ -462,23 +466,31 @@ TEST_F(RecoveryIntegrationTest, ADoubleUpRefusedForAnUpdateOffersToQuitOrUpdate)
 }
 
 // An app ends while its double-up (high on the 120 of play 311) is out; the next app starts with the
-// credit the machine had, that prize among it, wins 80 on play 312 and chooses low. Its press settles
-// the earlier double-up first, on its own prize and choice: found on the server, its draw (2: high
-// wins) pays 240 for the 120; never received, it goes again as it went and then pays. Only then does
-// the press's own double-up go out, under a reference of its own; its draw (0: low wins) doubles the 80.
-// A refused look-up shows the popup with the light held, and "Reintentar" asks again.
-TEST_F(RecoveryIntegrationTest, ADoubleUpLeftOutByAnEndedAppIsSettledOnItsOwnPrizeBeforeTheNextGoesOut) {
+// credit the machine had, that prize among it, wins 80 on play 312 and doubles it up, choosing low.
+// The earlier double-up is settled first, on its own prize and choice, at the next press of either
+// kind: found on the server, its draw (2: high wins) pays 240 for the 120; never received, it goes
+// again as it went and then pays. Only then does the press's own request go out: the play, which
+// reports the settled credit, or the double-up, under a reference of its own; its draw (0: low wins)
+// doubles the 80. A refused look-up shows the popup (with the double-up light held at a double-up
+// press), nothing goes out, and "Reintentar" asks again. After an app end the next press is a play
+// press; a double-up press meets a stored double-up only when something skipped that, so those cases
+// put the stored one back after the new app's play.
+TEST_F(RecoveryIntegrationTest, ADoubleUpLeftOutByAnEndedAppIsSettledOnItsOwnPrizeAtTheNextPress) {
     struct Caso {
         const char* nombre;
-        bool registrado;  // the server recorded the earlier double-up
+        bool registrado;         // the server recorded the earlier double-up
         bool consultaRechazada;  // the look-up is refused once: the popup, then "Reintentar"
+        bool alJugar;            // met by the next play press (else by the next double-up press)
     };
     const CarpetaDeDatos datosApp("karuvel-doblado-perdido-");
     const std::filesystem::path& carpeta = datosApp.ruta;
     int minuto = 20;
-    const Caso casos[] = {{"the double-up recorded", true, false},
-                          {"the double-up never reached the server", false, false},
-                          {"the look-up refused once, then the double-up found", true, true}};
+    const Caso casos[] = {{"a play press, the double-up recorded", true, false, true},
+                          {"a play press, the double-up never reached the server", false, false, true},
+                          {"a play press, the look-up refused once", true, true, true},
+                          {"a double-up press, the double-up recorded", true, false, false},
+                          {"a double-up press, the double-up never reached the server", false, false, false},
+                          {"a double-up press, the look-up refused once", true, true, false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         std::filesystem::remove_all(carpeta);
@@ -503,28 +515,64 @@ TEST_F(RecoveryIntegrationTest, ADoubleUpLeftOutByAnEndedAppIsSettledOnItsOwnPri
         engine::LocalTime::SetNow({2026, 12, 27, 9, minuto - 1, 37});  // later: references of their own
         EXPECT_EQ(m->datos->refMaqJuegoDoblado, referencia) << "the reference outlives the app";
         server.ClearRequests();
-        GanarParaDoblar(2, 312);
-        ASSERT_EQ(m->credito->creditoVirtual, 97 + kPremioPera - 2);
         std::vector<StandInReply> respuestas;
         if (!c.registrado) respuestas.push_back(StandInReply::Ok(Doblado("2")));
         respuestas.push_back(StandInReply::Ok(Doblado("0")));
         server.Script("addJugadaDoblado", respuestas);
-        if (c.consultaRechazada)
+        auto rechazarConsulta = [&] {
+            if (!c.consultaRechazada) return;
             server.Script("verificacionJugadaDoblado", {StandInReply::Refuse("error", {{"msg", "Sin respuesta"}}), StandInReply::Default()});
-        ASSERT_TRUE(m->ui.Press("Canvas/controles/img_menor"));
-        if (c.consultaRechazada) {
-            // As for the press's own double-up: the light holds while the popup is up, nothing goes out.
+        };
+        // Until the look-up answers nothing goes out and nothing is settled; then "Reintentar".
+        auto consultaRechazada = [&](const char* pulsado) {
             EsperarPopup("the refused look-up's popup");
             EXPECT_EQ(m->Texto(kMensaje), "Sin respuesta");
             EXPECT_EQ(m->Texto(kIzquierdo), "Cancelar");
             EXPECT_EQ(m->Texto(kDerecho), "Reintentar");
+            // At a double-up press, as for its own double-up, the light holds while the popup is up.
             const int lampara = LamparaDoblar();
             m->ui.AdvanceSeconds(1.0);
-            EXPECT_EQ(LamparaDoblar(), lampara);
+            if (!c.alJugar) {
+                EXPECT_EQ(LamparaDoblar(), lampara);
+            }
+            EXPECT_TRUE(server.Requests(pulsado).empty()) << pulsado;
             EXPECT_TRUE(server.Requests("addJugadaDoblado").empty());
             EXPECT_EQ(m->credito->creditoVirtual, 97 + kPremioPera - 2) << "nothing settled yet";
             m->ui.Click(kDerecho);
+        };
+
+        if (c.alJugar) {
+            server.Script("addJugada", {StandInReply::Ok(Jugada(kPanelPera, 2, 312))});
+            rechazarConsulta();
+            JugarPera(2);
+            EXPECT_EQ(m->credito->creditoVirtual, 97 + kPremioPera - 2) << "at the press: its stake charged, nothing else";
+            if (c.consultaRechazada) consultaRechazada("addJugada");
+            OfrecerDoblado(80);
+            EXPECT_FALSE(mayorMenor()->coroutineLedDoblar.IsRunning()) << "a play press has no double-up light to run";
+            // The play went out once the earlier double-up was settled, and reported that credit.
+            const auto jugadas = server.Requests("addJugada");
+            ASSERT_EQ(jugadas.size(), 1u);
+            EXPECT_EQ(jugadas[0].Field("apuestaTotal"), "2");
+            EXPECT_EQ(jugadas[0].Field("apuesta"), R"(["0","0","0","2","0","0","0","0"])");
+            EXPECT_EQ(jugadas[0].Field("creditoMaquinaLocal"), std::to_string(97 + 2 * kPremioPera));
+            EXPECT_EQ(m->credito->creditoVirtual, 97 + 2 * kPremioPera - 2);
+            EXPECT_EQ(m->datos->creditoMaquina - 100, CreditoServidor(server, *m) - servidorAntes)
+                << "after the new app's first play the machine's credit is the server's";
+            EXPECT_EQ(m->datos->refMaqJuegoDoblado, "");
+        } else {
+            const std::string guardado = engine::PlayerPrefs::GetString("apuestasJuegoDoblado");
+            ASSERT_NE(guardado, "");
+            engine::PlayerPrefs::SetString("refMaqJuegoDoblado", "");
+            m->datos->refMaqJuegoDoblado.clear();
+            GanarParaDoblar(2, 312);
+            engine::PlayerPrefs::SetString("apuestasJuegoDoblado", guardado);
+            engine::PlayerPrefs::SetString("refMaqJuegoDoblado", referencia);
+            m->datos->refMaqJuegoDoblado = referencia;
+            ASSERT_EQ(m->credito->creditoVirtual, 97 + kPremioPera - 2);
         }
+        rechazarConsulta();
+        ASSERT_TRUE(m->ui.Press("Canvas/controles/img_menor"));
+        if (!c.alJugar && c.consultaRechazada) consultaRechazada("addJugadaDoblado");
         ASSERT_TRUE(m->Esperar([&] { return m->credito->premioGanado == 160 && !mayorMenor()->coroutineLedDoblar.IsRunning(); },
                                "the new double-up's win"));
         EXPECT_EQ(LamparaDoblar(), 0);
@@ -541,6 +589,11 @@ TEST_F(RecoveryIntegrationTest, ADoubleUpLeftOutByAnEndedAppIsSettledOnItsOwnPri
                                       "sorteoAyuda", "nSorteoOportunidad"})
                 EXPECT_EQ(otraVez.Field(campo), perdido.Field(campo)) << campo << " as the lost request had it";
         }
+        // On the server, in the order sent: the look-up, the earlier double-up sent again when it was
+        // missing, then the press's own request.
+        const auto pulsada = c.alJugar ? server.Requests("addJugada").at(0) : doblados.back();
+        EXPECT_LT(verificaciones.back().seq, doblados.front().seq);
+        EXPECT_LT((c.registrado ? verificaciones.back() : doblados.front()).seq, pulsada.seq);
         // The press's own double-up, sent once the earlier one was settled: 240 for the 120 at stake.
         const auto& nuevo = doblados.back();
         EXPECT_NE(nuevo.Field("refMaq"), referencia);
