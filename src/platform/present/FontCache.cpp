@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -89,11 +90,45 @@ const FontCache::Run* FontCache::RunImage(const std::string& text, int pixelSize
         surface = converted;
     }
     Entry entry;
-    entry.run.surface = surface;
+    entry.run = RunOf(surface);
     entry.lastUsed = m_frame;
-    entry.run.spans = InkSpans(*surface);
     m_runBytes += BytesOf(entry);
     return &m_runs.emplace(std::move(key), std::move(entry)).first->second.run;
+}
+
+FontCache::Run FontCache::RunOf(SDL_Surface* image) {
+    Run run;
+    run.surface = image;
+    run.spans = InkSpans(*image);
+    const auto* base = static_cast<const std::uint8_t*>(image->pixels);
+    auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(base + static_cast<std::size_t>(y) * static_cast<std::size_t>(image->pitch)); };
+    bool first = true;
+    run.oneColour = true;
+    for (const Span& span : run.spans)
+        for (int x = span.x0; x < span.x1 && run.oneColour; ++x) {
+            const std::uint32_t p = row(span.row)[x];
+            if ((p >> 24) == 0) continue;
+            if (first) run.rgb = p & 0xffffffu;
+            first = false;
+            run.oneColour = (p & 0xffffffu) == run.rgb;
+        }
+    if (!run.oneColour) return run;
+    for (Span& span : run.spans) {
+        span.offset = static_cast<int>(run.alpha.size());
+        for (int x = span.x0; x < span.x1; ++x) run.alpha.push_back(static_cast<std::uint8_t>(row(span.row)[x] >> 24));
+        run.alpha.resize(run.alpha.size() + static_cast<std::size_t>((4 - (span.x1 - span.x0) % 4) % 4), 0);
+    }
+    int length = 0;
+    for (const Span& span : run.spans) {
+        if (!run.lines.empty() && run.lines.back().row == span.row) {
+            length += span.x1 - run.lines.back().x1;
+            run.lines.back().x1 = span.x1;
+        } else {
+            run.lines.push_back({span.row, span.x0, span.x1, length});
+            length += span.x1 - span.x0;
+        }
+    }
+    return run;
 }
 
 std::vector<FontCache::Span> FontCache::InkSpans(const SDL_Surface& image) {
@@ -129,25 +164,51 @@ inline std::uint32_t BlendPixel(std::uint32_t sp, std::uint32_t dp) {
     return ag << 8 | rb;
 }
 
-// n pixels of s over d, the same bytes as BlendPixel: four at a time in 16-bit lanes, the clear and
-// the opaque pixels picked afterwards rather than branched on (text's edges mix all three).
-void BlendStretch(const std::uint32_t* s, std::uint32_t* d, int n) {
+// Where the source pixels come from: whole ARGB pixels, or one colour with an alpha each.
+struct WholePixels {
+    const std::uint32_t* s;
+    std::uint32_t At(int i) const { return s[i]; }
+#if defined(__SSE2__)
+    __m128i Four(int i) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)); }
+#endif
+};
+struct OneColour {
+    const std::uint8_t* a;
+    std::uint32_t rgb;
+    std::uint32_t At(int i) const { return static_cast<std::uint32_t>(a[i]) << 24 | rgb; }
+#if defined(__SSE2__)
+    __m128i Four(int i) const {
+        std::int32_t four;
+        std::memcpy(&four, a + i, sizeof four);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alpha = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero);
+        return _mm_or_si128(_mm_slli_epi32(alpha, 24), _mm_set1_epi32(static_cast<int>(rgb)));
+    }
+#endif
+};
+
+// n pixels of the source over d, the same bytes as BlendPixel: four at a time in 16-bit lanes, the
+// clear and the opaque pixels picked afterwards rather than branched on (text's edges mix all three).
+template <typename Source>
+void BlendStretch(const Source& src, std::uint32_t* d, int n) {
+    int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi32(255);
     const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xff000000u));
     const __m128i max16 = _mm_set1_epi16(255);
-    for (; n >= 4; n -= 4, s += 4, d += 4) {
-        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sp = src.Four(i);
         const __m128i a = _mm_srli_epi32(sp, 24);
         const __m128i clear = _mm_cmpeq_epi32(a, zero), opaque = _mm_cmpeq_epi32(a, full);
         // Four clear pixels (between letters) or four opaque ones (inside large letters) are common.
         if (_mm_movemask_epi8(clear) == 0xffff) continue;
+        auto* to = reinterpret_cast<__m128i*>(d + i);
         if (_mm_movemask_epi8(opaque) == 0xffff) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), sp);
+            _mm_storeu_si128(to, sp);
             continue;
         }
-        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i dp = _mm_loadu_si128(to);
         const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));  // a in both words of each pixel
         const __m128i aLo = _mm_shuffle_epi32(a2, _MM_SHUFFLE(1, 1, 0, 0));
         const __m128i aHi = _mm_shuffle_epi32(a2, _MM_SHUFFLE(3, 3, 2, 2));
@@ -160,13 +221,53 @@ void BlendStretch(const std::uint32_t* s, std::uint32_t* d, int n) {
         const __m128i mixed = _mm_packus_epi16(lo, hi);
         const __m128i keep = _mm_or_si128(clear, opaque);
         const __m128i picked = _mm_or_si128(_mm_and_si128(clear, dp), _mm_and_si128(opaque, sp));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_andnot_si128(keep, mixed), picked));
+        _mm_storeu_si128(to, _mm_or_si128(_mm_andnot_si128(keep, mixed), picked));
     }
 #endif
-    for (; n > 0; --n, ++s, ++d) *d = BlendPixel(*s, *d);
+    for (; i < n; ++i) d[i] = BlendPixel(src.At(i), d[i]);
 }
 
 }  // namespace
+
+bool FontCache::CopyBlendedOver(const Run& run, std::uint8_t* dstBase, int pitch, int x, int y, int left, int right, int top,
+                                int bottom) {
+    auto forEach = [&](auto&& fn) {
+        for (const Span& line : run.lines) {
+            const int ty = y + line.row;
+            if (ty < top || ty >= bottom) continue;
+            const int from = std::max(x + line.x0, left), to = std::min(x + line.x1, right);
+            if (from >= to) continue;
+            auto* d = reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::size_t>(ty) * static_cast<std::size_t>(pitch));
+            fn(line, d + from, from - (x + line.x0), to - from);
+        }
+    };
+    // Whether every target pixel the lines cover holds one value.
+    bool any = false;
+    std::uint32_t plain = 0, differs = 0;
+    forEach([&](const Span&, const std::uint32_t* d, int, int n) {
+        if (!any) plain = d[0];
+        any = true;
+        std::uint32_t bits = 0;  // kept apart from `differs`, which d might alias
+        for (int i = 0; i < n; ++i) bits |= d[i] ^ plain;
+        differs |= bits;
+    });
+    if (!any || differs != 0) return false;
+    if (!run.hasOver || run.over != plain) {
+        const Span* line = run.lines.data();
+        run.blendedOver.assign(run.lines.empty() ? 0 : static_cast<std::size_t>(run.lines.back().offset + run.lines.back().x1 - run.lines.back().x0), plain);
+        for (const Span& span : run.spans) {
+            while (line->row != span.row) ++line;
+            BlendStretch(OneColour{run.alpha.data() + span.offset, run.rgb}, run.blendedOver.data() + line->offset + (span.x0 - line->x0),
+                         span.x1 - span.x0);
+        }
+        run.hasOver = true;
+        run.over = plain;
+    }
+    forEach([&](const Span& line, std::uint32_t* d, int skipped, int n) {
+        std::memcpy(d, run.blendedOver.data() + line.offset + skipped, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+    });
+    return true;
+}
 
 void FontCache::Blend(const Run& run, SDL_Surface& target, int x, int y, const SDL_Rect& bounds) {
     const SDL_Surface& src = *run.surface;
@@ -175,24 +276,33 @@ void FontCache::Blend(const Run& run, SDL_Surface& target, int x, int y, const S
     if (left >= right || top >= bottom) return;
     const auto* srcBase = static_cast<const std::uint8_t*>(src.pixels);
     auto* dstBase = static_cast<std::uint8_t*>(target.pixels);
+    if (run.oneColour && CopyBlendedOver(run, dstBase, target.pitch, x, y, left, right, top, bottom)) return;
     // A stretch is blended in whole steps of four where the image and the bounds have room: past its
-    // end the image is clear for at least kMinGap pixels, and clear pixels leave the target be.
-    const int room = std::min(x + src.w, right);
+    // end the image is clear for at least kMinGap pixels (and the alpha padded with clear ones), and
+    // clear pixels leave the target be.
     for (const Span& span : run.spans) {
         const int ty = y + span.row;
         if (ty < top || ty >= bottom) continue;
         const int from = std::max(x + span.x0, left), to = std::min(x + span.x1, right);
         if (from >= to) continue;
-        const auto* s = reinterpret_cast<const std::uint32_t*>(srcBase + static_cast<std::size_t>(span.row) * static_cast<std::size_t>(src.pitch)) - x;
-        auto* d = reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::size_t>(ty) * static_cast<std::size_t>(target.pitch));
-        const int steps = (to - from + 3) & ~3;
-        BlendStretch(s + from, d + from, from + steps <= room ? steps : to - from);
+        auto* d = reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::size_t>(ty) * static_cast<std::size_t>(target.pitch)) + from;
+        const int skipped = from - (x + span.x0), steps = (to - from + 3) & ~3;
+        if (run.oneColour) {
+            const int padded = (span.x1 - span.x0 + 3) & ~3;
+            const int n = from + steps <= right && skipped + steps <= padded ? steps : to - from;
+            BlendStretch(OneColour{run.alpha.data() + span.offset + skipped, run.rgb}, d, n);
+        } else {
+            const auto* s = reinterpret_cast<const std::uint32_t*>(srcBase + static_cast<std::size_t>(span.row) * static_cast<std::size_t>(src.pitch)) + span.x0 + skipped;
+            BlendStretch(WholePixels{s}, d, from + steps <= right ? steps : to - from);
+        }
     }
 }
 
 std::size_t FontCache::BytesOf(const Entry& e) {
     return static_cast<std::size_t>(e.run.surface->pitch) * static_cast<std::size_t>(e.run.surface->h) +
-           e.run.spans.size() * sizeof(Span);
+           (e.run.spans.size() + e.run.lines.size()) * sizeof(Span) + e.run.alpha.size() +
+           // room for blendedOver, which fills in later: a run's size stays what it was counted as
+           static_cast<std::size_t>(e.run.surface->w) * static_cast<std::size_t>(e.run.surface->h) * sizeof(std::uint32_t);
 }
 
 void FontCache::Evict(std::map<Key, Entry>::iterator it) {

@@ -39,16 +39,33 @@ public:
     int LineHeight(int pixelSize, bool bold);
 
     // A drawn run: its pixels (ARGB8888, the colour and its alpha drawn in) and, row by row, the
-    // stretches holding any ink, so that drawing it visits only those.
+    // stretches holding any ink, so that drawing it visits only those. A run whose ink is all of one
+    // colour (as the font draws it) also keeps just the alpha of its stretches, one after the other,
+    // each padded with clear pixels to a multiple of four: drawing reads a quarter of the bytes, in
+    // order.
     struct Span {
         int row;
         int x0;
-        int x1;  // one past the last inked pixel
+        int x1;          // one past the last inked pixel
+        int offset{0};   // where its alpha starts in Run::alpha
     };
     struct Run {
         SDL_Surface* surface{nullptr};
         std::vector<Span> spans;
+        bool oneColour{false};
+        std::uint32_t rgb{0};
+        std::vector<std::uint8_t> alpha;
+        // A text is mostly drawn over one plain colour, the same every frame: each row from its first
+        // to its last ink (`lines`, offsets into blendedOver) as last blended over a plain target of
+        // `over`, copied while it holds.
+        std::vector<Span> lines;
+        mutable bool hasOver{false};
+        mutable std::uint32_t over{0};
+        mutable std::vector<std::uint32_t> blendedOver;
     };
+    // A run of an ARGB8888 image (kept by the run, not owned): its stretches, and its alpha when its
+    // ink is all of one colour.
+    static Run RunOf(SDL_Surface* image);
 
     // The stretches of an ARGB8888 image that hold ink (alpha not zero), row by row, left to right;
     // stretches less than kMinGap clear pixels apart are one (blending a clear pixel changes nothing).
@@ -70,6 +87,10 @@ public:
     void DropTextures();
 
 private:
+    // Blend of a one-colour run over a target that is one plain value under all its ink: the
+    // stretches as blended over that value (worked out once for it). False when the target is not plain.
+    static bool CopyBlendedOver(const Run& run, std::uint8_t* dstBase, int pitch, int x, int y, int left, int right, int top, int bottom);
+
     struct Entry {
         Run run;
         std::uint64_t lastUsed{0};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -43,6 +44,15 @@ void ExpectSameBytes(SDL_Surface& a, SDL_Surface& b) {
     EXPECT_EQ(differing, 0);
 }
 
+// The whole of `image` blended at the origin by the renderer and by us, onto equal targets.
+void BlendWholeBothWays(SDL_Surface& image, SDL_Surface& byRenderer, SDL_Surface& ours, bool oneColour) {
+    RendererCopy(image, byRenderer, 0, 0, nullptr);
+    const FontCache::Run run = FontCache::RunOf(&image);
+    ASSERT_EQ(run.oneColour, oneColour);
+    FontCache::Blend(run, ours, 0, 0, {0, 0, image.w, image.h});
+    ExpectSameBytes(byRenderer, ours);
+}
+
 // Every alpha against every source and target value of a channel, and every alpha against every
 // target alpha: the red channel runs through all of them, green and blue carry other values. The
 // alpha changes from pixel to pixel along a row, so that pixels blended side by side differ.
@@ -56,40 +66,71 @@ TEST(TextBlend, WritesTheRenderersBytesForEveryAlphaSourceAndTarget) {
             Row(*byRenderer, i / kSide)[i % kSide] = d << 24 | d << 16 | (d ^ 0xa5) << 8 | (255 - d);
         }
         std::memcpy(ours->pixels, byRenderer->pixels, static_cast<size_t>(kSide) * static_cast<size_t>(ours->pitch));
-        RendererCopy(*image, *byRenderer, 0, 0, nullptr);
-        const FontCache::Run run{image.get(), FontCache::InkSpans(*image)};
-        FontCache::Blend(run, *ours, 0, 0, {0, 0, kSide, kSide});
         SCOPED_TRACE(tile);
-        ExpectSameBytes(*byRenderer, *ours);
+        BlendWholeBothWays(*image, *byRenderer, *ours, false);
+    }
+}
+
+// A run of one colour (as the font draws text) is blended from its alpha alone: every colour value
+// of a channel against every alpha and target value, alphas changing from pixel to pixel.
+TEST(TextBlend, ARunOfOneColourWritesTheRenderersBytesForEveryColourAlphaAndTarget) {
+    constexpr int kSide = 256;  // alpha across (in a shuffled order), target down
+    for (std::uint32_t c = 0; c < 256; ++c) {
+        SurfacePtr image = NewImage(kSide, kSide), byRenderer = NewImage(kSide, kSide), ours = NewImage(kSide, kSide);
+        const std::uint32_t rgb = c << 16 | (c ^ 0x5a) << 8 | (255 - c);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const auto a = static_cast<std::uint32_t>(x * 167) & 255, d = static_cast<std::uint32_t>(y);
+                Row(*image, y)[x] = a << 24 | rgb;
+                Row(*byRenderer, y)[x] = Row(*ours, y)[x] = d << 24 | d << 16 | (d ^ 0xa5) << 8 | (255 - d);
+            }
+        SCOPED_TRACE(c);
+        BlendWholeBothWays(*image, *byRenderer, *ours, true);
+        if (HasFailure()) return;
     }
 }
 
 // A run partly off the frame or cut by a clip, with clear gaps in its rows, lands where the
 // renderer puts it and nowhere else.
 TEST(TextBlend, PlacesAndClipsARunAsTheRendererDoes) {
-    SurfacePtr image = NewImage(23, 11);
-    for (int y = 0; y < image->h; ++y)
-        for (int x = 0; x < image->w; ++x) {
-            const std::uint32_t a = (x % 5 == 0 || y == 4) ? 0 : static_cast<std::uint32_t>((x * 37 + y * 91) % 256);
-            Row(*image, y)[x] = a << 24 | static_cast<std::uint32_t>(x * 11) << 16 | static_cast<std::uint32_t>(y * 23) << 8 | 0x40;
-        }
-    const FontCache::Run run{image.get(), FontCache::InkSpans(*image)};
-    struct Case {
-        int x, y;
-        SDL_Rect clip;
-    };
-    const SDL_Rect whole{0, 0, 40, 30};
-    const Case cases[] = {
-        {3, 2, whole}, {-7, -4, whole}, {30, 25, whole}, {5, 5, {9, 7, 6, 4}}, {5, 5, {0, 0, 5, 5}}, {-30, 0, whole},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " clip " << c.clip.x << "," << c.clip.y << " " << c.clip.w << "x" << c.clip.h);
-        SurfacePtr byRenderer = NewImage(whole.w, whole.h), ours = NewImage(whole.w, whole.h);
-        for (int y = 0; y < whole.h; ++y)
-            for (int x = 0; x < whole.w; ++x) Row(*byRenderer, y)[x] = Row(*ours, y)[x] = 0xff102030u + static_cast<std::uint32_t>(x * 3 + y);
-        RendererCopy(*image, *byRenderer, c.x, c.y, &c.clip);
-        FontCache::Blend(run, *ours, c.x, c.y, c.clip);
-        ExpectSameBytes(*byRenderer, *ours);
+    for (const bool oneColour : {false, true}) {
+        SCOPED_TRACE(oneColour ? "one colour" : "many colours");
+        SurfacePtr image = NewImage(23, 11);
+        for (int y = 0; y < image->h; ++y)
+            for (int x = 0; x < image->w; ++x) {
+                const std::uint32_t a = (x % 5 == 0 || y == 4) ? 0 : static_cast<std::uint32_t>((x * 37 + y * 91) % 256);
+                const std::uint32_t rgb = oneColour ? 0x8040c0u : static_cast<std::uint32_t>(x * 11) << 16 | static_cast<std::uint32_t>(y * 23) << 8 | 0x40;
+                Row(*image, y)[x] = a << 24 | rgb;
+            }
+        const FontCache::Run run = FontCache::RunOf(image.get());
+        ASSERT_EQ(run.oneColour, oneColour);
+        struct Case {
+            int x, y;
+            SDL_Rect clip;
+        };
+        const SDL_Rect whole{0, 0, 40, 30};
+        const Case cases[] = {
+            {3, 2, whole}, {-7, -4, whole}, {30, 25, whole}, {5, 5, {9, 7, 6, 4}}, {5, 5, {0, 0, 5, 5}}, {-30, 0, whole}, {-2, 1, {0, 0, 17, 30}},
+        };
+        // Targets: shaded, plain (twice: a one-colour run keeps what it blended over a plain target),
+        // another plain one, and plain but for one pixel under the ink.
+        enum class Under { Shaded, Plain, OtherPlain, Dotted };
+        for (const Under under : {Under::Shaded, Under::Plain, Under::Plain, Under::OtherPlain, Under::Dotted, Under::Plain})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << "target " << static_cast<int>(under) << " at " << c.x << "," << c.y << " clip " << c.clip.x
+                                                << "," << c.clip.y << " " << c.clip.w << "x" << c.clip.h);
+                SurfacePtr byRenderer = NewImage(whole.w, whole.h), ours = NewImage(whole.w, whole.h);
+                for (int y = 0; y < whole.h; ++y)
+                    for (int x = 0; x < whole.w; ++x)
+                        Row(*byRenderer, y)[x] = Row(*ours, y)[x] = under == Under::Shaded     ? 0xff102030u + static_cast<std::uint32_t>(x * 3 + y)
+                                                                    : under == Under::OtherPlain ? 0x80c0a060u
+                                                                                                 : 0xff102030u;
+                const int dotX = std::clamp(c.x + 11, 0, whole.w - 1), dotY = std::clamp(c.y + 3, 0, whole.h - 1);
+                if (under == Under::Dotted) Row(*byRenderer, dotY)[dotX] = Row(*ours, dotY)[dotX] = 0xff000000u;
+                RendererCopy(*image, *byRenderer, c.x, c.y, &c.clip);
+                FontCache::Blend(run, *ours, c.x, c.y, c.clip);
+                ExpectSameBytes(*byRenderer, *ours);
+            }
     }
 }
 
