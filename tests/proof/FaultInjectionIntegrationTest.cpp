@@ -6,7 +6,8 @@
 // while the request is out (before or after it records it) and starts it again on the same port and
 // records, or ends the app while the answer is out and starts a new one on the same data folder: after
 // a lost play its first press bets less than the lost play did; after a lost double-up (recorded or
-// not) it wins a play, and its double-up press settles the lost double-up first.
+// not) its first press, a play press (there is no double-up on the table), settles the lost double-up
+// before the play goes out, and the run goes on from there.
 // After every run the server's records are read back: each play the driver made is there once (none
 // lost, none doubled), the machine's credit equals what those records pay and what the server holds as
 // the machine's credit, and the wallet balance the app shows equals the server's; then the player moves
@@ -409,16 +410,19 @@ private:
                             "the double-up"));
         ++m_doblados;
         if (falla == kReinicio) ReiniciarServidor("addJugadaDoblado", Doblado(gana));
-        if (falla == kFinDeApp) DobladoTrasFinDeApp(registrado, gana);
+        if (falla == kFinDeApp) {
+            DobladoTrasFinDeApp(registrado, gana);
+            return;
+        }
         if (::testing::Test::HasFatalFailure()) return;
         EsperarDobladoLiquidado();
         Avanzar(3.0);
     }
 
     // The app ends while its double-up is out, and a new app on the same data folder gets the credit
-    // the machine had, that prize among it. The double-up left out is settled at the new app's next
-    // double-up press, on its own prize and choice, before the press's own goes out: the new app wins
-    // a play and doubles up, and both double-ups must come out as the server records them.
+    // the machine had, that prize among it. Its first press is a play press: the double-up left out is
+    // looked up (and sent again, as it went, when the server never got it) and settled on its own prize
+    // and choice before the play goes out; then the run goes on, a won play perhaps doubled up.
     void DobladoTrasFinDeApp(bool registrado, bool gana) {
         if (registrado) {
             ASSERT_TRUE(Esperar([&] { return m_server.Requests("addJugadaDoblado").back().outcome == "recordedThenDropped"; },
@@ -426,27 +430,28 @@ private:
         }
         Arrancar(m->datos->creditoMaquina);
         m_server.ClearScripts();
+        if (!registrado) m_server.Script("addJugadaDoblado", {StandInReply::Ok(Doblado(gana))});  // the one left out
+        const bool ganaJugada = std::bernoulli_distribution(0.5)(m_rng);
         ++m_cifras.fallasJugada[kNinguna];
-        m_server.Script("addJugada", {StandInReply::Ok(Jugada(true, 2 * ++m_ids + 1))});
+        m_server.Script("addJugada", {StandInReply::Ok(Jugada(ganaJugada, 2 * ++m_ids + (ganaJugada ? 1 : 0)))});
+        const std::size_t verificaciones = m_server.Requests("verificacionJugadaDoblado").size();
+        const std::size_t doblados = m_server.Requests("addJugadaDoblado").size();
         ASSERT_TRUE(ApostarYPulsar("addJugada")) << "no play left the new app";
         ++m_jugadas;
+        // On the server, in the order sent: the look-up, the double-up sent again, then the play.
+        const auto jugada = m_server.Requests("addJugada").back();
+        const auto consultas = m_server.Requests("verificacionJugadaDoblado");
+        ASSERT_GT(consultas.size(), verificaciones) << "the play went out without looking the double-up up";
+        EXPECT_LT(consultas.back().seq, jugada.seq);
+        if (!registrado) {
+            const auto reenvios = m_server.Requests("addJugadaDoblado");
+            ASSERT_GT(reenvios.size(), doblados) << "the double-up the server never got was not sent again";
+            EXPECT_LT(reenvios.back().seq, jugada.seq);
+        }
         EsperarJugadaLiquidada();
         if (::testing::Test::HasFatalFailure()) return;
-        ASSERT_TRUE(OfrecerDoblado()) << "the new app offers no double-up";
-        const bool ganaNuevo = std::bernoulli_distribution(0.5)(m_rng);
-        std::vector<StandInReply> guion;
-        if (!registrado) guion.push_back(StandInReply::Ok(Doblado(gana)));  // the one left out, sent again
-        guion.push_back(StandInReply::Ok(Doblado(ganaNuevo)));
-        m_server.Script("addJugadaDoblado", guion);
-        const std::size_t verificaciones = m_server.Requests("verificacionJugadaDoblado").size();
-        const std::size_t antes = m_server.Requests("addJugadaDoblado").size();
-        ++m_cifras.fallasDoblado[kNinguna];  // the new app's own, as its play above
-        m->ui.Press(kMayor);
-        ASSERT_TRUE(Esperar([&] {
-            return m_server.Requests("verificacionJugadaDoblado").size() > verificaciones &&
-                   m_server.Requests("addJugadaDoblado").size() >= antes + (registrado ? 1 : 2);
-        }, "the double-up left out looked up, and the new one"));
-        ++m_doblados;
+        EXPECT_EQ(m->datos->refMaqJuegoDoblado, "");
+        if (ganaJugada && std::bernoulli_distribution(0.5)(m_rng)) UnDoblado();
     }
 
     // The server's record under a reference (null when it has none).
