@@ -252,6 +252,14 @@ bool FontCache::CopyBlendedOver(const Run& run, std::uint8_t* dstBase, int pitch
         differs |= bits;
     });
     if (!any || differs != 0) return false;
+    const std::uint32_t* blended = BlendedOver(run, plain);
+    forEach([&](const Span& line, std::uint32_t* d, int skipped, int n) {
+        std::memcpy(d, blended + line.offset + skipped, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+    });
+    return true;
+}
+
+const std::uint32_t* FontCache::BlendedOver(const Run& run, std::uint32_t plain) {
     if (!run.hasOver || run.over != plain) {
         const Span* line = run.lines.data();
         run.blendedOver.assign(run.lines.empty() ? 0 : static_cast<std::size_t>(run.lines.back().offset + run.lines.back().x1 - run.lines.back().x0), plain);
@@ -263,10 +271,27 @@ bool FontCache::CopyBlendedOver(const Run& run, std::uint8_t* dstBase, int pitch
         run.hasOver = true;
         run.over = plain;
     }
-    forEach([&](const Span& line, std::uint32_t* d, int skipped, int n) {
-        std::memcpy(d, run.blendedOver.data() + line.offset + skipped, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
-    });
-    return true;
+    return run.blendedOver.data();
+}
+
+void FontCache::WriteOverPlain(const Run& run, SDL_Surface& target, int x, int y, const SDL_Rect& area, std::uint32_t plain) {
+    const std::uint32_t* blended = BlendedOver(run, plain);
+    auto* base = static_cast<std::uint8_t*>(target.pixels);
+    const int right = area.x + area.w;
+    auto line = run.lines.begin();
+    for (int ty = area.y; ty < area.y + area.h; ++ty) {
+        auto* d = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(ty) * static_cast<std::size_t>(target.pitch));
+        while (line != run.lines.end() && y + line->row < ty) ++line;
+        int from = right, to = right;
+        if (line != run.lines.end() && y + line->row == ty) {
+            from = std::clamp(x + line->x0, area.x, right);
+            to = std::clamp(x + line->x1, from, right);
+        }
+        std::fill(d + area.x, d + from, plain);
+        if (to > from)
+            std::memcpy(d + from, blended + line->offset + (from - (x + line->x0)), static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
+        std::fill(d + to, d + right, plain);
+    }
 }
 
 void FontCache::Blend(const Run& run, SDL_Surface& target, int x, int y, const SDL_Rect& bounds) {

@@ -77,6 +77,10 @@ public:
     // alpha * (255 - a) / 256; an opaque pixel is copied whole; a clear one leaves the target be). The
     // renderer visits every pixel of the run; this visits only the ink.
     static void Blend(const Run& run, SDL_Surface& target, int x, int y, const SDL_Rect& bounds);
+    // Writes every pixel of `area` (inside the target) as a plain fill of `plain` with a one-colour
+    // run blended over it at (x, y): what filling the area and then blending would leave, written once
+    // and without reading the target.
+    static void WriteOverPlain(const Run& run, SDL_Surface& target, int x, int y, const SDL_Rect& area, std::uint32_t plain);
 
     // The image of a run in its colour (alpha included), or null for an empty run or a failure.
     const Run* RunImage(const std::string& text, int pixelSize, bool bold, SDL_Color color);
@@ -89,6 +93,8 @@ public:
 private:
     // Blend of a one-colour run over a target that is one plain value under all its ink: the
     // stretches as blended over that value (worked out once for it). False when the target is not plain.
+    // The lines of a one-colour run as blended over `plain`, worked out when the value changes.
+    static const std::uint32_t* BlendedOver(const Run& run, std::uint32_t plain);
     static bool CopyBlendedOver(const Run& run, std::uint8_t* dstBase, int pitch, int x, int y, int left, int right, int top, int bottom);
 
     struct Entry {

@@ -74,6 +74,25 @@ void HeldFills::Flush(SDL_Surface& frame, const SDL_Rect& area) {
     Forget();
 }
 
+bool HeldFills::TakePlain(const SDL_Rect& area, std::uint32_t& pixel) {
+    if (area.w <= 0 || area.h <= 0) return false;
+    // Only the last held fill holding the area can: an earlier one keeps out of a later one, and
+    // where a later box or another held fill lands on it, it has a box of `later` there.
+    SDL_Rect both{};
+    for (auto it = m_fills.rbegin(); it != m_fills.rend(); ++it) {
+        Held& fill = *it;
+        if (!Inside(area, fill.rect)) continue;
+        if (fill.written.size() >= kMaxPieces) return false;
+        for (const auto* boxes : {&fill.later, &fill.written})
+            for (const SDL_Rect& b : *boxes)
+                if (Meet(b, area, both)) return false;
+        fill.written.push_back(area);
+        pixel = fill.pixel;
+        return true;
+    }
+    return false;
+}
+
 void HeldFills::FlushAll(SDL_Surface& frame) {
     for (Held& held : m_fills) WritePart(frame, held, held.rect);
     m_fills.clear();

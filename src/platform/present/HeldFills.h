@@ -31,6 +31,11 @@ public:
     void Fill(SDL_Surface& frame, const SDL_Rect& r, std::uint32_t pixel);
     // Writes what the held fills leave in `area`, which is about to be blended over.
     void Flush(SDL_Surface& frame, const SDL_Rect& area);
+    // When every pixel of `area` is, as things stand, what one held fill has yet to write there, hands
+    // the area over: the fill leaves it be from now on, `pixel` is its value, and the caller writes
+    // every pixel of it (a text over a panel, written once rather than filled and then read back).
+    // False, with nothing changed, otherwise.
+    bool TakePlain(const SDL_Rect& area, std::uint32_t& pixel);
     // Writes everything held and lets it go.
     void FlushAll(SDL_Surface& frame);
     bool empty() const { return m_fills.empty(); }

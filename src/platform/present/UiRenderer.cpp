@@ -881,7 +881,15 @@ void UiRenderer::DrawRun(const std::string& text, int pixelSize, bool bold, Colo
     const SDL_Rect bounds = WriteBounds();
     const SDL_Rect area{left, top, run->surface->w, run->surface->h};
     SDL_Rect under{};
-    if (m_shortcuts && SDL_IntersectRect(&area, &bounds, &under)) m_held.Flush(*m_frameSurface, under);
+    if (m_shortcuts && SDL_IntersectRect(&area, &bounds, &under)) {
+        // Wholly on what a held fill has yet to write: the fill and the text written in one go.
+        std::uint32_t plain = 0;
+        if (run->oneColour && m_held.TakePlain(under, plain)) {
+            FontCache::WriteOverPlain(*run, *m_frameSurface, left, top, under, plain);
+            return;
+        }
+        m_held.Flush(*m_frameSurface, under);
+    }
     FontCache::Blend(*run, *m_frameSurface, left, top, bounds);
 }
 

@@ -45,10 +45,18 @@ SDL_Rect RandomRect(std::mt19937& rng) {
     }
 }
 
+// What a caller handed an area writes: every pixel, whatever was there.
+void Paint(SDL_Surface& s, const SDL_Rect& r, std::uint32_t salt) {
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) At(s, x, y) = salt ^ static_cast<std::uint32_t>(x * 31 + y * 1009);
+}
+
 // Held fills, flushed before each smudge and at the end, leave the same frame as fills written at once,
 // over random sequences of overlapping, nested, repeated and whole-frame boxes, with every box held or
-// none, and the larger ones held or kept out of the held ones.
+// none, and the larger ones held or kept out of the held ones. An area handed over (TakePlain) holds
+// just the value given for it, and the fills leave what is written there afterwards be.
 TEST(HeldFills, LeaveTheFrameThatWritingEachFillAtOnceLeaves) {
+    int taken = 0;
     std::mt19937 rng(20261228);
     struct Sizes {
         int held, hole;
@@ -63,9 +71,18 @@ TEST(HeldFills, LeaveTheFrameThatWritingEachFillAtOnceLeaves) {
         for (int step = 0; step < steps; ++step) {
             const SDL_Rect r = RandomRect(rng);
             const std::uint32_t value = static_cast<std::uint32_t>(rng());
-            if (rng() % 3 != 0) {
+            const unsigned op = rng() % 6;
+            std::uint32_t plain = 0;
+            if (op < 4) {
                 Fill(*direct, r, value);
                 fills.Fill(*held, r, value);
+            } else if (op == 5 && fills.TakePlain(r, plain)) {
+                ++taken;
+                for (int y = r.y; y < r.y + r.h; ++y)
+                    for (int x = r.x; x < r.x + r.w; ++x)
+                        ASSERT_EQ(At(*direct, x, y), plain) << "sequence " << sequence << " at " << x << "," << y;
+                Paint(*direct, r, value);
+                Paint(*held, r, value);
             } else {
                 Smudge(*direct, r, value);
                 fills.Flush(*held, r);
@@ -76,6 +93,7 @@ TEST(HeldFills, LeaveTheFrameThatWritingEachFillAtOnceLeaves) {
         ASSERT_TRUE(fills.empty());
         ASSERT_EQ(std::memcmp(direct->pixels, held->pixels, static_cast<size_t>(kH * direct->pitch)), 0) << "sequence " << sequence;
     }
+    EXPECT_GT(taken, 500);  // the handing over was tried, not refused every time
 }
 
 // A long run of held fills is written out as it grows past what is held, and still lands the same.

@@ -120,15 +120,24 @@ TEST(TextBlend, PlacesAndClipsARunAsTheRendererDoes) {
                 SCOPED_TRACE(testing::Message() << "target " << static_cast<int>(under) << " at " << c.x << "," << c.y << " clip " << c.clip.x
                                                 << "," << c.clip.y << " " << c.clip.w << "x" << c.clip.h);
                 SurfacePtr byRenderer = NewImage(whole.w, whole.h), ours = NewImage(whole.w, whole.h);
+                const std::uint32_t plain = under == Under::OtherPlain ? 0x80c0a060u : 0xff102030u;
                 for (int y = 0; y < whole.h; ++y)
                     for (int x = 0; x < whole.w; ++x)
-                        Row(*byRenderer, y)[x] = Row(*ours, y)[x] = under == Under::Shaded     ? 0xff102030u + static_cast<std::uint32_t>(x * 3 + y)
-                                                                    : under == Under::OtherPlain ? 0x80c0a060u
-                                                                                                 : 0xff102030u;
+                        Row(*byRenderer, y)[x] = Row(*ours, y)[x] = under == Under::Shaded ? 0xff102030u + static_cast<std::uint32_t>(x * 3 + y) : plain;
                 const int dotX = std::clamp(c.x + 11, 0, whole.w - 1), dotY = std::clamp(c.y + 3, 0, whole.h - 1);
                 if (under == Under::Dotted) Row(*byRenderer, dotY)[dotX] = Row(*ours, dotY)[dotX] = 0xff000000u;
                 RendererCopy(*image, *byRenderer, c.x, c.y, &c.clip);
                 FontCache::Blend(run, *ours, c.x, c.y, c.clip);
+                ExpectSameBytes(*byRenderer, *ours);
+                // Over a plain target a one-colour run can also write its area whole, whatever it held.
+                const SDL_Rect box{c.x, c.y, image->w, image->h};
+                SDL_Rect area{}, cut{};
+                if (!oneColour || under == Under::Shaded || under == Under::Dotted || !SDL_IntersectRect(&box, &c.clip, &cut) ||
+                    !SDL_IntersectRect(&cut, &whole, &area))
+                    continue;
+                for (int y = area.y; y < area.y + area.h; ++y)
+                    for (int x = area.x; x < area.x + area.w; ++x) Row(*ours, y)[x] = 0x5a5a5a5au ^ static_cast<std::uint32_t>(x * 977 + y);
+                FontCache::WriteOverPlain(run, *ours, c.x, c.y, area, plain);
                 ExpectSameBytes(*byRenderer, *ours);
             }
     }
