@@ -80,15 +80,21 @@ auto LeerGuardado(const char* clave, const std::string& referencia, const char* 
     }
 }
 
+// A stored list of integers kept as texts (as they were sent), read into `destino`: exactly its size,
+// each one an integer.
+template <std::size_t N>
+void LeerEnterosEnTexto(const engine::json::Json& lista, std::array<std::string, N>& destino, const char* que) {
+    if (!lista.is_array() || lista.size() != N) throw std::runtime_error(fmt::format("\"apuesta\" is not {}", que));
+    for (std::size_t i = 0; i < N; ++i) {
+        destino[i] = lista[i].get<std::string>();
+        if (!engine::json::ParseInt32(destino[i])) throw std::runtime_error(fmt::format("\"apuesta\" {} is not an integer", i));
+    }
+}
+
 std::optional<ApuestasGuardadas> LeerApuestasGuardadas(const std::string& referencia) {
     return LeerGuardado(kClaveApuestas, referencia, "play", [](const engine::json::Json& d) {
-        const engine::json::Json& lista = d.at("apuesta");
         ApuestasGuardadas r;
-        if (!lista.is_array() || lista.size() != r.apuestas.size()) throw std::runtime_error("\"apuesta\" is not 8 bets");
-        for (std::size_t i = 0; i < r.apuestas.size(); ++i) {
-            r.apuestas[i] = lista[i].get<std::string>();
-            if (!engine::json::ParseInt32(r.apuestas[i])) throw std::runtime_error("a bet is not an integer");
-        }
+        LeerEnterosEnTexto(d.at("apuesta"), r.apuestas, "8 bets");
         r.total = d.at("apuestaTotal").get<std::int32_t>();
         r.ayuda = d.at("sorteoAyuda").get<std::int32_t>();
         return r;
@@ -110,13 +116,8 @@ std::string TextoDoblado(const std::string& referencia, const Servidor_Slim::Dob
 
 std::optional<Servidor_Slim::DobladoEnviado> LeerDobladoGuardado(const std::string& referencia) {
     return LeerGuardado(kClaveApuestasDoblado, referencia, "double-up", [](const engine::json::Json& d) {
-        const engine::json::Json& lista = d.at("apuesta");
         Servidor_Slim::DobladoEnviado r;
-        if (!lista.is_array() || lista.size() != r.apuesta.size()) throw std::runtime_error("\"apuesta\" is not 2 sides");
-        for (std::size_t i = 0; i < r.apuesta.size(); ++i) {
-            r.apuesta[i] = lista[i].get<std::string>();
-            if (!engine::json::ParseInt32(r.apuesta[i])) throw std::runtime_error("a side is not an integer");
-        }
+        LeerEnterosEnTexto(d.at("apuesta"), r.apuesta, "2 sides");
         r.credito = d.at("creditoApostado").get<std::int32_t>();
         r.ayudaDoblado = d.at("sorteoDobladoAyuda").get<std::int32_t>();
         r.ayuda = d.at("sorteoAyuda").get<std::int32_t>();
