@@ -5,6 +5,7 @@
 #include "platform/text/Culture.h"
 #include "platform/text/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -12,7 +13,7 @@
 namespace engine::json {
 namespace {
 
-std::optional<std::string> Fail(std::string* error, std::string reason) {
+std::nullopt_t Fail(std::string* error, std::string reason) {
     if (error) *error = std::move(reason);
     return std::nullopt;
 }
@@ -84,6 +85,20 @@ std::optional<double> ParseDouble(std::string_view text) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+std::optional<std::int64_t> CountInRange(const Json& object, std::string_view key, std::int64_t maximum,
+                                         std::string* error) {
+    std::string reason;
+    auto text = MemberAsText(object, key, &reason);
+    if (!text) return Fail(error, std::move(reason));
+    auto count = ParseInt64(*text);
+    if (!count) return Fail(error, fmt::format("key \"{}\": \"{}\" is not a whole number", key, *text));
+    if (*count < 0) return Fail(error, fmt::format("key \"{}\": {} is negative", key, *count));
+    if (*count > maximum)
+        return Fail(error, fmt::format("key \"{}\": {} is more than the counter can take ({})", key, *count,
+                                       std::max<std::int64_t>(maximum, 0)));
+    return count;
 }
 
 std::string NumberForServer(double value) {

@@ -38,6 +38,14 @@ std::optional<std::int64_t> ParseInt64(std::string_view text);
 // that underflow to zero from a non-zero text).
 std::optional<double> ParseDouble(std::string_view text);
 
+// A count the server sends for a counter (credits, a promotional credit): object[key] read as
+// MemberAsText, then as a whole number in ParseInt64's forms, from 0 up to `maximum`, which the caller
+// sets to the room its counter has left (what it can hold less what it holds). A negative count, one
+// past `maximum`, a decimal, an exponent ("1e39"), an empty text, a missing key or a value that is not
+// an object is an error: nothing of it may reach the counter.
+std::optional<std::int64_t> CountInRange(const Json& object, std::string_view key, std::int64_t maximum,
+                                         std::string* error = nullptr);
+
 // Numbers for the server: plain fixed notation, never an exponent (10000000 -> "10000000", 0.5 ->
 // "0.5", 1e-7 -> "0.0000001"), the shortest digits that read back to the same double, "-0" as "0".
 // NaN and infinity cannot be sent: they are logged as an error and written as "0".

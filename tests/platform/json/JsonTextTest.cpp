@@ -147,6 +147,52 @@ TEST(JsonText, IntegersFromText) {
     }
 }
 
+// A count for a counter: a whole number from 0 to the room the counter has left, as text or a number.
+TEST(JsonText, CountInRangeTakesOnlyWhatTheCounterCanHold) {
+    constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* reply;
+        std::int64_t maximum;
+        std::optional<std::int64_t> count;
+    };
+    const Case cases[] = {
+        {R"({"n":"12"})", kInt32Max, 12},
+        {R"({"n":12})", kInt32Max, 12},
+        {R"({"n":"0"})", 0, 0},
+        {R"({"n":"100"})", 100, 100},
+        {R"({"n":"101"})", 100, std::nullopt},
+        {R"({"n":"2147483647"})", kInt32Max, kInt32Max},
+        {R"({"n":"2147483647"})", kInt32Max - 100, std::nullopt},
+        {R"({"n":"2147483648"})", kInt32Max, std::nullopt},
+        {R"({"n":"-5"})", kInt32Max, std::nullopt},
+        {R"({"n":-5})", kInt32Max, std::nullopt},
+        {R"({"n":"-2147483648"})", kInt32Max, std::nullopt},
+        {R"({"n":"-0"})", kInt32Max, 0},
+        {R"({"n":"1"})", -3, std::nullopt},
+        {R"({"n":"1e39"})", kInt32Max, std::nullopt},
+        {R"({"n":1e39})", kInt32Max, std::nullopt},
+        {R"({"n":"NaN"})", kInt32Max, std::nullopt},
+        {R"({"n":"Infinity"})", kInt32Max, std::nullopt},
+        {R"({"n":"1.5"})", kInt32Max, std::nullopt},
+        {R"({"n":1.5})", kInt32Max, std::nullopt},
+        {R"({"n":"12abc"})", kInt32Max, std::nullopt},
+        {R"({"n":""})", kInt32Max, std::nullopt},
+        {R"({"n":null})", kInt32Max, std::nullopt},
+        {R"({"n":true})", kInt32Max, std::nullopt},
+        {R"({"n":[3]})", kInt32Max, std::nullopt},
+        {R"({"n":{"n":3}})", kInt32Max, std::nullopt},
+        {R"({"m":"3"})", kInt32Max, std::nullopt},
+        {R"([3])", kInt32Max, std::nullopt},
+        {R"("3")", kInt32Max, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto count = engine::json::CountInRange(Json::parse(c.reply), "n", c.maximum, &error);
+        EXPECT_EQ(count, c.count) << c.reply << " up to " << c.maximum;
+        EXPECT_EQ(error.empty(), c.count.has_value()) << c.reply << ": " << error;
+    }
+}
+
 TEST(JsonText, FloatsFromText) {
     struct Case {
         const char* text;
