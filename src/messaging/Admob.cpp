@@ -72,6 +72,9 @@ void Admob::RequestInterstitial() {
     interstitial->onAdOpening = [] { engine::LogDebug("HandleAdOpened event received"); };
     interstitial->onAdClosed = [this] {
         engine::LogDebug("HandleAdClosed event received");
+        // The next load replaces the interstitial whose handler this is: it is kept (until the next
+        // one closes) so this function is not destroyed while it runs.
+        closedInterstitial = std::move(interstitial);
         RequestInterstitial();
     };
     interstitial->onAdLeavingApplication = [] { engine::LogDebug("HandleAdLeavingApplication event received"); };

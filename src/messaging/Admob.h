@@ -50,6 +50,10 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+private:
+    // The last closed interstitial, kept past its closed handler's return.
+    std::unique_ptr<engine::device::InterstitialAd> closedInterstitial;
 };
 
 }  // namespace karuvel

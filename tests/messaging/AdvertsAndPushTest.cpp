@@ -78,6 +78,31 @@ TEST_F(AdvertsAndPushTest, OneInterstitialIsLoadedShownOnRequestAndReplacedAfter
     EXPECT_TRUE(Overlay());
 }
 
+// The closed handler starts the next load, which replaces the interstitial that is calling it: that
+// one, and so the handler's own function, must live until the handler has returned. The wrapper reads
+// its own capture after the handler, which the sanitizer reports if the function was destroyed.
+TEST_F(AdvertsAndPushTest, TheClosedHandlerOutlivesTheReplacementItStarts) {
+    h.Step(2);
+    for (int vez = 0; vez < 2; ++vez) {
+        ASSERT_TRUE(admob->interstitial && admob->interstitial->IsLoaded()) << vez;
+        auto* mostrado = admob->interstitial.get();
+        std::string despues;
+        mostrado->onAdClosed = [cerrado = std::move(mostrado->onAdClosed), marca = std::string(64, 'c'), &despues] {
+            cerrado();
+            despues = marca;
+        };
+        const int loads = Adverts::Get().LoadCount();
+        admob->ShowInterstitial();
+        ASSERT_TRUE(Overlay());
+        h.AdvanceSeconds(3.1);
+        EXPECT_FALSE(Overlay());
+        EXPECT_EQ(despues, std::string(64, 'c'));
+        EXPECT_NE(admob->interstitial.get(), mostrado);  // a fresh one
+        EXPECT_EQ(Adverts::Get().LoadCount(), loads + 1);
+        h.Step();
+    }
+}
+
 TEST_F(AdvertsAndPushTest, AFailedLoadLetsTheNextRequestLoadAFreshInterstitial) {
     Adverts::Get().SetLoadFailure("No fill");
     h.Step(2);
