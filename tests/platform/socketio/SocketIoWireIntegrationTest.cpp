@@ -38,7 +38,7 @@ public:
     bool Start(const std::vector<std::string>& options = {}) {
         int out[2], in[2];
         if (pipe(out) != 0 || pipe(in) != 0) return false;
-        std::vector<std::string> words{"node", (fs::path(__FILE__).parent_path() / "wire-test-server.js").string()};
+        std::vector<std::string> words{"node", (fs::path(KARUVEL_SOURCE_DIR) / "tests/platform/socketio/wire-test-server.js").string()};
         words.insert(words.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (auto& word : words) argv.push_back(word.data());
