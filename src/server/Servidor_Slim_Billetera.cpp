@@ -27,6 +27,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace karuvel {
@@ -53,6 +54,21 @@ std::int32_t Entero(const std::string& texto, std::string_view clave) {
     auto valor = engine::json::ParseInt32(texto);
     if (!valor) throw std::runtime_error(fmt::format("\"{}\" is not an integer: {}", clave, texto));
     return *valor;
+}
+
+// A count of credits the reply moves; the whole count is refused when the counters cannot take it.
+std::int32_t Creditos(const Json& data, std::int64_t espacio) {
+    std::string falla;
+    auto n = engine::json::CountInRange(data, "creditoTotalNuevo", espacio, &falla);
+    if (!n) throw std::runtime_error(falla);
+    return static_cast<std::int32_t>(*n);
+}
+
+// Room the machine's counters have left: the credits, the prize and the stake of the play being built
+// are reported to the server together, as one 32-bit machine credit.
+std::int64_t EspacioCreditos(const creditoPremio& c, const multiplicador* m) {
+    const std::int64_t tiene = static_cast<std::int64_t>(c.creditoVirtual) + c.premioGanado + (m ? m->apuestaJugada : 0);
+    return std::numeric_limits<std::int32_t>::max() - tiene;
 }
 
 // Rounding to a whole credit: half to even (2.5 gives 2, 3.5 gives 4).
@@ -265,8 +281,8 @@ void Servidor_Slim::RechazoTransferencia(PopupPeticion& popup, const std::string
 
 // The credits a wallet-to-machine or free load added, as far as both have the same effect.
 void Servidor_Slim::AplicarCreditosCargados(const Json& data) {
-    const std::int32_t n = Entero(Texto(data, "creditoTotalNuevo"), "creditoTotalNuevo");
     if (!monedero || !creditoPremio) throw std::runtime_error("no wallet or counters");
+    const std::int32_t n = Creditos(data, EspacioCreditos(*creditoPremio, multiplicador.Get()));
     OcultarPopup(*monedero);
     creditoPremio->AgregarCredito(n, TipoMoneda::Virtual);
     monedero->Panel_Transferencia("cancelar_transferencia");
@@ -367,9 +383,11 @@ engine::Routine Servidor_Slim::PostTransferenciaJuegoBille(double monto, std::st
         karuvel::creditoPremio& c = *s.creditoPremio;
         Dont_Destroy_datos* d = Dont_Destroy_datos::instance.Get();
         const double moneda = d ? d->monedaMaquina : 0;
+        // A figure that is no whole number moves nothing; a whole number below 0 or past what a counter
+        // holds is a fault of the reply, and nothing of it is applied.
         std::int32_t n = 0;
-        if (auto texto = engine::json::MemberAsText(data, "creditoTotalNuevo"))
-            n = engine::json::ParseInt32(*texto).value_or(0);
+        if (auto texto = engine::json::MemberAsText(data, "creditoTotalNuevo"); texto && engine::json::ParseInt64(*texto))
+            n = Creditos(data, std::numeric_limits<std::int32_t>::max());
         c.SaldoBilletera += moneda * n;
         c.CreditoJuego -= moneda * n;
         OcultarPopup(*s.monedero);

@@ -35,6 +35,7 @@
 #include "platform/ui/Toggle.h"
 #include "wallet/Camera_Device.h"
 
+#include <limits>
 #include <set>
 #include <stdexcept>
 
@@ -360,7 +361,11 @@ void Servidor_Slim::AplicarLoginMaquina(Json& data) {
     if (!config) throw std::runtime_error("no Config");
     config->SetConfigSorteos(data);
     config->limite_pago = LimitePago(data);
-    datos.creditoMaquina = Entero(data, "credito_maquina");
+    // The machine scene adds it as credits: a count below 0 or past a counter is a fault of the reply.
+    std::string falla;
+    auto credito = engine::json::CountInRange(data, "credito_maquina", std::numeric_limits<std::int32_t>::max(), &falla);
+    if (!credito) throw std::runtime_error(falla);
+    datos.creditoMaquina = static_cast<std::int32_t>(*credito);
     EnteroSiNoVacio(data, "id_local", config->idLocal);
     EnteroSiNoVacio(data, "id_sucursal", config->idSucursal);
     datos.idMFisica = Entero(data, "id_mf");

@@ -368,6 +368,33 @@ TEST_F(ServidorSlimSessionIntegrationTest, EachFailureShowsItsCaptionsAndReinten
 
 // --- machine login and registration --------------------------------------------------------------------
 
+// The machine scene adds the machine login's credit as credits: a count that no counter holds is a fault
+// of the reply, shown with the request's own way on, and nothing of it is kept.
+TEST_F(ServidorSlimSessionIntegrationTest, AMachineCreditNoCounterCanHoldIsAFault) {
+    ReachLoginScreen();
+    std::size_t enviados = server.Requests("loginMaquina").size();
+    for (const char* credito : {"-5", "-2147483648", "2147483648"}) {
+        SCOPED_TRACE(credito);
+        Json maquina = DrawSettings();
+        maquina.update({{"ganancia_max", ""}, {"credito_maquina", credito}, {"id_local", "4"}, {"id_sucursal", "9"},
+                        {"id_mf", "1201"}, {"moneda", ""}, {"urls_veralto", Json::object()},
+                        {"urls_karuvel", {"https://upd.example"}}, {"url_compra_bonos", "https://bonos.example"},
+                        {"versionTerminosCondiciones", "3"}, {"versionPoliticaPrivacidad", "2"},
+                        {"urlRecuperacionPass", "https://rec.example"}, {"idMaquina", "77"}});
+        server.Script("loginMaquina", {StandInReply::Ok(maquina)});
+        Datos().creditoMaquina = 12;
+        servidor->altaMaquina->Login_maquina(2);
+        RunRequests("loginMaquina", ++enviados);
+        Popup p = WaitForLoginMessage(credito);
+        EXPECT_EQ(p.msg, MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch));
+        EXPECT_EQ(p.left, "Salir del Juego");
+        EXPECT_EQ(p.right, "Reintentar");
+        EXPECT_TRUE(p.leftShown && p.rightShown);
+        EXPECT_EQ(Datos().creditoMaquina, 12);
+        server.ClearScripts();
+    }
+}
+
 TEST_F(ServidorSlimSessionIntegrationTest, UnknownDeviceIsRegisteredVirtuallyThenTheLoginScreenWaits) {
     server.Script("addMaquinas", {StandInReply::Ok({{"id_local", ""}, {"id_sucursal", "3"}, {"urls_veralto", Json::object()},
                                                     {"urls_karuvel", {"https://u.example"}}, {"moneda", "250"},

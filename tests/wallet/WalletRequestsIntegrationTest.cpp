@@ -210,6 +210,10 @@ TEST_F(WalletRequests, EachFailureOfATransferShowsItsButtonsAndEachButtonWorks) 
          Efecto::Reenvia},
         {"reply without the credits", StandInReply::Ok(Json::object()), falla, "Atras", "Reintentar",
          Efecto::CierraTodo, Efecto::Reenvia},
+        {"a negative count", StandInReply::Ok({{"creditoTotalNuevo", "-2147483648"}}), falla, "Atras", "Reintentar",
+         Efecto::CierraTodo, Efecto::Reenvia},
+        {"more credits than the machine can hold", StandInReply::Ok({{"creditoTotalNuevo", "2147483647"}}), falla,
+         "Atras", "Reintentar", Efecto::CierraTodo, Efecto::Reenvia},
     };
     for (const Caso& c : casos) {
         for (bool izquierdo : {true, false}) {
@@ -404,6 +408,54 @@ TEST_F(WalletRequests, ToTheWalletTheCountersFollowTheServersFigure) {
         m->juego->transferencia_block = false;
     }
     EXPECT_TRUE(m->ui.LogContains("the server took 8 credits, the machine held 5"));
+}
+
+// A count no counter can take is a fault of the reply in every direction: the client-fault popup with
+// its way back and its retry, and not a credit, a coin of the wallet or the reported credit moved.
+TEST_F(WalletRequests, ACountTheCountersCannotTakeMovesNothing) {
+    Maquina();
+    const std::string falla = MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch);
+    struct Caso {
+        const char* endpoint;
+        const char* cuenta;
+        int creditos;
+    };
+    const Caso casos[] = {
+        {"tranMaquinaBilletera", "-5", 10},
+        {"tranMaquinaBilletera", "-2147483648", 10},
+        {"tranMaquinaBilletera", "2147483648", 10},
+        {"tranBilleteraMaquina", "-5", 10},
+        {"tranBilleteraMaquina", "-2147483648", 10},
+        {"tranBilleteraMaquina", "2147483647", 10},
+        {"tranBilleteraMaquina", "2147483637", 10},  // fits the credits, not the credits with the prize
+        {"tranBilleteraMaquinaFree", "-100", 10},
+        {"tranBilleteraMaquinaFree", "2147483647", 10},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.endpoint) + " " + c.cuenta);
+        m->credito->creditoVirtual = c.creditos;
+        m->credito->premioGanado = 1;
+        m->credito->SaldoBilletera = 5000;
+        m->credito->CreditoJuego = 10000;
+        m->datos->creditoMaquina = 11;
+        server.Script(c.endpoint, {StandInReply::Ok({{"creditoTotalNuevo", c.cuenta}})});
+        const std::string endpoint = c.endpoint;
+        const auto antes = Pedidos(c.endpoint);
+        if (endpoint == "tranBilleteraMaquina") m->servidor->StartPost_Transferencia_bille_juego(1000, kCiUsuario, "0", "");
+        else if (endpoint == "tranMaquinaBilletera") m->servidor->StartPost_Transferencia_juego_bille(1000, kCiUsuario, "0", "");
+        else m->servidor->StartCargaCreditos();
+        ASSERT_TRUE(Esperar([&] { return Pedidos(c.endpoint) > antes && Activo(kMensaje); }, "the fault"));
+        EXPECT_EQ(m->Texto(kTexto), falla);
+        EXPECT_EQ(m->Texto(kIzquierdo), "Atras");
+        EXPECT_EQ(m->Texto(kDerecho), "Reintentar");
+        EXPECT_EQ(m->credito->creditoVirtual, c.creditos);
+        EXPECT_EQ(m->credito->premioGanado, 1);
+        EXPECT_EQ(m->credito->SaldoBilletera, 5000);
+        EXPECT_EQ(m->credito->CreditoJuego, 10000);
+        EXPECT_EQ(m->datos->creditoMaquina, 11);
+        server.ClearScripts();
+        monedero->PanelMsjMonedero(false, "", {}, {}, {}, false);
+    }
 }
 
 }  // namespace
