@@ -211,19 +211,21 @@ void ComponerLogin(Login& login, GameObject* canvas, GameObject* canvasPre, Serv
     engine::Ref<GameObject> cPre(canvasPre);
     Panel("fondo", canvas, true);
 
+    // While a field is edited the panel rises by Login::kAlturaPanelEscribiendo; the user id field
+    // starts low enough that, risen, it still sits below the back and sound buttons of the top row.
     GameObject* panelLogin = GameObject::Create("panel_login", canvas);
     Layout::Stretch(panelLogin);
-    Texto("titulo", panelLogin, "Iniciar sesión", 260, 140, 64);
-    Texto("etiqueta_usuario", panelLogin, "Usuario", 430, 80, 40);
-    login.input_usuario = Campo("input_usuario", panelLogin, 510);
-    Texto("etiqueta_password", panelLogin, "Contraseña", 670, 80, 40);
-    login.input_password_login = Campo("input_password_login", panelLogin, 750, Tipo::Password);
-    login.recordar_usu = Casilla("recordar_usu", panelLogin, "Recordar usuario", 920);
-    login.tglMantenerSesionInicada = Casilla("tglMantenerSesionInicada", panelLogin, "Mantener sesión iniciada", 1040);
-    Boton("btn_ingresar", panelLogin, "Ingresar", 1200, [l] { if (l) l->Ingresar(); });
-    Boton("btn_registrarse", panelLogin, "Registrarse", 1360, [l] { if (l) l->PanelRegistrarse("abrir"); });
+    Texto("titulo", panelLogin, "Iniciar sesión", 300, 140, 64);
+    Texto("etiqueta_usuario", panelLogin, "Usuario", 620, 80, 40);
+    login.input_usuario = Campo("input_usuario", panelLogin, 700);
+    Texto("etiqueta_password", panelLogin, "Contraseña", 860, 80, 40);
+    login.input_password_login = Campo("input_password_login", panelLogin, 940, Tipo::Password);
+    login.recordar_usu = Casilla("recordar_usu", panelLogin, "Recordar usuario", 1100);
+    login.tglMantenerSesionInicada = Casilla("tglMantenerSesionInicada", panelLogin, "Mantener sesión iniciada", 1220);
+    Boton("btn_ingresar", panelLogin, "Ingresar", 1370, [l] { if (l) l->Ingresar(); });
+    Boton("btn_registrarse", panelLogin, "Registrarse", 1530, [l] { if (l) l->PanelRegistrarse("abrir"); });
     // The first screen, with the occasional player, is one step back.
-    Boton("btn_jugador_ocasional", panelLogin, "Jugador ocasional", 1520, [cLogin, cPre] {
+    Boton("btn_jugador_ocasional", panelLogin, "Jugador ocasional", 1690, [cLogin, cPre] {
         if (cPre) cPre->SetActive(true);
         if (cLogin) cLogin->SetActive(false);
     });

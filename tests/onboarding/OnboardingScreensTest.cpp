@@ -14,11 +14,14 @@
 #include "platform/net/FakeHttpClient.h"
 #include "platform/net/HttpClient.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Pointer.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "server/Servidor_Slim.h"
@@ -263,6 +266,55 @@ TEST_F(OnboardingScreensTest, LoginPanelRisesWhileAFieldIsEdited) {
     EXPECT_FLOAT_EQ(altura(), Login::kAlturaPanelEscribiendo);
     U().GetComponent<engine::ui::InputField>(usuario)->DeactivateInputField();
     EXPECT_FLOAT_EQ(altura(), 0);
+}
+
+// Through the pointer's hit test, as a player taps: the field being edited is on the screen and
+// nothing covers it (the top row's back and sound buttons included), and a tap on the other field
+// while the panel is risen moves the edit there even though ending the first edit drops the panel.
+TEST_F(OnboardingScreensTest, TheEditedFieldStaysUncoveredAndATapMovesTheEditToTheOtherField) {
+    const std::string usuario = "canvas_login/panel_login/input_usuario";
+    const std::string password = "canvas_login/panel_login/input_password_login";
+    auto campo = [&](const std::string& path) { return U().GetComponent<engine::ui::InputField>(path); };
+    auto centro = [&](const std::string& path) { return U().GetComponent<engine::ui::RectTransform>(path)->WorldCenter(); };
+    auto descubierto = [&](const std::string& path) {
+        const engine::ui::Rect r = U().GetComponent<engine::ui::RectTransform>(path)->WorldRect();
+        const engine::Vector2 pantalla = engine::ui::Canvas::RootCanvases().front()->size();
+        if (r.x < 0 || r.y < 0 || r.xMax() > pantalla.x || r.yMax() > pantalla.y) return ::testing::AssertionFailure() << path << " off the screen";
+        for (float fx : {0.02f, 0.25f, 0.5f, 0.75f, 0.98f})
+            for (float fy : {0.05f, 0.5f, 0.95f}) {
+                const engine::Vector2 p{r.x + fx * r.width, r.y + fy * r.height};
+                engine::GameObject* encima = engine::ui::Pointer::Receiver(engine::ui::Pointer::Raycast(p));
+                if (encima != U().Get(path))
+                    return ::testing::AssertionFailure() << path << " is covered at (" << p.x << ", " << p.y << ") by "
+                                                         << (encima ? encima->name() : "a blocker");
+            }
+        return ::testing::AssertionSuccess();
+    };
+    auto altura = [&] { return U().Get("canvas_login/panel_login")->transform().localPosition.y; };
+
+    Open();  // nothing remembered: editing the user id raises the panel
+    ShowLogin();
+    EXPECT_EQ(U().TapAt(centro(usuario)), U().Get(usuario));
+    ASSERT_TRUE(campo(usuario)->isFocused());
+    EXPECT_FLOAT_EQ(altura(), Login::kAlturaPanelEscribiendo);
+    EXPECT_TRUE(descubierto(usuario));
+    campo(usuario)->TypeText("ana");
+    U().Step();
+
+    EXPECT_EQ(U().TapAt(centro(password)), U().Get(password));
+    EXPECT_FALSE(campo(usuario)->isFocused());
+    EXPECT_TRUE(campo(password)->isFocused());
+    EXPECT_FLOAT_EQ(altura(), Login::kAlturaPanelEscribiendo);
+    EXPECT_TRUE(descubierto(password));
+    campo(password)->TypeText("clave");
+    EXPECT_EQ(U().TextOf(usuario), "ana");
+    EXPECT_EQ(U().TextOf(password), "clave");
+
+    // And back: the user id takes the edit again, the panel still risen (a password is typed).
+    EXPECT_EQ(U().TapAt(centro(usuario)), U().Get(usuario));
+    EXPECT_TRUE(campo(usuario)->isFocused());
+    EXPECT_FLOAT_EQ(altura(), Login::kAlturaPanelEscribiendo);
+    EXPECT_TRUE(descubierto(usuario));
 }
 
 TEST_F(OnboardingScreensTest, RegistrationDataAreCheckedBeforeTheConsents) {

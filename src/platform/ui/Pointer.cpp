@@ -20,6 +20,32 @@ Ref<GameObject>& Pressed() {
     return pressed;
 }
 
+// Where the pressed graphic stood when the press was hit-tested. Handling the press may move it (the
+// selection changes first, and ending a field's edit can slide its panel away); the release is then
+// judged against the screen the player pressed on, not the one the press itself rearranged.
+struct PressedPlace {
+    Ref<GameObject> hit;
+    Rect rect;
+};
+
+PressedPlace& Place() {
+    static PressedPlace place;
+    return place;
+}
+
+void RememberPlace(GameObject* hit) {
+    const RectTransform* rt = hit ? hit->GetComponent<RectTransform>() : nullptr;
+    Place() = rt ? PressedPlace{Ref<GameObject>(hit), rt->WorldRect()} : PressedPlace{};
+}
+
+// True when the pressed graphic has moved since its press and `point` lies where it was then.
+bool OverWhereItWasPressed(Vector2 point) {
+    GameObject* hit = Place().hit.Get();
+    if (!hit || !hit->activeInHierarchy()) return false;
+    const RectTransform* rt = hit->GetComponent<RectTransform>();
+    return rt && rt->WorldRect() != Place().rect && Place().rect.Contains(point);
+}
+
 bool IsHitBy(const GameObject* object, Vector2 point) {
     const RectTransform* rt = object->GetComponent<RectTransform>();
     if (!rt) return false;
@@ -122,12 +148,20 @@ GameObject* Pointer::Receiver(GameObject* hit) {
 }
 
 GameObject* Pointer::Down(Vector2 point) {
-    GameObject* receiver = Receiver(Raycast(point));
+    GameObject* hit = Raycast(point);
+    GameObject* receiver = Receiver(hit);
+    RememberPlace(receiver ? hit : nullptr);
     Press(receiver, point);
     return receiver;
 }
 
-GameObject* Pointer::Up(Vector2 point) { return Release(Receiver(Raycast(point)), point); }
+GameObject* Pointer::Up(Vector2 point) {
+    GameObject* over = Receiver(Raycast(point));
+    GameObject* pressed = Pressed().Get();
+    if (over != pressed && pressed && OverWhereItWasPressed(point)) over = pressed;
+    Place() = {};
+    return Release(over, point);
+}
 
 GameObject* Pointer::Tap(Vector2 point) {
     Down(point);
@@ -137,6 +171,7 @@ GameObject* Pointer::Tap(Vector2 point) {
 bool Pointer::DownOn(GameObject* object) {
     GameObject* receiver = DirectReceiver(object, "press");
     if (!receiver) return false;
+    Place() = {};
     Press(receiver, CentreOf(receiver));
     return true;
 }
@@ -161,6 +196,9 @@ bool Pointer::ClickOn(GameObject* object) {
 
 GameObject* Pointer::pressed() { return Pressed().Get(); }
 
-void Pointer::Reset() { Pressed() = nullptr; }
+void Pointer::Reset() {
+    Pressed() = nullptr;
+    Place() = {};
+}
 
 }  // namespace engine::ui

@@ -8,8 +8,10 @@
 // hit object's receiver is the nearest object, itself first, with a PointerHandler; a hit graphic
 // with no receiver swallows the event (a blocker panel). A press goes to the receiver under the
 // point; the release goes to the receiver that got the press, and a click follows when the release
-// is over that same receiver. A press also updates the current EventSystem: the pressed object, and
-// the selection (the receiver when it is a control, else nothing).
+// is over that same receiver, or over the place where the pressed graphic stood at the press when it
+// has moved since (a press that ends a field's edit may slide the field's panel away under the
+// pointer: the click still reaches what the player pressed). A press also updates the current
+// EventSystem: the pressed object, and the selection (the receiver when it is a control, else nothing).
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Vector3.h"

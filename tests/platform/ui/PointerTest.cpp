@@ -4,6 +4,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Pointer.h"
 #include "platform/ui/RectTransform.h"
 #include "support/UiDriver.h"
@@ -143,6 +144,71 @@ TEST_F(PointerTest, EventSystemKeepsTheSelectionAndThePressedObject) {
     EXPECT_EQ(es->currentSelectedGameObject(), ui.Get("Overlay/Top"));
     EXPECT_FALSE(ui.Click("Overlay/Middle"));  // inactive: nothing is delivered
     EXPECT_EQ(es->currentSelectedGameObject(), ui.Get("Overlay/Top"));
+}
+
+// A login-like panel that rises while one of its two fields is edited and drops when the edit ends,
+// with a button that sits, once the panel has dropped, where the second field was while raised.
+TEST(PointerPressMovesLayout, TheClickReachesWhatWasUnderThePointerWhenPressed) {
+    engine::test::UiDriver ui;
+    ui.RegisterScene(0, "s", [](engine::Scene&) {
+        GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+        auto* canvas = MakeCanvas("Canvas", 0);
+        Widget("Behind", canvas, {0, 300}, {1080, 200})->AddComponent<Button>();
+        auto* panel = Widget("Panel", canvas, {0, 0}, {1080, 1000});
+        panel->GetComponent<Image>()->raycastTarget = false;
+        auto* a = Widget("A", panel, {0, 100}, {800, 100})->AddComponent<InputField>();
+        auto* b = Widget("B", panel, {0, -100}, {800, 100})->AddComponent<InputField>();
+        Widget("Elsewhere", canvas, {0, -900}, {200, 100})->AddComponent<Button>();
+        auto move = [panel](float y) { panel->GetComponent<RectTransform>()->SetAnchoredPosition({0, y}); };
+        for (InputField* f : {a, b}) {
+            f->onSelect.AddListener([move](const std::string&) { move(400); });
+            f->onEndEdit.AddListener([move](const std::string&) { move(0); });
+        }
+    });
+    ui.LoadScene(0);
+    auto* a = ui.GetComponent<InputField>("Canvas/Panel/A");
+    auto* b = ui.GetComponent<InputField>("Canvas/Panel/B");
+    auto* panel = ui.GetComponent<RectTransform>("Canvas/Panel");
+    int behindClicks = 0;
+    ui.GetComponent<Button>("Canvas/Behind")->onClick.AddListener([&] { ++behindClicks; });
+
+        ASSERT_EQ(Pointer::Tap({540, 1270}), ui.Get("Canvas/Panel/A"));
+    ASSERT_TRUE(a->isFocused());
+    ASSERT_EQ(panel->anchoredPosition().y, 400);
+
+    // B raised, where the press lands; the press ends A's edit and the panel drops, putting "Behind"
+    // under the pointer. The release there still clicks B, and B's edit raises the panel again.
+    const Vector2 onB{540, 1470};
+    EXPECT_EQ(Pointer::Down(onB), ui.Get("Canvas/Panel/B"));
+    EXPECT_FALSE(a->isFocused());
+    EXPECT_EQ(panel->anchoredPosition().y, 0);
+    EXPECT_EQ(Pointer::Receiver(Pointer::Raycast(onB)), ui.Get("Canvas/Behind"));
+    EXPECT_EQ(Pointer::Up(onB), ui.Get("Canvas/Panel/B"));
+    EXPECT_TRUE(b->isFocused());
+    EXPECT_EQ(panel->anchoredPosition().y, 400);
+    EXPECT_EQ(behindClicks, 0);
+
+    // The same press released off the place B had: no click, nothing focused, the panel stays down.
+    EXPECT_EQ(Pointer::Down({540, 1670}), ui.Get("Canvas/Panel/A"));
+    EXPECT_FALSE(b->isFocused());
+    EXPECT_EQ(Pointer::Up({540, 270}), nullptr);
+    EXPECT_FALSE(a->isFocused());
+    EXPECT_FALSE(b->isFocused());
+    EXPECT_EQ(panel->anchoredPosition().y, 0);
+
+    // A control that does not move keeps the plain rule: covered after its press, it gets no click.
+    auto* cover = Widget("Cover", ui.Get("Canvas"), {0, -900}, {400, 200});
+    cover->SetActive(false);
+    int elsewhere = 0;
+    ui.GetComponent<Button>("Canvas/Elsewhere")->onClick.AddListener([&] { ++elsewhere; });
+    Pointer::Down({540, 270});
+    cover->SetActive(true);
+    EXPECT_EQ(Pointer::Up({540, 270}), nullptr);
+    EXPECT_EQ(elsewhere, 0);
+    cover->SetActive(false);
+    EXPECT_EQ(Pointer::Tap({540, 270}), ui.Get("Canvas/Elsewhere"));
+    EXPECT_EQ(elsewhere, 1);
+    EXPECT_EQ(behindClicks, 0);
 }
 
 }  // namespace
