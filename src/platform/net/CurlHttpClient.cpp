@@ -220,7 +220,8 @@ void CurlHttpClient::CollectFinished() {
         } else {
             curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
             response.body = std::move(transfer->received);
-            if (response.status >= 400) {
+            // Redirects are not followed: a 3xx is an error status, never an answer to apply.
+            if (response.status >= 300) {
                 response.outcome = HttpOutcome::HttpError;
                 response.error = transfer->statusLine.empty() ? "HTTP " + std::to_string(response.status) : transfer->statusLine;
             } else if (transfer->decodeImage) {

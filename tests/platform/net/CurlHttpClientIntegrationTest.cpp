@@ -154,6 +154,14 @@ protected:
             res.status = 500;
             res.set_content("broken", "text/plain");
         });
+        // A redirect that carries a reply of its own, which must not be taken for the answer.
+        auto moved = [](const httplib::Request&, httplib::Response& res) {
+            res.status = 302;
+            res.set_header("Location", "/form");
+            res.set_content("{\"response\":\"1\",\"data\":{\"creditoTotalNuevo\":\"500\"}}", "application/json");
+        };
+        server.Get("/moved", moved);
+        server.Post("/moved", moved);
         m_png = *engine::media::EncodePng(SmallPicture());
         server.Get("/picture.png", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(m_png.begin(), m_png.end()), "image/png");
@@ -290,6 +298,21 @@ TEST_F(CurlHttpClientTest, ErrorStatusCarriesStatusLineAndBody) {
     EXPECT_EQ(response.status, 500);
     EXPECT_EQ(response.error, "HTTP/1.1 500 Internal Server Error");
     EXPECT_EQ(response.body, "broken");
+}
+
+TEST_F(CurlHttpClientTest, ARedirectIsAnErrorStatusAndIsNotFollowed) {
+    HttpForm form;
+    form.AddField("monto", "1000");
+    for (const HttpRequest& request : {HttpRequest::Post(Url("/moved"), form), HttpRequest::Get(Url("/moved")),
+                                       HttpRequest::ImageGet(Url("/moved"))}) {
+        HttpResponse response = Fetch(m_client, request);
+        EXPECT_EQ(response.outcome, HttpOutcome::HttpError);
+        EXPECT_EQ(response.status, 302);
+        EXPECT_EQ(response.error, "HTTP/1.1 302 Found");
+        EXPECT_FALSE(response.image);
+    }
+    std::lock_guard lock(m_mutex);
+    EXPECT_TRUE(m_last.path.empty()) << "the redirect was followed to " << m_last.path;
 }
 
 TEST_F(CurlHttpClientTest, RefusedConnectionAndBadAddressesAreNetworkErrors) {
