@@ -165,7 +165,7 @@ void HtmlToText::ConvertTo(const Node& node, std::ostream& outText, PreceedingDo
     } else if (name == "img") {
         if (const std::string* alt = node.FindAttribute("alt")) {
             outText << "[" << *alt;
-            endElementString = "]";
+            endElementString = ']';  // a char: g++ 12's -Wrestrict misfires on "]"
         }
         if (const std::string* src = node.FindAttribute("src")) outText << "<" << *src << ">";
     } else if (name == "a") {

@@ -80,7 +80,7 @@ std::int32_t TablaPagos::Tabla(std::string_view nombre, std::string_view modo, c
         if (indice >= 0) cocos[static_cast<std::size_t>(indice)] = true;
         bool todos = true;
         for (std::size_t i = 0; i < 5; ++i) {
-            r.combinacion[i] = cocos[i] ? "1" : "0";
+            r.combinacion[i] = cocos[i] ? '1' : '0';  // a char: g++ 12's -Wrestrict misfires on "0"
             todos = todos && cocos[i];
         }
         // The coconut pot pays only when a coconut lights the last lamp: on any other panel its own

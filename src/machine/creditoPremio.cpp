@@ -29,7 +29,7 @@ void creditoPremio::DigitosNumero(std::int32_t numero, engine::ui::Text* txtNume
     if (!txtNumero) return;
     if (estado == Estado::Apagado) {
         txtNumero->SetEnabled(false);
-        txtNumero->text = "0";
+        txtNumero->text = '0';  // a char: g++ 12's -Wrestrict misfires on "0"
         return;
     }
     txtNumero->SetEnabled(true);

@@ -51,7 +51,7 @@ void CreateNotifications(GameObject* canvas) {
     Layout::Place(insignia, {1, 1}, {70, 70}, {-20, -20}, {1, 1});
     auto* cuenta = Etiqueta("cuenta", insignia, 34, engine::ui::TextAnchor::MiddleCenter);
     Layout::Stretch(cuenta->gameObject());
-    cuenta->text = "0";
+    cuenta->text = '0';  // a char: g++ 12's -Wrestrict misfires on "0"
     centro->txtPendingNotification = cuenta;
 
     // The menu: a list of rows that scrolls.

@@ -99,9 +99,10 @@ std::string Decimal::ToString() const {
     if (m_escala > 0) {
         if (static_cast<int>(digitos.size()) <= m_escala)
             digitos.insert(0, static_cast<std::size_t>(m_escala + 1) - digitos.size(), '0');
-        digitos.insert(digitos.size() - static_cast<std::size_t>(m_escala), ".");
+        digitos.insert(digitos.end() - m_escala, '.');
     }
-    return (m_mantisa < 0 ? "-" : "") + digitos;
+    if (m_mantisa < 0) digitos.insert(digitos.begin(), '-');
+    return digitos;
 }
 
 std::string Decimal::FormatN2(const engine::text::Culture& culture) const {

@@ -93,7 +93,7 @@ double Monedero_class::PanelNumerico(float number, CampoMonto& inputNumber, Esta
     if (number == -1) {
         if (inputNumber.Vacio()) return 0;
         digitos.pop_back();
-        if (digitos.empty()) digitos = "0";
+        if (digitos.empty()) digitos = '0';  // a char: g++ 12's -Wrestrict misfires on "0"
         inputNumber.Escribir(digitos, separadorMiles);
         return static_cast<double>(engine::json::ParseInt64(digitos).value_or(0));
     }

@@ -87,7 +87,7 @@ void Monedero_class::PanelCambio(const std::string& evento) {
         Mostrar(panelCambio, true);
         Mostrar(panel_opciones, false);
         MostrarCargando("Cargando...");
-        if (txtSaldoCambiar) txtSaldoCambiar->text = "0";
+        if (txtSaldoCambiar) txtSaldoCambiar->text = '0';  // chars: g++ 12's -Wrestrict misfires on "0"
         const int da = Config::monedaActual != Config::TipoMoneda::Guaranies ? kDolares : kGuaranies;
         if (dpdElegirMonedaCambio) dpdElegirMonedaCambio->SetValueWithoutNotify(da);
         if (dpdCambioMoneda) dpdCambioMoneda->SetValueWithoutNotify(1 - da);
@@ -118,7 +118,7 @@ void Monedero_class::IngresarNumeroElegido(const std::string& valor) {
     if (!texto.empty()) {
         auto entero = engine::json::ParseInt64(texto);
         if (!entero) {
-            if (inputValorARecibirCambio) inputValorARecibirCambio->text = "0";
+            if (inputValorARecibirCambio) inputValorARecibirCambio->text = '0';
             Aviso(kMontoInvalido);
             return;
         }
@@ -129,7 +129,7 @@ void Monedero_class::IngresarNumeroElegido(const std::string& valor) {
     const double venta = datos ? datos->cotizacionVentaActual : 0;
     if (da == kGuaranies && venta == 0) {
         // No sell rate: nothing can be computed in dollars.
-        if (inputValorARecibirCambio) inputValorARecibirCambio->text = "0";
+        if (inputValorARecibirCambio) inputValorARecibirCambio->text = '0';
         Aviso("Cotización no disponible");
         return;
     }
@@ -139,8 +139,8 @@ void Monedero_class::IngresarNumeroElegido(const std::string& valor) {
 }
 
 void Monedero_class::OnChangeDpdCambioMoneda(int /*value*/) {
-    if (txtIngresarMontoCambio) txtIngresarMontoCambio->text = "0";
-    if (inputValorARecibirCambio) inputValorARecibirCambio->text = "0";
+    if (txtIngresarMontoCambio) txtIngresarMontoCambio->text = '0';
+    if (inputValorARecibirCambio) inputValorARecibirCambio->text = '0';
     const int da = MonedaEntregada(dpdElegirMonedaCambio);
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     const double cotizacion = datos ? (da == kDolares ? datos->cotizacionCompraActual : datos->cotizacionVentaActual) : 0;

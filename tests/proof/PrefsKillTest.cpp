@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,7 +29,7 @@ long EnvNumber(const char* name, long fallback) {
     return text && *text ? std::strtol(text, nullptr, 10) : fallback;
 }
 
-std::string Key(int round, int i) { return "k" + std::to_string(round) + "." + std::to_string(i); }
+std::string Key(int round, int i) { return fmt::format("k{}.{}", round, i); }
 std::string Payload(int round, int i) {
     return "valor ñ'\"; " + std::to_string(round * 1000 + i) + std::string(static_cast<size_t>(i % 7) * 40, 'x');
 }

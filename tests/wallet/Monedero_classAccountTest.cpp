@@ -21,6 +21,7 @@
 #include "wallet/Monedero_class.h"
 #include "wallet/Table_Group.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -279,7 +280,7 @@ TEST(MonederoCuenta, TheViewerShowsTheNewestTenAndPagesThroughThem) {
     Billetera b;
     const std::filesystem::path carpeta = Monedero_class::CarpetaJugadas(kCiUsuario);
     ASSERT_TRUE(engine::io::EnsureFolder(carpeta));
-    for (int i = 1; i <= 12; ++i) EscribirCaptura(carpeta / ("1" + std::string(kCiUsuario) + "_" + std::to_string(80 + i) + ".png"), 10 * i);
+    for (int i = 1; i <= 12; ++i) EscribirCaptura(carpeta / fmt::format("1{}_{}.png", kCiUsuario, 80 + i), 10 * i);
     const std::string p = std::string(kPanel) + "/panel_ultimas_jugadas/";
     b.w->Panel_Ultimas_jugadas("abrir");
     EXPECT_EQ(b.Mensaje(), "Cargando Jugadas...");

@@ -4,6 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 
+#include <fmt/format.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -47,7 +48,7 @@ bool IsWebAddress(std::string_view url) {
 
 std::string AddressForLog(std::string_view url) {
     const std::size_t scheme = url.find("://");
-    if (scheme == std::string_view::npos) return "<" + std::to_string(url.size()) + " characters>";
+    if (scheme == std::string_view::npos) return fmt::format("<{} characters>", url.size());
     const std::size_t end = url.find_first_of("/?#", scheme + 3);
     std::string shown(url.substr(0, end));
     if (end != std::string_view::npos) shown += "/...";

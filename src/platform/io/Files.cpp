@@ -4,6 +4,7 @@
 #include "platform/engine/Settings.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,7 +106,7 @@ std::optional<std::string> ReadTextFile(const fs::path& file) {
 
 bool WriteFileAtomic(const fs::path& file, std::span<const std::uint8_t> data) {
     fs::path folder = file.parent_path();
-    std::string pattern = (folder / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
+    std::string pattern = (folder / fmt::format(".{}.tmp-XXXXXX", file.filename().string())).string();
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         LogError("io: cannot write {}: {}", file.string(), std::strerror(errno));

@@ -79,7 +79,7 @@ std::optional<Tag> ReadTag(std::string_view inner) {
 std::optional<Color> RichText::ParseColor(std::string_view v) {
     if (!v.empty() && v.front() == '#') {
         v.remove_prefix(1);
-        int digits[8];
+        int digits[8] = {};
         if (v.size() != 3 && v.size() != 6 && v.size() != 8) return std::nullopt;
         for (size_t i = 0; i < v.size(); ++i)
             if ((digits[i] = HexDigit(v[i])) < 0) return std::nullopt;

@@ -114,7 +114,7 @@ void RoundNumber(Number& n, int pos) {
             ++n.digits[static_cast<std::size_t>(i - 1)];
         } else {
             ++n.scale;
-            n.digits = "1";
+            n.digits = '1';  // a char: g++ 12's -Wrestrict misfires on "1"
             i = 1;
         }
     } else {

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Collider2D.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,8 +51,8 @@ TEST(Triggers, ASweepReportsEverySegmentCrossedInOrder) {
     // The wheel turns counter-clockwise, so segments 23, 22, ... come under the pointer.
     std::vector<std::string> expected;
     for (int i = 23; i >= 13; --i) {
-        expected.push_back("+" + std::to_string(i));
-        expected.push_back("-" + std::to_string(i));
+        expected.push_back(fmt::format("+{}", i));
+        expected.push_back(fmt::format("-{}", i));
     }
     EXPECT_EQ(pointer->events, expected);
 }

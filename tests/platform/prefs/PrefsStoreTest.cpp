@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -53,7 +54,7 @@ TEST_F(PrefsStoreTest, ValuesOfEveryKindSurviveReopenUnderAnyKey) {
     {
         engine::PrefsStore store;
         ASSERT_TRUE(store.Open(m_file));
-        for (size_t i = 0; i < kAwkwardKeys.size(); ++i) store.SetString(kAwkwardKeys[i], "v" + std::to_string(i) + " ñ'\"");
+        for (size_t i = 0; i < kAwkwardKeys.size(); ++i) store.SetString(kAwkwardKeys[i], fmt::format("v{} ñ'\"", i));
         store.SetFloat("volumen", -60.25f);
         store.SetInt("contador", -7);
         store.SetString("vacio", "");
@@ -63,7 +64,7 @@ TEST_F(PrefsStoreTest, ValuesOfEveryKindSurviveReopenUnderAnyKey) {
     ASSERT_TRUE(store.Open(m_file));
     EXPECT_EQ(store.GetString("sesionIniciada"), "replaced");
     for (size_t i = 1; i < kAwkwardKeys.size(); ++i)
-        EXPECT_EQ(store.GetString(kAwkwardKeys[i]), "v" + std::to_string(i) + " ñ'\"") << kAwkwardKeys[i];
+        EXPECT_EQ(store.GetString(kAwkwardKeys[i]), fmt::format("v{} ñ'\"", i)) << kAwkwardKeys[i];
     EXPECT_EQ(store.GetFloat("volumen"), -60.25f);
     EXPECT_EQ(store.GetInt("contador"), -7);
     EXPECT_TRUE(store.HasKey("vacio"));

@@ -2,6 +2,8 @@
 
 #include "platform/engine/Ascii.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 
@@ -87,7 +89,7 @@ std::optional<SocketIoAddress> SocketIoAddress::Parse(std::string_view url, std:
 
 std::string SocketIoAddress::HostHeader() const {
     std::string header = host.find(':') != std::string::npos ? "[" + host + "]" : host;
-    if (port != DefaultPort(secure)) header += ":" + std::to_string(port);
+    if (port != DefaultPort(secure)) header += fmt::format(":{}", port);
     return header;
 }
 
