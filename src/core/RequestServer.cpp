@@ -42,6 +42,15 @@ void Report(const std::function<void(const std::string&, Json&)>& onErrorServer,
     onErrorServer(error, message);
 }
 
+// How the log names a request: the server's scheme and host (the base address is a setting, and may
+// carry credentials) and the endpoint, so that the lines of different requests can be told apart.
+std::string ForLog(const std::string& uri) {
+    const std::size_t api = uri.rfind("/api/");
+    if (api == std::string::npos) return engine::AddressForLog(uri);
+    const std::string endpoint = uri.substr(api + 5);
+    return fmt::format("{} {}", engine::AddressForLog(uri), endpoint.substr(0, endpoint.find_first_of("?#")));
+}
+
 std::string ImageName(const std::string& uri) {
     auto slash = uri.find_last_of('/');
     return slash == std::string::npos ? uri : uri.substr(slash + 1);
@@ -89,7 +98,7 @@ Json RequestServer::MessageObject(TypeMessage type) {
 engine::Routine RequestServer::InitPost() {
     auto self = weak_from_this().lock();
     if (!self || !form) {
-        engine::LogError("RequestServer: a form POST needs a form and a request held by shared_ptr ({})", uri);
+        engine::LogError("RequestServer: a form POST needs a form and a request held by shared_ptr ({})", ForLog(uri));
         return {};
     }
     return RunPost(std::move(self));
@@ -98,7 +107,7 @@ engine::Routine RequestServer::InitPost() {
 engine::Routine RequestServer::GetTexture() {
     auto self = weak_from_this().lock();
     if (!self) {
-        engine::LogError("RequestServer: an image download needs a request held by shared_ptr ({})", uri);
+        engine::LogError("RequestServer: an image download needs a request held by shared_ptr ({})", ForLog(uri));
         return {};
     }
     return RunTexture(std::move(self));
@@ -133,9 +142,9 @@ engine::Routine RequestServer::RunTexture(std::shared_ptr<RequestServer> self) {
 }
 
 void RequestServer::HandleReply(const engine::net::HttpResponse& response) {
-    engine::LogDebug("RequestServer: {}", uri);
+    engine::LogDebug("RequestServer: {}", ForLog(uri));
     if (!response.Ok()) {
-        engine::LogWarning("RequestServer: {} failed: {}", uri, response.error);
+        engine::LogWarning("RequestServer: {} failed: {}", ForLog(uri), response.error);
         Report(onErrorServer, response.error, TypeMessage::NoServer);
         return;
     }
@@ -166,20 +175,20 @@ void RequestServer::HandleReply(const engine::net::HttpResponse& response) {
             onErrorServer(errorCode, data);
         } else {
             // Kept as designed: any other answer leaves the caller's popup as it is.
-            engine::LogWarning("RequestServer: {} answered \"response\" {}: no callback", uri, code);
+            engine::LogWarning("RequestServer: {} answered \"response\" {}: no callback", ForLog(uri), code);
         }
     } catch (const std::exception& e) {
-        engine::LogError("RequestServer: {}: {}", uri, e.what());
+        engine::LogError("RequestServer: {}: {}", ForLog(uri), e.what());
         if (onInternalClassError) onInternalClassError(e.what(), MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch));
     }
 }
 
 void RequestServer::HandleImage(engine::net::HttpResponse response) {
-    engine::LogDebug("RequestServer: {}", uri);
+    engine::LogDebug("RequestServer: {}", ForLog(uri));
     if (!response.Ok() || !response.image) {
         std::string error = response.Ok() ? std::string("no picture in the answer") : response.error;
         Report(onErrorServer, error, TypeMessage::NoServer);
-        engine::LogWarning("RequestServer: {} failed: {}", uri, error);
+        engine::LogWarning("RequestServer: {} failed: {}", ForLog(uri), error);
         return;
     }
     engine::LogDebug("Descargado");
@@ -189,7 +198,7 @@ void RequestServer::HandleImage(engine::net::HttpResponse response) {
     texture->rgba = std::move(response.image->pixels);
     texture->name = ImageName(uri);
     if (isSuccessfulTexture) isSuccessfulTexture(std::move(texture));
-    else engine::LogWarning("RequestServer: {} downloaded, but no image callback is set", uri);
+    else engine::LogWarning("RequestServer: {} downloaded, but no image callback is set", ForLog(uri));
 }
 
 }  // namespace karuvel

@@ -104,5 +104,31 @@ TEST(RequestServerTest, ImageDownloadSendsTheCapitalTokenHeaderAndHandsOverTheIm
     EXPECT_FALSE(http.client->Requests()[0].request.form.has_value());
 }
 
+// The server's base address is a setting and may carry credentials: the log names a request by the
+// server's scheme and host and the endpoint only, on every outcome.
+TEST(RequestServerTest, TheLogNamesARequestWithoutTheCredentialsOfItsAddress) {
+    FakeHttp http;
+    RequestWorld world;
+    const std::string base = "https://ana:clave-base@server.test:8443/server/public/api/";
+    http.client->Reply("loginApp", engine::net::HttpResponse::Network("Couldn't connect to server"));
+    http.client->Reply("loginMaquina", engine::net::HttpResponse::Body(R"({"response":"2"})"));
+    http.client->Reply("getImage", engine::net::HttpResponse::Network("Couldn't connect to server"));
+    for (const char* endpoint : {"loginApp", "loginMaquina"}) {
+        auto request = std::make_shared<RequestServer>(base + endpoint, engine::net::HttpForm{});
+        request->onErrorServer = [](const std::string&, const Json&) {};
+        world.dueno->StartRoutine(request->InitPost());
+    }
+    auto image = std::make_shared<RequestServer>(base + "getImage/rueda.png");
+    image->onErrorServer = [](const std::string&, const Json&) {};
+    world.dueno->StartRoutine(image->GetTexture());
+    world.h.Step(3);
+
+    for (const char* shown : {"https://server.test:8443/... loginApp", "https://server.test:8443/... loginMaquina",
+                              "https://server.test:8443/... getImage/rueda.png"})
+        EXPECT_GE(world.h.LogCount(shown), 2) << shown;
+    EXPECT_FALSE(world.h.LogContains("clave-base"));
+    EXPECT_FALSE(world.h.LogContains("ana:"));
+}
+
 }  // namespace
 }  // namespace karuvel::test

@@ -4,7 +4,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 
-#include <fmt/format.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -44,15 +43,6 @@ bool IsWebAddress(std::string_view url) {
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
     // A host must follow: "http://" alone or "http:///x" is not an address.
     return rest < url.size() && url[rest] != '/' && url[rest] != '?' && url[rest] != '#';
-}
-
-std::string AddressForLog(std::string_view url) {
-    const std::size_t scheme = url.find("://");
-    if (scheme == std::string_view::npos) return fmt::format("<{} characters>", url.size());
-    const std::size_t end = url.find_first_of("/?#", scheme + 3);
-    std::string shown(url.substr(0, end));
-    if (end != std::string_view::npos) shown += "/...";
-    return shown;
 }
 
 Browser& Browser::Current() {

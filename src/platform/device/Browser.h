@@ -3,6 +3,8 @@
 // anything else (an empty text, "javascript:", "file:", a relative path, control characters) is refused
 // and logged. The real backend starts the system's opener with posix_spawn, never through a shell.
 
+#include "platform/engine/Log.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,8 +16,8 @@ namespace engine::device {
 // True for "http://host..." or "https://host..." (scheme in any case) without white space or control
 // characters.
 bool IsWebAddress(std::string_view url);
-// The scheme and host of an address, for the log: signed-in addresses carry tokens in their path or query.
-std::string AddressForLog(std::string_view url);
+// The log's one way of showing an address (scheme and host), for the callers that name it from here.
+using engine::AddressForLog;
 
 class Browser {
 public:

@@ -38,10 +38,7 @@ std::string Application::persistentDataPath() { return Settings::Get().GetString
 void Application::OpenURL(const std::string& url) {
     S().openedUrls.push_back(url);
     if (!S().openUrlHook) {
-        // Signed-in addresses carry tokens in their path or query: the log shows scheme and host only.
-        const std::size_t scheme = url.find("://");
-        const std::size_t end = scheme == std::string::npos ? 0 : url.find_first_of("/?#", scheme + 3);
-        LogInfo("application: open address {}", end == std::string::npos ? url : url.substr(0, end) + "/...");
+        LogInfo("application: open address {}", AddressForLog(url));
         return;
     }
     try {

@@ -28,13 +28,6 @@ std::atomic<int>& MinLevel() {
     return level;
 }
 
-// Scheme and host of a web address, as the browser logs one: signed-in addresses carry tokens in
-// their path or query.
-std::string SchemeAndHost(const std::string& url) {
-    const std::size_t end = url.find_first_of("/?#", url.find("://") + 3);
-    return end == std::string::npos ? url : url.substr(0, end) + "/...";
-}
-
 bool StartsWithWebScheme(const std::string& text) {
     auto starts = [&](std::string_view scheme) {
         if (text.size() < scheme.size()) return false;
@@ -49,7 +42,7 @@ void RedactValue(nlohmann::ordered_json& value) {
     if (value.is_string()) {
         // A web address may be a signed-in one (a payment page, a club page): only its scheme and host.
         const std::string& text = value.get_ref<const std::string&>();
-        if (StartsWithWebScheme(text)) value = SchemeAndHost(text);
+        if (StartsWithWebScheme(text)) value = AddressForLog(text);
     } else if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
             if (IsSecretKey(it.key())) {
@@ -95,6 +88,22 @@ void LogLine(LogLevel level, std::string_view text) {
     }
     std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()), LogLevelName(level).data(),
                  static_cast<int>(text.size()), text.data());
+}
+
+std::string AddressForLog(std::string_view url) {
+    const std::size_t scheme = url.find("://");
+    const auto schemeChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; };
+    if (scheme == std::string_view::npos || scheme == 0 ||
+        !std::all_of(url.begin(), url.begin() + scheme, schemeChar))
+        return fmt::format("<{} characters>", url.size());
+    const std::size_t hostStart = scheme + 3;
+    // A backslash ends the host too: browsers read it as a slash in web addresses.
+    const std::size_t end = std::min(url.find_first_of("/?#\\", hostStart), url.size());
+    std::string_view authority = url.substr(hostStart, end - hostStart);
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    std::string shown = fmt::format("{}{}", url.substr(0, hostStart), authority);
+    if (end < url.size()) shown += "/...";
+    return shown;
 }
 
 bool IsSecretKey(std::string_view key) {

@@ -48,6 +48,12 @@ void LogError(fmt::format_string<Args...> format, Args&&... args) {
     Log(LogLevel::Error, format, std::forward<Args>(args)...);
 }
 
+// A web address as the log shows it: scheme and host (with its port) and "/..." when more follows.
+// Signed-in addresses carry tokens in their path or query, and an address may carry "user:password@"
+// before its host: neither is shown. Text that does not start with a scheme and "://" is shown only
+// as its length.
+std::string AddressForLog(std::string_view url);
+
 // True for keys whose values are secrets: "token", "tokenAndroid", and any key that names a password
 // ("password", "pass", "contrasena", "clave", in any case and as part of a longer key), and the club's
 // signed-in address "urlVeralto".

@@ -88,7 +88,7 @@ HttpRequestId CurlHttpClient::Begin(HttpRequest request, HttpCallback onDone, bo
     HttpRequestId id = m_nextId++;
     // A request that cannot go out still ends through its callback, in the next poll.
     auto refuse = [&](std::string error, HttpCallback callback, std::weak_ptr<const void> alive) {
-        LogWarning("http: {} refused: {}", request.url, error);
+        LogWarning("http: {} refused: {}", AddressForLog(request.url), error);
         m_ready[id] = Finished{std::move(callback), HttpResponse::Network(std::move(error)), hasOwner, std::move(alive)};
         return id;
     };
@@ -212,11 +212,11 @@ void CurlHttpClient::CollectFinished() {
         if (transfer->tooLarge || message->data.result == CURLE_FILESIZE_EXCEEDED) {
             response.outcome = HttpOutcome::NetworkError;
             response.error = fmt::format("reply larger than {} bytes", transfer->maxReply);
-            LogWarning("http: {} failed: {}", transfer->url, response.error);
+            LogWarning("http: {} failed: {}", AddressForLog(transfer->url), response.error);
         } else if (message->data.result != CURLE_OK) {
             response.outcome = HttpOutcome::NetworkError;
             response.error = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(message->data.result);
-            LogDebug("http: {} failed: {}", transfer->url, response.error);
+            LogDebug("http: {} failed: {}", AddressForLog(transfer->url), response.error);
         } else {
             curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
             response.body = std::move(transfer->received);

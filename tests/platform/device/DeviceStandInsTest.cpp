@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -81,6 +82,41 @@ TEST(Browser, LogShowsTheHostOnly) {
     Browser::Install(nullptr);
     ASSERT_FALSE(lines.empty());
     for (const auto& line : lines) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+}
+
+// Every road that logs an address it opens, or refuses to open, shows scheme and host: neither the
+// path and query nor credentials before the host.
+TEST(Browser, EveryRoadLogsAnAddressWithoutItsCredentials) {
+    struct Road {
+        const char* name;
+        std::function<void(const std::string&)> open;
+    };
+    const Road roads[] = {
+        {"browser", [](const std::string& url) { OpenInBrowser(url); }},
+        {"web view", [](const std::string& url) { WebView::Get().Open(url); }},
+        {"application without a browser", [](const std::string& url) { Application::OpenURL(url); }},
+    };
+    const std::pair<const char*, const char*> addresses[] = {
+        {"https://ana:s3cret@club.example/login?token=s3cret", "https://club.example/..."},
+        {"http://ana:s3cret@club.example:8443", "http://club.example:8443"},
+        {"https://ana:s3cret@club.example/a b", "https://club.example/..."},  // refused
+    };
+    Browser::Install(std::make_unique<RecordingBrowser>());
+    for (const auto& road : roads) {
+        for (const auto& [url, shown] : addresses) {
+            std::vector<std::string> lines;
+            auto previous = SetLogSink([&lines](LogLevel, std::string_view line) { lines.emplace_back(line); });
+            road.open(url);
+            SetLogSink(previous);
+            ASSERT_EQ(lines.size(), 1u) << road.name << " " << url;
+            EXPECT_NE(lines[0].find(shown), std::string::npos) << road.name << ": " << lines[0];
+            EXPECT_EQ(lines[0].find("s3cret"), std::string::npos) << road.name << ": " << lines[0];
+            EXPECT_EQ(lines[0].find("ana"), std::string::npos) << road.name << ": " << lines[0];
+        }
+    }
+    WebView::Get().Close();
+    Application::Reset();
+    Browser::Install(nullptr);
 }
 
 TEST(Browser, SystemBrowserRunsTheCommandWithoutAShell) {

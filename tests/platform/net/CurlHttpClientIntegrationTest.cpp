@@ -315,24 +315,57 @@ TEST_F(CurlHttpClientTest, ARedirectIsAnErrorStatusAndIsNotFollowed) {
     EXPECT_TRUE(m_last.path.empty()) << "the redirect was followed to " << m_last.path;
 }
 
+// A bound socket that does not listen refuses connections, and no other test can take its port.
+struct RefusingPort {
+    RefusingPort() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(socket, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+            ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            port = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { ::close(socket); }
+    int socket{::socket(AF_INET, SOCK_STREAM, 0)};
+    int port{0};
+};
+
 TEST_F(CurlHttpClientTest, RefusedConnectionAndBadAddressesAreNetworkErrors) {
-    // A bound socket that does not listen refuses connections, and no other test can take its port.
-    int bound = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ASSERT_EQ(::bind(bound, reinterpret_cast<sockaddr*>(&address), size), 0);
-    ASSERT_EQ(::getsockname(bound, reinterpret_cast<sockaddr*>(&address), &size), 0);
-    int port = ntohs(address.sin_port);
-    for (std::string url : {"http://127.0.0.1:" + std::to_string(port) + "/", std::string(""),
+    RefusingPort refusing;
+    ASSERT_NE(refusing.port, 0);
+    for (std::string url : {"http://127.0.0.1:" + std::to_string(refusing.port) + "/", std::string(""),
                             std::string("file:///etc/passwd")}) {
         HttpResponse response = Fetch(m_client, HttpRequest::Get(url));
         EXPECT_EQ(response.outcome, HttpOutcome::NetworkError) << url;
         EXPECT_EQ(response.status, 0) << url;
         EXPECT_FALSE(response.error.empty()) << url;
     }
-    ::close(bound);
+}
+
+// A failed or refused request is logged with its address's scheme and host: not its path and query,
+// nor the credentials it may carry before its host.
+TEST_F(CurlHttpClientTest, AFailureIsLoggedWithoutTheAddressCredentials) {
+    RefusingPort refusing;
+    ASSERT_NE(refusing.port, 0);
+    const std::string host = "127.0.0.1:" + std::to_string(refusing.port);
+    std::vector<std::string> logged;
+    auto previousSink = engine::SetLogSink([&](engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
+    auto previousLevel = engine::MinLogLevel();
+    engine::SetMinLogLevel(engine::LogLevel::Debug);
+    const std::string url = "http://ana:clave-url@" + host + "/api/x?sesion=consulta-url";
+    Fetch(m_client, HttpRequest::Get(url));
+    Fetch(m_client, HttpRequest::Get(url).AddHeader("token", "a\r\nb"));
+    engine::SetLogSink(previousSink);
+    engine::SetMinLogLevel(previousLevel);
+
+    int named = 0;
+    for (const auto& line : logged) {
+        named += line.find("http://" + host + "/...") != std::string::npos;
+        for (const char* secret : {"clave-url", "ana:", "consulta-url"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+    EXPECT_EQ(named, 2);
 }
 
 TEST_F(CurlHttpClientTest, HeaderWithLineBreakIsRefusedNotSent) {
