@@ -99,10 +99,19 @@ engine::ui::Color ManageLuckyWheel::CovertHexToRgb(const std::string& hexColor) 
 
 ListaItems ManageLuckyWheel::AgregarListaRuleta(const Json& jsonData) {
     engine::LogDebug("json: {}", jsonData.dump());
+    return LeerSegmentos(jsonData);
+}
+
+ListaItems ManageLuckyWheel::LeerSegmentos(const Json& jsonData) {
     auto id = ruleta::Entero(jsonData, "id_asignacion_ruleta");
     auto titulo = engine::json::MemberAsText(jsonData, "titulo");
     if (!id || !titulo || !jsonData.contains("ruleta") || !jsonData["ruleta"].is_array() || jsonData["ruleta"].empty()) {
         engine::LogWarning("ManageLuckyWheel: the wheel has no segments to read");
+        return nullptr;
+    }
+    if (jsonData["ruleta"].size() > kMaxSegmentos) {
+        engine::LogWarning("ManageLuckyWheel: wheel {} has {} segments, more than the {} a wheel can show", *id,
+                           jsonData["ruleta"].size(), kMaxSegmentos);
         return nullptr;
     }
     auto lista = std::make_shared<std::vector<Item>>();
@@ -187,7 +196,7 @@ bool ManageLuckyWheel::AgregarRuleta(const Json& jsonData) {
         return true;
     }
     auto tope = ruleta::Fecha(jsonData, "tope");
-    auto cantidad = ruleta::Decimal(jsonData, "cantidad");
+    auto cantidad = ruleta::Cantidad(jsonData, "cantidad");
     if (!tope || !cantidad) {
         engine::LogWarning("ManageLuckyWheel: play-count wheel {} has a deadline or count that does not read; dropped",
                            *id);
@@ -232,6 +241,11 @@ bool ManageLuckyWheel::RuletaActual(std::int32_t idAsignacion) const {
     const SpinWheel* spin = spinWheel.Get();
     if (!spin || !spin->items || spin->items->empty() || spin->items->front().id != idAsignacion) return false;
     return spin->panelLuckyWheel && spin->panelLuckyWheel->activeSelf();
+}
+
+bool ManageLuckyWheel::RuletaEnPantalla() const {
+    const SpinWheel* spin = spinWheel.Get();
+    return spin && spin->panelLuckyWheel && spin->panelLuckyWheel->activeSelf();
 }
 
 void ManageLuckyWheel::OpenPanel() {

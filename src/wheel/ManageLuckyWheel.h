@@ -40,8 +40,16 @@ public:
     engine::Ref<engine::ui::EventTrigger> btn_ruleta;  // the wheel button: its press entry's first listener
     int estadoBoton{-1};                               // the last state the wheel button was switched to
 
-    // The segments of one wheel; empty when the JSON has no segments or a value does not parse.
+    // A segment narrower than one degree cannot be seen on the wheel nor named by the whole-degree stop
+    // angles, and every segment is an object the frame moves and the pointer sweeps: a wheel with more
+    // than one segment a degree cannot be shown, and is refused when it is granted.
+    static constexpr std::size_t kMaxSegmentos = 360;
+
+    // The segments of one wheel; empty when the JSON has no segments, has more than kMaxSegmentos or a
+    // value does not parse.
     ListaItems AgregarListaRuleta(const Json& jsonData);
+    // The same, without the debug line of the wheel's JSON: the check of a grant as it arrives.
+    static ListaItems LeerSegmentos(const Json& jsonData);
     // An HTML colour ("#RGB", "#RRGGBB", "#RGBA", "#RRGGBBAA" or a colour name); yellow when it is none.
     static engine::ui::Color CovertHexToRgb(const std::string& hexColor);
 
@@ -67,6 +75,8 @@ public:
     void CancelarRuleta();
     // Whether the wheel panel shows the wheel of this assignment id.
     bool RuletaActual(std::int32_t idAsignacion) const;
+    // Whether the wheel panel is up, with whatever wheel.
+    bool RuletaEnPantalla() const;
 
 private:
     void CaptureCommand(const std::string& texto);

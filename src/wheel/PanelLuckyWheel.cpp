@@ -37,6 +37,29 @@ void PanelLuckyWheel::Start() {
 
 // --- registry and progress ------------------------------------------------------------------------
 
+bool PanelLuckyWheel::HayLugar(TipoRuleta tipo) {
+    const auto pendientes = std::count_if(itemLuckyWheels.begin(), itemLuckyWheels.end(),
+                                          [tipo](const ItemLuckyWheel& item) { return item.tipoRuleta == tipo; });
+    if (static_cast<std::size_t>(pendientes) < kMaxRuletasPendientes) {
+        m_avisoDescarte = false;
+        return true;
+    }
+    ++ruletasDescartadas;
+    // One line for a whole run of grants past the bound: a flood must not become a flood of lines.
+    if (!m_avisoDescarte) {
+        engine::LogWarning("PanelLuckyWheel: {} {} wheels are pending; further grants are dropped until one is opened",
+                           kMaxRuletasPendientes, tipo == TipoRuleta::Tiempo ? "time" : "play-count");
+        m_avisoDescarte = true;
+    }
+    return false;
+}
+
+bool PanelLuckyWheel::SePuedeMostrar(std::int32_t idRuleta, const Json& jsonData) {
+    if (ManageLuckyWheel::LeerSegmentos(jsonData)) return true;
+    engine::LogWarning("PanelLuckyWheel: wheel {} cannot be shown; its grant is refused", idRuleta);
+    return false;
+}
+
 void PanelLuckyWheel::AgregarRuletaJugada(std::int32_t idRuleta, engine::DateTime fechaTope,
                                           std::array<float, 2> valores, std::optional<Json> jsonData) {
     for (const ItemLuckyWheel& item : itemLuckyWheels) {
@@ -45,6 +68,7 @@ void PanelLuckyWheel::AgregarRuletaJugada(std::int32_t idRuleta, engine::DateTim
             return;
         }
     }
+    if (!HayLugar(TipoRuleta::Jugada)) return;
     if (!jsonData) {
         const std::string clave = Clave(kClaveJugadaElementos, idRuleta);
         auto guardado = engine::PlayerPrefs::HasKey(clave) ? engine::json::Parse(engine::PlayerPrefs::GetString(clave))
@@ -55,6 +79,7 @@ void PanelLuckyWheel::AgregarRuletaJugada(std::int32_t idRuleta, engine::DateTim
         }
         jsonData = std::move(guardado);
     }
+    if (!SePuedeMostrar(idRuleta, *jsonData)) return;
     engine::PlayerPrefs::SetString(Clave(kClaveJugadaElementos, idRuleta), jsonData->dump());
 
     ItemLuckyWheel item;
@@ -84,6 +109,7 @@ void PanelLuckyWheel::AgregarRuletaJugada(std::int32_t idRuleta, engine::DateTim
 }
 
 void PanelLuckyWheel::AgregarRuletaTiempo(std::int32_t idRuleta, std::optional<Json> jsonData) {
+    if (!HayLugar(TipoRuleta::Tiempo)) return;
     engine::LogDebug("Nueva Ruleta por tiempo agregada");
     if (!jsonData) {
         const std::string guardado = engine::PlayerPrefs::GetString(Clave(kClaveTiempoElementos, idRuleta));
@@ -94,6 +120,7 @@ void PanelLuckyWheel::AgregarRuletaTiempo(std::int32_t idRuleta, std::optional<J
         }
         jsonData = std::move(leido);
     }
+    if (!SePuedeMostrar(idRuleta, *jsonData)) return;
     ++cantidadRuletasCompletadas;
     MostrarCantidad();
     engine::PlayerPrefs::SetString(Clave(kClaveTiempoElementos, idRuleta), jsonData->dump());
@@ -190,7 +217,7 @@ void PanelLuckyWheel::ObtenerRuletasJugadasIncompletas() {
     for (const Json& elemento : lista) {
         auto id = ruleta::Entero(elemento, "id_asignacion_ruleta");
         auto tope = ruleta::Fecha(elemento, "tope");
-        auto cantidad = ruleta::Decimal(elemento, "cantidad");
+        auto cantidad = ruleta::Cantidad(elemento, "cantidad");
         engine::LogDebug("JsonJugada: {}", elemento.dump());
         if (!id || !tope || !cantidad) {
             engine::LogWarning("PanelLuckyWheel: a listed play-count wheel cannot be read; left out");
@@ -233,24 +260,43 @@ void PanelLuckyWheel::AbrirPanel() {
     if (!ComprobarProgresoJugadaCompletado() && panelLuckyWheel) panelLuckyWheel->SetActive(true);
 }
 
+// A wheel that cannot be read is set aside by AbrirRuleta; the search goes on from its place, where the
+// next entry now stands.
 bool PanelLuckyWheel::ComprobarRuletaTiempo() {
-    for (std::size_t i = 0; i < itemLuckyWheels.size(); ++i) {
+    for (std::size_t i = 0; i < itemLuckyWheels.size();) {
         const ItemLuckyWheel& item = itemLuckyWheels[i];
         if (item.estadoLuckyWheel == EstadoLuckyWheel::Habilitado && item.tipoRuleta == TipoRuleta::Tiempo) {
             engine::LogDebug("Por tiempo Completado");
-            return AbrirRuleta(i);
+            if (AbrirRuleta(i)) return true;
+            continue;
         }
+        ++i;
     }
     return false;
 }
 
 bool PanelLuckyWheel::ComprobarProgresoJugadaCompletado() {
-    for (std::size_t i = 0; i < itemLuckyWheels.size(); ++i) {
+    for (std::size_t i = 0; i < itemLuckyWheels.size();) {
         const ItemLuckyWheel& item = itemLuckyWheels[i];
-        if (item.estadoLuckyWheel == EstadoLuckyWheel::Completado && item.tipoRuleta != TipoRuleta::Tiempo)
-            return AbrirRuleta(i);
+        if (item.estadoLuckyWheel == EstadoLuckyWheel::Completado && item.tipoRuleta != TipoRuleta::Tiempo) {
+            if (AbrirRuleta(i)) return true;
+            continue;
+        }
+        ++i;
     }
     return false;
+}
+
+void PanelLuckyWheel::ApartarRuleta(std::size_t indice) {
+    ItemLuckyWheel& item = itemLuckyWheels[indice];
+    engine::LogWarning("PanelLuckyWheel: wheel {} cannot be read; set aside",
+                       ruleta::Entero(item.jsonData, "id_asignacion_ruleta").value_or(item.idRuleta));
+    if (item.objLuckyWheel) item.objLuckyWheel->SetActive(false);
+    item.estadoLuckyWheel = EstadoLuckyWheel::Desabilitado;
+    itemLuckyWheels.erase(itemLuckyWheels.begin() + static_cast<std::ptrdiff_t>(indice));
+    --cantidadRuletasCompletadas;
+    MostrarCantidad();
+    if (cantidadRuletasCompletadas <= 0 && eventosLuckyWheel) eventosLuckyWheel->PararAnimacionCompletadaRuleta();
 }
 
 bool PanelLuckyWheel::AbrirRuleta(std::size_t indice) {
@@ -259,8 +305,9 @@ bool PanelLuckyWheel::AbrirRuleta(std::size_t indice) {
     const TipoRuleta tipo = itemLuckyWheels[indice].tipoRuleta;
     ListaItems lista = manageLuckyWheel ? manageLuckyWheel->AgregarListaRuleta(jsonData) : nullptr;
     if (!lista) {
-        engine::LogWarning("PanelLuckyWheel: the wheel's segments cannot be read; it stays pending");
-        return true;
+        // Tried again at every press it would stand before every other ready wheel for good.
+        ApartarRuleta(indice);
+        return false;
     }
     if (!servidor) {
         engine::LogWarning("PanelLuckyWheel: no server to download the wheel's images");

@@ -59,6 +59,12 @@ public:
     static constexpr const char* kClaveJugadaProgreso = "ruletaJugadaProgreso";
     static constexpr const char* kClaveTiempoElementos = "ruletaTiempoElementos";
 
+    // Pending wheels of one kind held at most; a grant past it is dropped. A player is granted a few
+    // wheels a day and opens each with one press, so a hundred unopened wheels of one kind is no
+    // player's registry: only a server gone wrong gets there, and each held wheel keeps its JSON. Each
+    // kind has its own bound, so a flood of one kind does not shut out the other.
+    static constexpr std::size_t kMaxRuletasPendientes = 100;
+
     engine::Ref<ManageLuckyWheel> manageLuckyWheel;
     engine::Ref<Servidor_Slim> servidor;
     engine::Ref<EventosLuckyWheel> eventosLuckyWheel;
@@ -70,6 +76,7 @@ public:
     std::int32_t idAsignacionCompletado{0};
     std::function<void(const ItemLuckyWheel&)> progresoCompletado;
     std::vector<ItemLuckyWheel> itemLuckyWheels;
+    std::size_t ruletasDescartadas{0};  // grants dropped because kMaxRuletasPendientes were pending
     engine::Ref<SpinWheel> spinWheel;
     engine::Ref<engine::GameObject> panelLuckyWheel;  // the list panel
     engine::Ref<engine::audio::AudioSource> btnBubble;
@@ -106,12 +113,19 @@ protected:
     void Start() override;
 
 private:
+    // Room for one more pending wheel of this kind; false counts the drop (logged once a run).
+    bool HayLugar(TipoRuleta tipo);
+    // A grant whose segments cannot be read, or are too many, would stand in the registry and never open.
+    static bool SePuedeMostrar(std::int32_t idRuleta, const Json& jsonData);
+    // Opens the entry; false when its segments cannot be read, and then the entry has been set aside.
     bool AbrirRuleta(std::size_t indice);
+    void ApartarRuleta(std::size_t indice);
     void MostrarRuleta(std::size_t indice, ListaItems lista);
     void MostrarCantidad();
     void Completar(ItemLuckyWheel& item);
 
     std::optional<ItemLuckyWheel> m_abierta;
+    bool m_avisoDescarte{false};
 };
 
 }  // namespace karuvel

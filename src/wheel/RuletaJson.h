@@ -18,10 +18,17 @@ inline std::optional<std::int32_t> Entero(const engine::json::Json& json, std::s
     return texto ? engine::json::ParseInt32(*texto) : std::nullopt;
 }
 
-inline std::optional<float> Decimal(const engine::json::Json& json, std::string_view clave) {
+// The plays a play-count wheel counts are kept as a float, which holds every whole count exactly up to
+// 2^24; past that a play added would not change it.
+inline constexpr double kCantidadMaxima = 16777216.0;
+
+// A number of plays: a whole number from 0 to kCantidadMaxima, written as the server writes decimals
+// ("10", "10.0"). A fraction, a negative count or one the counter cannot hold is empty.
+inline std::optional<float> Cantidad(const engine::json::Json& json, std::string_view clave) {
     auto texto = engine::json::MemberAsText(json, clave);
     auto valor = texto ? engine::json::ParseDouble(*texto) : std::nullopt;
-    if (!valor) return std::nullopt;
+    if (!valor || !(*valor >= 0 && *valor <= kCantidadMaxima) || *valor != static_cast<double>(static_cast<std::int64_t>(*valor)))
+        return std::nullopt;
     return static_cast<float>(*valor);
 }
 

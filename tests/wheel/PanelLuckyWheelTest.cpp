@@ -73,6 +73,129 @@ TEST_F(PanelLuckyWheelTest, CommandsThatCannotBeReadLeaveTheRegistryAsItWas) {
     EXPECT_EQ(Disparos("trigger nuevaRuleta"), 0);
 }
 
+// A grant the wheel could never show, or whose count no counter holds, is refused as it arrives: it is
+// neither held, counted ready, stored nor drawn.
+TEST_F(PanelLuckyWheelTest, GrantsThatCannotBeShownOrCountedAreRefusedAsTheyArrive) {
+    struct Caso {
+        const char* nombre;
+        Json ruleta;
+    };
+    auto cambiado = [](Json ruleta, auto cambio) {
+        cambio(ruleta);
+        return ruleta;
+    };
+    std::vector<Caso> casos;
+    for (bool porJugada : {false, true}) {
+        casos.push_back({"a segment without its name", cambiado(Ruleta({.porJugada = porJugada}), [](Json& j) { j["ruleta"][3].erase("nombre"); })});
+        casos.push_back({"a segment id that is no integer", cambiado(Ruleta({.porJugada = porJugada}), [](Json& j) { j["ruleta"][0]["id_ruleta_det"] = "x"; })});
+        casos.push_back({"no segments", cambiado(Ruleta({.porJugada = porJugada}), [](Json& j) { j["ruleta"] = Json::array(); })});
+        casos.push_back({"segments not a list", cambiado(Ruleta({.porJugada = porJugada}), [](Json& j) { j["ruleta"] = "6"; })});
+        casos.push_back({"no title", cambiado(Ruleta({.porJugada = porJugada}), [](Json& j) { j.erase("titulo"); })});
+        casos.push_back({"361 segments, narrower than a degree", Ruleta({.segmentos = 361, .porJugada = porJugada})});
+    }
+    for (const char* cantidad : {"1e39", "16777217", "2.5", "-1", "NaN", ""})
+        casos.push_back({cantidad, Ruleta({.porJugada = true, .cantidad = cantidad})});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Recibir(c.ruleta);
+        EXPECT_TRUE(r->registro->itemLuckyWheels.empty());
+        EXPECT_EQ(r->registro->cantidadRuletasCompletadas, 0);
+        EXPECT_EQ(m->ui.TextOf(kCantidad), "0");
+    }
+    EXPECT_EQ(FilasVisibles(), 0);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("ruletaJugadaElementos40"));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("ruletaTiempoElementos40"));
+    EXPECT_EQ(Disparos("trigger nuevaRuleta"), 0);
+    EXPECT_FALSE(m->ui.AnimatorLog(kBotonRuleta).Contains("bool completadaRuleta true"));
+
+    // The largest wheel and the largest counts there are still come in.
+    Recibir(Ruleta({.id = 1, .segmentos = 360}));
+    Recibir(Ruleta({.id = 2, .porJugada = true, .cantidad = "16777216"}));
+    Recibir(Ruleta({.id = 3, .porJugada = true, .cantidad = "12.0"}));
+    ASSERT_EQ(r->registro->itemLuckyWheels.size(), 3u);
+    EXPECT_FLOAT_EQ(r->registro->itemLuckyWheels[1].progresoTotal, 16777216.0f);
+    EXPECT_FLOAT_EQ(r->registro->itemLuckyWheels[2].progresoTotal, 12);
+    EXPECT_EQ(r->registro->cantidadRuletasCompletadas, 1);
+}
+
+// Past a hundred pending wheels of one kind a grant is dropped, with one line for the whole run; the
+// other kind still comes in, and an opened wheel makes room again.
+TEST_F(PanelLuckyWheelTest, PendingWheelsOfEachKindAreBoundedAndARunOfDropsIsLoggedOnce) {
+    const std::string aviso = "further grants are dropped";
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        m->ui.ClearLogs();
+        for (int i = 0; i < 130; ++i) Recibir(Ruleta({.id = 30}));
+        EXPECT_EQ(r->registro->itemLuckyWheels.size(), 100u);
+        EXPECT_EQ(r->registro->cantidadRuletasCompletadas, 100);
+        EXPECT_EQ(m->ui.TextOf(kCantidad), "100");
+        EXPECT_EQ(m->ui.LogCount(aviso), 1);
+
+        // Play-count wheels have their own hundred.
+        for (int id = 1; id <= 101; ++id) Recibir(Ruleta({.id = id, .porJugada = true, .cantidad = "10"}));
+        EXPECT_EQ(r->registro->itemLuckyWheels.size(), 200u);
+        EXPECT_EQ(m->ui.LogCount(aviso), 2);
+
+        // The wheel button opens a time wheel: one more may come, then the bound holds again.
+        m->ui.Press(kBotonRuleta);
+        m->ui.Release(kBotonRuleta);
+        m->ui.Step(2);
+        EXPECT_EQ(r->registro->cantidadRuletasCompletadas, 99);
+        Recibir(Ruleta({.id = 31}));
+        Recibir(Ruleta({.id = 32}));
+        EXPECT_EQ(r->registro->itemLuckyWheels.size(), 200u);
+        EXPECT_EQ(r->registro->cantidadRuletasCompletadas, 100);
+        EXPECT_EQ(m->ui.LogCount(aviso), 3);
+        EXPECT_EQ(r->registro->ruletasDescartadas, (vuelta + 1) * 32u);
+
+        r->manage->CancelarRuleta();
+        r->registro->itemLuckyWheels.clear();
+        r->registro->cantidadRuletasCompletadas = 0;
+    }
+}
+
+// A wheel in the registry whose segments cannot be read (stored by an older version, say) is set aside
+// when the button reaches it, and the next ready wheel opens in the same press.
+TEST_F(PanelLuckyWheelTest, AReadyWheelThatCannotBeReadIsSetAsideAndTheNextOneOpens) {
+    Recibir(Ruleta({.id = 20}));
+    Recibir(Ruleta({.id = 21, .porJugada = true, .cantidad = "0"}));
+    Recibir(Ruleta({.id = 22, .porJugada = true, .cantidad = "0"}));
+    ASSERT_EQ(r->registro->cantidadRuletasCompletadas, 3);
+    // The time wheel and the first play-count wheel lose their segments.
+    r->registro->itemLuckyWheels[0].jsonData["ruleta"] = Json::array();
+    r->registro->itemLuckyWheels[1].jsonData["ruleta"][0].erase("nombre");
+    engine::GameObject* filaRota = r->registro->itemLuckyWheels[1].objLuckyWheel.Get();
+
+    m->ui.Press(kBotonRuleta);
+    m->ui.Release(kBotonRuleta);
+    m->ui.Step(2);
+    EXPECT_TRUE(m->ui.IsActive(kPanelRuleta));
+    ASSERT_TRUE(r->registro->RuletaAbierta());
+    EXPECT_EQ(r->registro->RuletaAbierta()->idRuleta, 22);
+    EXPECT_EQ(r->spin->items->front().id, 22);
+    EXPECT_TRUE(r->registro->itemLuckyWheels.empty());
+    EXPECT_EQ(r->registro->cantidadRuletasCompletadas, 0);
+    EXPECT_EQ(m->ui.TextOf(kCantidad), "0");
+    EXPECT_FALSE(filaRota->activeSelf());
+    EXPECT_EQ(m->ui.LogCount("cannot be read; set aside"), 2);
+    EXPECT_TRUE(m->ui.AnimatorLog(kBotonRuleta).Contains("bool completadaRuleta false"));
+}
+
+TEST_F(PanelLuckyWheelTest, OnlyUnreadableWheelsLeaveTheListShownAndNothingPendingAtTheNextPress) {
+    Recibir(Ruleta({.id = 20}));
+    r->registro->itemLuckyWheels[0].jsonData["ruleta"][1]["tipo_premio"] = "tres";
+    for (int press = 0; press < 2; ++press) {
+        m->ui.Press(kBotonRuleta);
+        m->ui.Release(kBotonRuleta);
+        EXPECT_TRUE(m->ui.IsActive(kListaRuletas)) << press;
+        EXPECT_FALSE(m->ui.IsActive(kPanelRuleta)) << press;
+        m->ui.Get(kListaRuletas)->SetActive(false);
+    }
+    EXPECT_TRUE(r->registro->itemLuckyWheels.empty());
+    EXPECT_EQ(r->registro->cantidadRuletasCompletadas, 0);
+    EXPECT_EQ(m->ui.LogCount("cannot be read; set aside"), 1);
+}
+
 TEST_F(PanelLuckyWheelTest, APlayCountWheelIsHeldOnceWithItsRowAndOneNewWheelCue) {
     Recibir(Ruleta({.id = 7, .porJugada = true, .cantidad = "10"}));
     ASSERT_EQ(r->registro->itemLuckyWheels.size(), 1u);
