@@ -319,6 +319,10 @@ private:
     engine::Routine DescargarImagenElementos(std::shared_ptr<std::vector<Item>> items, std::function<void()> descargaFinalizada);
     engine::net::HttpForm FormularioRuleta(std::int32_t idAsignacionRuleta) const;
     void AplicarSorteoRuleta(const Json& data, std::int32_t idAsignacionRuleta);
+    void SiguienteSorteoDeFondo();
+    std::shared_ptr<int> m_sorteosDeFondo{std::make_shared<int>(0)};  // origin-0 draws under way
+    std::vector<std::int32_t> m_sorteosEnEspera;                      // origin-0 draws waiting their turn
+    bool m_avisoSorteos{false};
 
     bool EnEscenaMaquina() const;
     void PedirPermisosAlmacenamiento();

@@ -12,9 +12,11 @@
 #include "wallet/Monedero_class.h"
 #include "wheel/Item.h"
 #include "wheel/ManageLuckyWheel.h"
+#include "wheel/PanelLuckyWheel.h"
 #include "wheel/SpinWheel.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace karuvel {
@@ -25,6 +27,23 @@ void OcultarPopup(const Servidor_Slim::PopupRestriction& mostrar) { mostrar(fals
 void MostrarCarga(const Servidor_Slim::PopupRestriction& mostrar, const std::string& mensaje) {
     mostrar(true, mensaje, {"", ""}, {Servidor_Slim::Accion(), Servidor_Slim::Accion()}, {false, false}, true);
 }
+
+// The origin-0 draws (sent as a wheel becomes ready; nothing waits for their answer) under way at
+// once. A player has one or two wheels become ready at a time; the rest wait their turn, so a burst of
+// grants cannot become a burst of requests.
+constexpr int kSorteosDeFondoEnCurso = 4;
+// The waiting line holds one draw for every wheel the registry can hold, of both kinds; a draw past it
+// is dropped.
+constexpr std::size_t kSorteosDeFondoEnEspera = 2 * PanelLuckyWheel::kMaxRuletasPendientes;
+
+// One place among the origin-0 draws under way, held for as long as its routine lives.
+struct LugarSorteo {
+    std::shared_ptr<int> enCurso;
+    explicit LugarSorteo(std::shared_ptr<int> contador) : enCurso(std::move(contador)) { ++*enCurso; }
+    ~LugarSorteo() { --*enCurso; }
+    LugarSorteo(const LugarSorteo&) = delete;
+    LugarSorteo& operator=(const LugarSorteo&) = delete;
+};
 
 }  // namespace
 
@@ -40,12 +59,47 @@ engine::net::HttpForm Servidor_Slim::FormularioRuleta(std::int32_t idAsignacionR
 }
 
 void Servidor_Slim::StartAddJugadaRuleta(std::int32_t idAsignacionRuleta, std::int32_t origen) {
+    if (origen == 0 && *m_sorteosDeFondo >= kSorteosDeFondoEnCurso) {
+        if (m_sorteosEnEspera.size() < kSorteosDeFondoEnEspera) {
+            m_sorteosEnEspera.push_back(idAsignacionRuleta);
+        } else if (!m_avisoSorteos) {
+            engine::LogWarning("Servidor_Slim: {} wheel draws are waiting; further ones are dropped", kSorteosDeFondoEnEspera);
+            m_avisoSorteos = true;
+        }
+        return;
+    }
     StartRoutine(PostAddJugadaRuleta(idAsignacionRuleta, origen));
+}
+
+void Servidor_Slim::SiguienteSorteoDeFondo() {
+    while (*m_sorteosDeFondo < kSorteosDeFondoEnCurso && !m_sorteosEnEspera.empty()) {
+        const std::int32_t id = m_sorteosEnEspera.front();
+        m_sorteosEnEspera.erase(m_sorteosEnEspera.begin());
+        StartRoutine(PostAddJugadaRuleta(id, 0));
+    }
+    if (m_sorteosEnEspera.empty()) m_avisoSorteos = false;
 }
 
 engine::Routine Servidor_Slim::PostAddJugadaRuleta(std::int32_t idAsignacionRuleta, std::int32_t origen) {
     engine::Ref<Servidor_Slim> self(this);
-    const PopupRestriction mostrar = PopupMonedero();
+    std::optional<LugarSorteo> lugar;
+    if (origen == 0) lugar.emplace(m_sorteosDeFondo);
+    const PopupRestriction popupMonedero = PopupMonedero();
+    // A draw the player did not start never takes the popup from a wheel on screen: that popup may be
+    // the opened wheel's own failure, whose "Cancelar" is the player's way out of the wheel panel.
+    const PopupRestriction mostrar =
+        origen == 1 ? popupMonedero
+                    : PopupRestriction([self, popupMonedero, idAsignacionRuleta](
+                                           bool show, const std::string& msg, const std::vector<std::string>& t_btn,
+                                           const std::vector<Accion>& btn_event, const std::vector<bool>& show_button,
+                                           bool gif) {
+                          if (show && self && self->manageLuckyWheel && self->manageLuckyWheel->RuletaEnPantalla()) {
+                              engine::LogWarning("Servidor_Slim: the draw of wheel {} failed while a wheel is shown",
+                                                 idAsignacionRuleta);
+                              return;
+                          }
+                          popupMonedero(show, msg, t_btn, btn_event, show_button, gif);
+                      });
     if (origen == 1) MostrarCarga(mostrar, "Cargando...");
     auto popup = std::make_shared<PopupPeticion>();
     popup->t_btn = {"Cancelar", "Reintentar"};
@@ -68,6 +122,9 @@ engine::Routine Servidor_Slim::PostAddJugadaRuleta(std::int32_t idAsignacionRule
     };
     AsignarFallos(*peticion, popup, mostrar);
     co_await peticion->InitPost();
+    if (!lugar) co_return;
+    lugar.reset();
+    if (self) self->SiguienteSorteoDeFondo();
 }
 
 void Servidor_Slim::AplicarSorteoRuleta(const Json& data, std::int32_t idAsignacionRuleta) {

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace karuvel::test {
 namespace {
@@ -252,6 +253,59 @@ TEST_F(RuletaIntegrationTest, AFailedDrawGivenUpPutsTheWheelBackReadyWithItsCoun
     Abrir(++sorteos);
     Girar();
     EXPECT_LE(r->DistanciaAlCentro(4, 5), 36 - 3 + 1e-3);
+}
+
+// The opened wheel's draw has failed and its popup is up; a time wheel arrives meanwhile and its own
+// draw fails too. That failure is only logged: the popup stays the opened wheel's, whose "Cancelar"
+// takes the player out of the wheel panel.
+TEST_F(RuletaIntegrationTest, AFailedDrawOfAnArrivingWheelLeavesTheOpenedWheelsPopup) {
+    Conceder(Ruleta({.id = 60, .segmentos = 5}));
+    Pedidos("addJugadaRuleta", 1);
+    server.Script("addJugadaRuleta", {StandInReply::Refuse("error", {{"msg", "Ruleta no disponible"}}),
+                                      StandInReply::Refuse("error", {{"msg", "Sorteo de fondo rechazado"}})});
+    Abrir(2);
+    ASSERT_TRUE(m->Esperar([&] { return Activo(kMensaje); }, "the opened wheel's failure"));
+    Conceder(Ruleta({.id = 61, .segmentos = 4}));
+    Pedidos("addJugadaRuleta", 3);
+    ASSERT_TRUE(m->Esperar([&] {
+        return m->Texto(kTexto) != "Ruleta no disponible" || m->ui.LogContains("the draw of wheel 61 failed");
+    }, "the arriving wheel's failure"));
+    EXPECT_EQ(m->Texto(kTexto), "Ruleta no disponible");
+    EXPECT_EQ(m->Texto(kIzquierdo), "Cancelar");
+    EXPECT_TRUE(Activo(kPanelRuleta));
+
+    m->ui.GetComponent<engine::ui::Button>(kIzquierdo)->Press();
+    EXPECT_FALSE(Activo(kPanelRuleta));
+    EXPECT_FALSE(Activo("Canvas/panel_msg_monedero"));
+    ASSERT_EQ(r->registro->itemLuckyWheels.size(), 2u);
+    EXPECT_EQ(m->Texto(kCantidad), "2");
+
+    // With no wheel on screen a failed background draw shows its popup, as ever.
+    server.Script("addJugadaRuleta", {StandInReply::Refuse("error", {{"msg", "Sorteo de fondo rechazado"}})});
+    Conceder(Ruleta({.id = 62, .segmentos = 4}));
+    ASSERT_TRUE(m->Esperar([&] { return Activo(kMensaje); }, "the background failure"));
+    EXPECT_EQ(m->Texto(kTexto), "Sorteo de fondo rechazado");
+}
+
+// Draws of wheels becoming ready go four at a time; the others wait their turn and all go out.
+TEST_F(RuletaIntegrationTest, DrawsOfWheelsBecomingReadyGoAFewAtATime) {
+    std::vector<StandInReply> lentas;
+    for (int i = 0; i < 10; ++i) {
+        lentas.push_back(StandInReply::Delay(std::chrono::milliseconds(1000)));
+        lentas.push_back(StandInReply::Default());
+    }
+    server.Script("addJugadaRuleta", lentas);
+    for (int id = 1; id <= 10; ++id)
+        ASSERT_EQ(server.EmitRealtime("captureCommand", Json::array({Comando(Ruleta({.id = id})).dump()})), 1);
+    ASSERT_TRUE(m->Esperar([&] { return r->registro->itemLuckyWheels.size() == 10; }, "the granted wheels"));
+    ASSERT_TRUE(m->Esperar([&] { return server.Requests("addJugadaRuleta").size() >= 4; }, "the first draws"));
+    m->ui.Step(5);
+    EXPECT_EQ(server.Requests("addJugadaRuleta").size(), 4u);
+    const auto todas = Pedidos("addJugadaRuleta", 10);
+    ASSERT_EQ(todas.size(), 10u);
+    std::set<int> ids;
+    for (const auto& pedido : todas) ids.insert(std::stoi(pedido.Field("idAsignacionRuleta").value_or("0")));
+    EXPECT_EQ(ids, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 TEST_F(RuletaIntegrationTest, ReintentarSendsAFailedDrawOrConfirmationAgain) {
