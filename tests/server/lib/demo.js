@@ -159,6 +159,9 @@ class Demo {
     // lastid -> { premio, ganadas } of a machine's earlier plays: a double-up sent late for one of them
     // (its app ended before the answer) stakes that play's prize, not the one up now.
     this.earlierPrizes = new Map();
+    // idMaquina -> the machine credit the app last reported with its balance request: what a machine
+    // login answers once the demo can no longer follow the credit itself.
+    this.reported = new Map();
   }
 
   // Everything the demo keeps, as plain JSON.
@@ -171,6 +174,7 @@ class Demo {
       wheels: [...this.wheels],
       credits: [...this.credits],
       earlierPrizes: [...this.earlierPrizes],
+      reported: [...this.reported],
       nextMachineId: this.nextMachineId,
       nextClientId: this.nextClientId,
       nextPlayId: this.nextPlayId,
@@ -181,7 +185,7 @@ class Demo {
   }
 
   restore(state) {
-    for (const key of ['machines', 'users', 'plays', 'doubles', 'wheels', 'credits', 'earlierPrizes']) {
+    for (const key of ['machines', 'users', 'plays', 'doubles', 'wheels', 'credits', 'earlierPrizes', 'reported']) {
       if (Array.isArray(state[key])) this[key] = new Map(state[key]);
     }
     for (const key of ['nextMachineId', 'nextClientId', 'nextPlayId', 'nextWheelId']) {
@@ -199,6 +203,14 @@ class Demo {
       this.credits.set(key, entry);
     }
     return entry;
+  }
+
+  // What a machine login answers as the machine's credit: the demo's own figure while it can follow it,
+  // else the credit the app last reported with a balance request, when it made one.
+  loginCredit(idMaquina) {
+    const entry = this.machineCredit(idMaquina);
+    if (!entry.desconocido) return entry.credito;
+    return this.reported.get(String(idMaquina)) ?? entry.credito;
   }
 
   // The machine's credit and its player's wallet as this server has them (control "demo/credit").
@@ -407,7 +419,7 @@ class Demo {
         return ok({
           ...kDrawSettings,
           ganancia_max: '',
-          credito_maquina: '0',
+          credito_maquina: String(this.loginCredit(this.machines.get(code).idMaquina)),
           ...this.machineData(code),
           url_compra_bonos: 'http://127.0.0.1/club/compra-bonos',
           urlRecuperacionPass: 'http://127.0.0.1/karuvel/recuperar',
@@ -511,6 +523,10 @@ class Demo {
 
       saldoCuentaUsuario: (r) => {
         const player = this.playerById(field(r, 'id_cliente'));
+        const held = Number(field(r, 'credito_maquina'));
+        if (field(r, 'idMaquina') && field(r, 'credito_maquina') !== '' && Number.isInteger(held)) {
+          this.reported.set(String(field(r, 'idMaquina')), held);
+        }
         return ok({
           contactos: '<p><b>Soporte</b><br>Tel: 0981 000 000<br>soporte@demo.invalid</p>',
           cuenta: { saldo: money(player.saldo) },

@@ -300,3 +300,36 @@ test('demo: with a state file a restarted server keeps its plays, credits, walle
   const next = (await call(second, 'addJugada', { refMaq: 'next' })).data;
   assert.ok(Number(next.lastid) > Number(lost.lastid), 'play ids go on');
 });
+
+test('demo: the machine login answers the credit the demo keeps for that machine, also after a restart', async (t) => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'standin-login-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  const state = path.join(dir, 'state.json');
+  const login = (server, code) =>
+    call(server, 'loginMaquina', [['codigo_maquina', code], ['contrasena', 'x'], ['id_juego', '1'], ['tokenAndroid', '']]);
+  const first = await startServer(['--demo', '--state', state]);
+  t.after(first.stop);
+  const { idMaquina } = (await call(first, 'addMaquinas', [['cod_maquina', 'dev1'], ['id_local', '1'], ['tokenAndroid', ''], ['password', 'x']])).data;
+  await call(first, 'addMaquinas', [['cod_maquina', 'dev2'], ['id_local', '1'], ['tokenAndroid', ''], ['password', 'x']]);
+  assert.equal((await login(first, 'dev1')).data.credito_maquina, '0', 'a new machine holds nothing');
+  await call(first, 'loginUser', { ci_usu: 'ana', password: 'x' });
+  await call(first, 'tranBilleteraMaquina', { monto: '12000', id_usu: '501', idMaquina });
+  await first.control('demo/draws', { draws: [{ sorteo_final_sr: 20, rebote_misterioso: 0, duplicado_karuvel: 0 }] });
+  await call(first, 'addJugada', { refMaq: 'p1', idMaquina, apuesta: JSON.stringify(['0', '0', '0', '3', '0', '0', '0', '0']) });
+  assert.equal((await first.control('demo/credit', { idMaquina })).maquina.credito, 15);
+  const answered = (await login(first, 'dev1')).data.credito_maquina;
+  assert.equal(answered, '15', 'transfer 12, stake 3, small pear pays 6');
+  assert.equal((await login(first, 'dev2')).data.credito_maquina, '0', 'another machine keeps its own');
+  await first.stop();
+
+  const second = await startServer(['--demo', '--state', state]);
+  t.after(second.stop);
+  for (let run = 0; run < 2; run++) assert.equal((await login(second, 'dev1')).data.credito_maquina, '15', `restarted, login ${run + 1}`);
+
+  // Once a play leaves the demo unable to follow the credit, the machine's own last balance report stands.
+  await second.control('demo/draws', { draws: [{ sorteo_final_sr: 3 }] });
+  await call(second, 'addJugada', { refMaq: 'p2', idMaquina, apuesta: JSON.stringify(['0', '0', '0', '3', '0', '0', '0', '0']) });
+  assert.ok((await second.control('demo/credit', { idMaquina })).maquina.desconocido);
+  await call(second, 'saldoCuentaUsuario', { id_cliente: '501', credito_maquina: '41', idMaquina });
+  assert.equal((await login(second, 'dev1')).data.credito_maquina, '41');
+});

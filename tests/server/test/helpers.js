@@ -33,7 +33,7 @@ async function startServer(args = []) {
   };
   const stop = () =>
     new Promise((resolve) => {
-      if (child.exitCode !== null) return resolve();
+      if (child.exitCode !== null || child.signalCode !== null) return resolve(); // already gone
       child.on('exit', resolve);
       child.kill('SIGKILL');
     });
