@@ -1,6 +1,7 @@
 #include "core/RequestServer.h"
 
 #include "core/Dont_Destroy_datos.h"
+#include "platform/device/Browser.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/net/HttpClient.h"
@@ -49,6 +50,12 @@ std::string ForLog(const std::string& uri) {
     if (api == std::string::npos) return engine::AddressForLog(uri);
     const std::string endpoint = uri.substr(api + 5);
     return fmt::format("{} {}", engine::AddressForLog(uri), endpoint.substr(0, endpoint.find_first_of("?#")));
+}
+
+// An address list whose entry 0, the update page, is an absolute http or https address.
+bool HasUpdatePage(const Json& urls) {
+    if (!urls.is_array() || urls.empty() || !urls[0].is_string()) return false;
+    return engine::device::IsWebAddress(urls[0].get_ref<const std::string&>());
 }
 
 std::string ImageName(const std::string& uri) {
@@ -164,12 +171,19 @@ void RequestServer::HandleReply(const engine::net::HttpResponse& response) {
             if (!isSuccessful) throw std::logic_error("no success callback set");
             isSuccessful(data);
         } else if (code == "0") {
-            const std::string errorCode = Required(*reply, "error");
+            std::string errorCode = Required(*reply, "error");
             Json& data = RequiredValue(*reply, "data");
             if (errorCode == "actualizar") {
                 // The update prompt opens entry 0: the new addresses must be in place before it shows.
                 Json& urls = RequiredValue(data, "urls");
-                if (Dont_Destroy_datos* store = Dont_Destroy_datos::instance.Get()) store->urls_karuvel = std::move(urls);
+                if (HasUpdatePage(urls)) {
+                    if (Dont_Destroy_datos* store = Dont_Destroy_datos::instance.Get()) store->urls_karuvel = std::move(urls);
+                } else {
+                    // A prompt whose buttons lead nowhere would block the player: the stored pages stay,
+                    // and the refusal is handled as any other.
+                    engine::LogWarning("RequestServer: {} asked for an update without an update page to open", ForLog(uri));
+                    errorCode = kUpdateWithoutPage;
+                }
             }
             if (!onErrorServer) throw std::logic_error("no refusal callback set");
             onErrorServer(errorCode, data);

@@ -62,6 +62,11 @@ public:
     // game-server client's debugLogState.
     static inline bool logReplyBodies{false};
 
+    // The code onErrorServer gets for an update refusal ("actualizar") whose update page is missing or
+    // not an http or https address: no caller knows it, so it is shown as a plain refusal, whose
+    // buttons still lead somewhere, and the stored address list is left as it was.
+    static constexpr const char* kUpdateWithoutPage = "actualizar_sin_pagina";
+
     // The "msg" object that transport failures and empty bodies hand to onErrorServer.
     static Json MessageObject(TypeMessage type);
 

@@ -319,9 +319,10 @@ TEST_F(ServidorSlimSessionIntegrationTest, EachFailureShowsItsCaptionsAndReinten
          "Salir del Juego", "Reintentar", {}},
         {"update", StandInReply::Refuse("actualizar", {{"msg", "Actualice"}, {"urls", {"https://nueva.example/app"}}}),
          "Actualice", "Cancelar", "Descargar", {"https://nueva.example/app"}},
+        // No page to update from: a plain refusal, whose retry works.
         {"update to a page that is no web address",
          StandInReply::Refuse("actualizar", {{"msg", "Actualice"}, {"urls", {"file:///etc/passwd"}}}), "Actualice",
-         "Cancelar", "Descargar", {}},
+         "Salir del Juego", "Reintentar", {}},
         {"transport", StandInReply::Drop(), MessagesDisplay::StaticMessage(TypeMessage::NoServer), "Salir del Juego",
          "Reintentar", {}},
         {"client fault", StandInReply::Body("{no es json"), MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch),

@@ -233,6 +233,35 @@ TEST_F(ServidorSlimPatternTest, UpdateRefusalBecomesTheUpdatePrompt) {
     EXPECT_EQ(cerrar + reintentar, 0);
 }
 
+// An update refusal whose update page the app cannot open would leave a prompt that leads nowhere: it
+// is shown as a plain refusal, whose buttons work, and the stored pages (terms, privacy) stay.
+TEST_F(ServidorSlimPatternTest, UpdateRefusalWithoutAnUpdatePageIsAPlainRefusal) {
+    const Json guardadas = Json::array({"https://karuvel.example/app", "https://karuvel.example/terminos",
+                                        "https://karuvel.example/privacidad"});
+    for (const char* urls : {R"([])", R"("https://nueva/app")", R"({"0":"https://nueva/app"})", R"(null)",
+                             R"(["file:///etc/passwd", "https://x/t", "https://x/p"])", "[\"javascript:alert(1)\"]",
+                             R"(["nueva/app"])", R"(["https://"])", R"([7])", R"([["https://nueva/app"]])"}) {
+        SCOPED_TRACE(urls);
+        world.datos->urls_karuvel = guardadas;
+        recorder.calls.clear();
+        cerrar = reintentar = 0;
+        Run(engine::net::HttpResponse::Body(std::string(R"({"response":"0","error":"actualizar","data":{"msg":"Nueva version","urls":)") +
+                                            urls + "}}"));
+        ASSERT_EQ(recorder.calls.size(), 1u);
+        const auto& call = recorder.calls[0];
+        EXPECT_EQ(call.msg, "Nueva version");
+        EXPECT_EQ(call.t_btn, (std::vector<std::string>{"Cancelar", "Reintentar"}));
+        EXPECT_EQ(call.show_button, (std::vector<bool>{true, true}));
+        call.btn_event[1]();
+        EXPECT_EQ(reintentar, 1);
+        call.btn_event[0]();
+        EXPECT_EQ(cerrar, 1);
+        EXPECT_FALSE(engine::Application::quitRequested());
+        EXPECT_TRUE(engine::Application::openedUrls().empty());
+        EXPECT_EQ(world.datos->urls_karuvel, guardadas);
+    }
+}
+
 TEST_F(ServidorSlimPatternTest, FaultsShowTheClientTextWithTheRequestsOwnButtons) {
     const std::string exception = MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch);
     struct Case {
