@@ -184,7 +184,10 @@ void Management_game::EventoBtnJugar(int state) {
 // --- pressing play -------------------------------------------------------------------------------------
 
 void Management_game::ComenzarJuego() {
-    if (!habilitar) return;
+    // A take-out to the wallet sets the block to have the pending prize collected before it takes its
+    // credits: that collection does not wait for the play enable, or the take-out would take credits
+    // the machine does not hold yet.
+    if (!habilitar && !transferencia_block) return;
     auto* cp = refCreditoPremio.Get();
     auto* mult = refMultiplicador.Get();
     if (!cp || !mult) {

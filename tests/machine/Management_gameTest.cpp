@@ -347,6 +347,28 @@ TEST_F(MachineFixture, TransferBlockCollectsWithoutTheWinLimit) {
     EXPECT_FALSE(juego->transferencia_block);
 }
 
+// A take-out has the prize collected before it takes its credits, even while play itself is off.
+TEST_F(MachineFixture, TransferBlockCollectsWithThePlayEnableClear) {
+    WinFiveOnTheCherry();
+    driver.Step();
+    juego->habilitar = false;
+    juego->transferencia_block = true;
+    juego->ComenzarJuego();
+    EXPECT_EQ(cp->creditoVirtual, 14);
+    EXPECT_EQ(cp->premioGanado, 0);
+    EXPECT_TRUE(Management_game::isFinished);
+    EXPECT_FALSE(juego->transferencia_block);
+
+    // Without the block, play off still means the press does nothing.
+    WinFiveOnTheCherry();
+    driver.Step();
+    juego->habilitar = false;
+    const int credito = cp->creditoVirtual;
+    juego->ComenzarJuego();
+    EXPECT_EQ(cp->premioGanado, 5);
+    EXPECT_EQ(cp->creditoVirtual, credito);
+}
+
 TEST_F(MachineFixture, SavedPlaysLeaveNumberedScreenshotsInTheUsersFolder) {
     cp->creditoVirtual = 10;
     bool promocion = false;
