@@ -167,6 +167,9 @@ void MayorMenor::FinOportunidad(std::int32_t numero) {
         if (vecesGanado > 1) vecesGanado = ultimoGanadoDoblar;
         cp->premioGanado = ultimoDoblado;
         cp->Premio();
+        // With nothing on the table while the chance game ran, a machine without credit lost its play
+        // enable, and the counters keep it as it is once a prize is up: play must collect this prize.
+        juego->habilitar = true;
         SonarEn(recuperaSound, 0.1f);
         k = 0;
         Indicadores(false);
