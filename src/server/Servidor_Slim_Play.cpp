@@ -475,12 +475,14 @@ engine::Routine Servidor_Slim::Verificacion(std::string endpoint, std::string re
     auto peticion = CrearPeticion(endpoint, std::move(form));
     peticion->isSuccessful = [self, doblado, aplicar, reenviar](const Json& data) {
         // Without the answer we cannot tell whether the server has the play: that is a fault, not
-        // "missing", or a recorded play would be sent a second time.
-        if (TextoMiembro(data, "jugadaExistente") == "1") {
+        // "missing", or a recorded play would be sent a second time. Only "0" says missing.
+        const std::string existente = TextoMiembro(data, "jugadaExistente");
+        if (existente == "1") {
             if (!data.contains("datosPeticionJugadas")) throw std::runtime_error("\"datosPeticionJugadas\" is missing");
             aplicar(data["datosPeticionJugadas"]);
             return;
         }
+        if (existente != "0") throw std::runtime_error("\"jugadaExistente\" is neither \"1\" nor \"0\": \"" + existente + "\"");
         if (self) self->OcultarPopupMonedero();
         if (doblado) GuardarReferenciaDoblado("");
         else GuardarReferencia("");

@@ -243,6 +243,39 @@ TEST_F(RecoveryIntegrationTest, APlayLostBeforeTheServerRecordedItIsSentAgainUnd
     EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "");
 }
 
+// Only "0" says the server never got the play; an answer that is neither "1" nor "0" says nothing, and
+// sending the play again on it could charge it twice. The check's fault popup stays until a clear answer.
+TEST_F(RecoveryIntegrationTest, AGarbledLookUpAnswerIsTheChecksFaultAndNothingIsSentAgain) {
+    for (const char* existente : {" 1", "01", "true", "", "2"}) {
+        SCOPED_TRACE(std::string("jugadaExistente \"") + existente + "\"");
+        server.ClearRequests();
+        server.Script("addJugada", {StandInReply::RecordThenDrop(Jugada(kPanelPera, 2, 408))});
+        server.Script("verificacionJugadaPrincipal", {StandInReply::Ok({{"jugadaExistente", existente}}), StandInReply::Default()});
+        JugarPera();
+        EsperarPopup("the lost reply's popup");
+        const std::string referencia = Referencia("addJugada", 0);
+        m->ui.Click(kDerecho);
+        EsperarPeticiones("verificacionJugadaPrincipal", 1);
+        EsperarPopup("the check's fault");
+        EXPECT_EQ(m->Texto(kMensaje), MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch));
+        EXPECT_EQ(m->Texto(kIzquierdo), "Cancelar");
+        EXPECT_EQ(m->Texto(kDerecho), "Reintentar");
+        m->ui.AdvanceSeconds(1.0);
+        EXPECT_EQ(server.Requests("addJugada").size(), 1u) << "the play is not sent again";
+        EXPECT_EQ(m->datos->refMaqJuegoPrincipal, referencia);
+
+        // Asked again, the server's clear answer settles the play once.
+        m->ui.Click(kDerecho);
+        EsperarPremio(kPremioPera);
+        EXPECT_EQ(server.Requests("verificacionJugadaPrincipal").size(), 2u);
+        EXPECT_EQ(server.Requests("addJugada").size(), 1u);
+        EXPECT_EQ(m->datos->idJugada, 408);
+        EXPECT_EQ(m->credito->creditoVirtual, 97);
+        EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "");
+        Arrancar();
+    }
+}
+
 TEST_F(RecoveryIntegrationTest, AReplyThatFailsWhileAppliedKeepsItsReferenceAndTheCheckFindsIt) {
     // A stop panel that does not exist: the reply cannot be applied, here or from the check.
     server.Script("addJugada", {StandInReply::Ok(Jugada(30, 0, 403))});
