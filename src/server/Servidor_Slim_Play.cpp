@@ -26,6 +26,7 @@
 
 #include <fmt/format.h>
 
+#include <limits>
 #include <stdexcept>
 
 namespace karuvel {
@@ -184,6 +185,24 @@ RespuestaJugada LeerRespuesta(const engine::json::Json& data, bool conUrl = true
     if (!data.contains("sorteos")) throw std::runtime_error("\"sorteos\" is missing");
     SorteosJugada::Leer(data["sorteos"]);  // throws on draws that cannot settle the play
     return r;
+}
+
+// The promotional credit of a recovered play: none when "creditoBono" is missing or not a whole number
+// (the credit keeps its value). A whole number the counter cannot take (negative, or past what it
+// holds) is a fault of the reply, thrown before anything of it is applied.
+std::optional<std::int32_t> LeerCreditoBono(const engine::json::Json& data) {
+    auto texto = engine::json::MemberAsText(data, "creditoBono");
+    if (!texto) return std::nullopt;
+    std::string_view cifras = *texto;
+    while (!cifras.empty() && cifras.front() == ' ') cifras.remove_prefix(1);
+    while (!cifras.empty() && cifras.back() == ' ') cifras.remove_suffix(1);
+    if (!cifras.empty() && (cifras.front() == '-' || cifras.front() == '+')) cifras.remove_prefix(1);
+    const bool entero = !cifras.empty() && cifras.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!entero) return std::nullopt;
+    std::string falla;
+    auto cuenta = engine::json::CountInRange(data, "creditoBono", std::numeric_limits<std::int32_t>::max(), &falla);
+    if (!cuenta) throw std::runtime_error(falla);
+    return static_cast<std::int32_t>(*cuenta);
 }
 
 }  // namespace
@@ -510,13 +529,13 @@ void Servidor_Slim::AplicarJugadaRecuperada(const Json& data) {
     // Everything is read and checked first: a stored reply that cannot be applied changes nothing
     // and keeps the reference, so "Reintentar" asks the server again.
     const RespuestaJugada respuesta = LeerRespuesta(data, false);
+    const std::optional<std::int32_t> bono = LeerCreditoBono(data);
     if (!config) throw std::runtime_error("no Config for the recovered play");
     if (!managementGame) throw std::runtime_error("no play controller for the draws");
     config->SetConfigSorteos(data);
     config->limite_pago = respuesta.limite_pago;
     if (creditoPremio) {
-        if (auto texto = engine::json::MemberAsText(data, "creditoBono"))
-            if (auto bono = engine::json::ParseInt32(*texto)) creditoPremio->creditoPromocional = *bono;
+        if (bono) creditoPremio->creditoPromocional = *bono;
         if (monedero)
             monedero->inputCreditBonus.Escribir(std::to_string(creditoPremio->creditoPromocional), Estado::Encendido);
         creditoPremio->SetDigitalCreditPromo(creditoPremio->creditoPromocional);

@@ -188,11 +188,15 @@ TEST_F(RecoveryIntegrationTest, TheRecoveredPlaysPromotionalCreditIsTakenWhenItI
         int promocional;
         TipoMoneda moneda;
         const char* boton;
+        bool falla{false};  // a count no counter may take: the check's fault, nothing applied
     };
     const Caso casos[] = {
         {"a text that is not a number keeps the credit", "abc", 30, TipoMoneda::Promocional, "No usar"},
         {"a credit left keeps promotional mode", "25", 25, TipoMoneda::Promocional, "No usar"},
         {"nothing left goes back to machine credits", "0", 0, TipoMoneda::Virtual, "Usar"},
+        {"a negative count", "-5", 30, TipoMoneda::Promocional, "No usar", true},
+        {"a count past what the counter holds", "2147483648", 30, TipoMoneda::Promocional, "No usar", true},
+        {"a count past any whole number", "99999999999999999999", 30, TipoMoneda::Promocional, "No usar", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -212,11 +216,25 @@ TEST_F(RecoveryIntegrationTest, TheRecoveredPlaysPromotionalCreditIsTakenWhenItI
         ASSERT_TRUE(m->ui.Press(kJugar));
         m->ui.Release(kJugar);
         EsperarPopup("the lost request's popup");
+        const std::string referencia = Referencia("addJugada", 0);
+        const std::string campoAntes = monedero->inputCreditBonus.digitos;
         m->ui.Click(kDerecho);
-        ASSERT_TRUE(m->Esperar([&] { return m->datos->idJugada == 405; }, "the recovered play"));
+        if (c.falla) {
+            EsperarPeticiones("verificacionJugadaPrincipal", 1);
+            EsperarPopup("the check's fault");
+            EXPECT_EQ(m->Texto(kMensaje), MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch));
+            EXPECT_EQ(m->Texto(kDerecho), "Reintentar");
+            EXPECT_NE(m->datos->idJugada, 405) << "nothing of the stored reply is applied";
+            EXPECT_EQ(m->datos->refMaqJuegoPrincipal, referencia);
+            EXPECT_EQ(m->credito->premioGanado, 0);
+            m->ui.AdvanceSeconds(0.5);
+            EXPECT_TRUE(server.Requests("fidelidad").empty());
+        } else {
+            ASSERT_TRUE(m->Esperar([&] { return m->datos->idJugada == 405; }, "the recovered play"));
+        }
         EXPECT_EQ(m->credito->creditoPromocional, c.promocional);
         EXPECT_EQ(m->Texto("Canvas/maquina/tablero/centro/contadores/bono/digitos"), std::to_string(c.promocional));
-        EXPECT_EQ(monedero->inputCreditBonus.digitos, std::to_string(c.promocional));
+        EXPECT_EQ(monedero->inputCreditBonus.digitos, c.falla ? campoAntes : std::to_string(c.promocional));
         EXPECT_EQ(m->credito->MonedaActual, c.moneda);
         ASSERT_TRUE(monedero->btnCreditoBono && monedero->btnCreditoBono->Caption());
         EXPECT_EQ(monedero->btnCreditoBono->Caption()->text, c.boton);
