@@ -5,7 +5,8 @@ import json
 import sys
 from pathlib import Path
 
-# (benchmark name, what is read, goal text, limit, peer benchmark or None, peer limit as a ratio)
+# (benchmark name, what is read, goal text, limit, peer benchmark or None, peer limit as a ratio[, "at least"])
+# A row ending in "at least" is within its goal when the figure is at or above the limit.
 # "cpu_us": CPU time per iteration in microseconds; "real_ms": (manual) real time per iteration in
 # milliseconds; "counter:<name>": a counter the benchmark sets. A peer is read the same way as its
 # figure, so the ratio compares like with like.
@@ -29,6 +30,12 @@ GOALS = [
      "no growth after the first minute (tolerance 2 MB)", 2.0, None, None),
     ("BM_AppResidentMemory", "counter:last_rss_MB", "app binary's memory after a short play <= 60 MB", 60.0,
      None, None),
+    ("BM_WheelGrantFlood", "counter:grants_per_s", "wheel grants keep up with 10,000 a second (>= 9,900)", 9900.0, None, None,
+     "at least"),
+    ("BM_WheelGrantFlood", "counter:peak_growth_MB", "memory growth under the grant flood <= 20 MB", 20.0, None,
+     None),
+    ("BM_WheelGrantFlood", "counter:probe_ms", "a grant sent during the flood handled <= 100 ms", 100.0, None,
+     None),
 ]
 
 TO_US = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
@@ -106,7 +113,7 @@ def main():
     runs = load(sys.argv[1:])
     rows = []
     failed = 0
-    for name, what, goal, limit, peer, ratio_limit in GOALS:
+    for name, what, goal, limit, peer, ratio_limit, *kind in GOALS:
         value, note = figure(runs, name, what)
         unit = {"cpu_us": "us CPU", "real_ms": "ms"}.get(what, what.split(":", 1)[-1])
         if value is None:
@@ -122,8 +129,9 @@ def main():
             else:
                 peer_text = f"{peer} {peer_note if peer_value is None else 'measured 0'}"
         elif limit is not None:
-            verdict = "ok" if value <= limit else "OVER"
-        failed += verdict == "OVER"
+            within = value >= limit if kind == ["at least"] else value <= limit
+            verdict = "ok" if within else ("UNDER" if kind == ["at least"] else "OVER")
+        failed += verdict in ("OVER", "UNDER")
         figure_text = f"{value:.3f} {unit}" + (f" ({note})" if note else "")
         rows.append((name, figure_text, goal, peer_text, verdict))
     headers = ("benchmark", "figure", "goal", "peer ratio", "")
@@ -134,7 +142,7 @@ def main():
     print(line(tuple("-" * w for w in widths)))
     for r in rows:
         print(line(r))
-    print(f"{failed} figure(s) over their goal" if failed else "every measured figure within its goal")
+    print(f"{failed} figure(s) outside their goal" if failed else "every measured figure within its goal")
 
 
 if __name__ == "__main__":

@@ -480,6 +480,33 @@ class StandIn {
         if (!Array.isArray(args)) throw new Error('"args" must be an array');
         return { delivered: this.emitRealtime(input.event, args, input.socketId) };
       }
+      // Emits the event `count` times at `perSecond` (batches every 10 ms), answering at once: a load a
+      // client must bear. "done" in realtime/flood/status says when the last batch has gone out.
+      case 'realtime/flood': {
+        if (typeof input.event !== 'string' || !input.event) throw new Error('flood needs "event"');
+        const args = input.args === undefined ? [] : input.args;
+        if (!Array.isArray(args)) throw new Error('"args" must be an array');
+        const count = input.count, perSecond = input.perSecond;
+        if (!Number.isInteger(count) || count < 1) throw new Error('"count" must be a positive integer');
+        if (!Number.isInteger(perSecond) || perSecond < 1) throw new Error('"perSecond" must be a positive integer');
+        const flood = { sent: 0, count, done: false };
+        this.flood = flood;
+        const started = Date.now();
+        const timer = setInterval(() => {
+          // Catch up with the clock, so a slow tick does not lower the rate.
+          const due = Math.min(count, Math.ceil(((Date.now() - started + 10) * perSecond) / 1000));
+          for (; flood.sent < due; ++flood.sent) this.emitRealtime(input.event, args, input.socketId);
+          if (flood.sent >= count) {
+            flood.done = true;
+            flood.seconds = (Date.now() - started) / 1000;
+            clearInterval(timer);
+          }
+        }, 10);
+        return { scheduled: count };
+      }
+      case 'realtime/flood/status':
+        return this.flood ? { sent: this.flood.sent, done: this.flood.done, seconds: this.flood.seconds }
+                          : { sent: 0, done: true };
       case 'realtime/stop':
         this.stopRealtime();
         return { ok: true };

@@ -81,3 +81,23 @@ test('a muted realtime side stops answering pings and the client notices', async
   await server.control('realtime/mute', { muted: false });
   await waitFor(() => client.connected, 5000);
 });
+
+test('a flood emits its events at the rate asked and says when it is done', async (t) => {
+  const server = await startServer();
+  t.after(server.stop);
+  const client = connect(server.base);
+  t.after(() => client.close());
+  await waitFor(() => client.connected);
+  const got = [];
+  client.on('captureCommand', (text) => got.push(text));
+  const started = Date.now();
+  const reply = await server.control('realtime/flood', { event: 'captureCommand', args: ['{"command":"x"}'], count: 300, perSecond: 1000 });
+  assert.equal(reply.scheduled, 300);
+  await waitFor(async () => (await server.control('realtime/flood/status')).done);
+  await waitFor(() => got.length === 300);
+  const seconds = (Date.now() - started) / 1000;
+  assert.ok(seconds >= 0.25, `300 events at 1000 a second took ${seconds} s`);
+  assert.deepEqual(new Set(got), new Set(['{"command":"x"}']));
+  const refused = await server.control('realtime/flood', { event: 'captureCommand', count: 0, perSecond: 10 });
+  assert.match(refused.error, /count/);
+});
