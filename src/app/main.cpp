@@ -6,7 +6,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Settings.h"
 #include "platform/device/Browser.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/present/Presenter.h"
+#include "platform/threads/Workers.h"
 #include "scenes/BootScene.h"
 #include "scenes/MachineScene.h"
 #include "scenes/OnboardingScene.h"
@@ -103,5 +105,8 @@ int main(int argc, char** argv) {
     runtime.LoadSceneNow(karuvel::kBootSceneIndex);
     RunLoop(runtime, settings.GetDouble("run-seconds"));
     if (presenter) presenter->Stop();
+    // A clean end loses nothing: the files the workers still write and the queued preferences.
+    engine::WaitForWorkers();
+    engine::PlayerPrefs::Flush();
     return 0;
 }

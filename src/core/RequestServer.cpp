@@ -5,6 +5,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/net/HttpClient.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 #include <stdexcept>
 #include <string_view>
@@ -135,6 +136,11 @@ engine::net::HttpRequest RequestServer::BuildRequest(bool image, const char* tok
 }
 
 engine::Routine RequestServer::RunPost(std::shared_ptr<RequestServer> self) {
+    // What was stored before the request (a play's reference and stakes) is on disk before it leaves,
+    // so the server never records a play the app could forget; the frames go on meanwhile.
+    const std::uint64_t stored = engine::PlayerPrefs::LastWrite();
+    if (!engine::PlayerPrefs::Written(stored))
+        co_await engine::WaitUntil([stored] { return engine::PlayerPrefs::Written(stored); });
     Transfer transfer;
     transfer.Start(self->BuildRequest(false, "token"));
     co_await engine::WaitUntil([&transfer] { return transfer.Done(); });

@@ -5,7 +5,14 @@
 #include "core/RequestServer.h"
 #include "RequestTestSupport.h"
 
+#include "platform/engine/Time.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PrefsStore.h"
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
 
 namespace karuvel::test {
 namespace {
@@ -59,6 +66,49 @@ TEST(RequestServerTest, ARequestWhoseOwnerIsRemovedIsCancelledAndCallsNothing) {
     EXPECT_EQ(calls, 0);
     ASSERT_EQ(http.client->Requests().size(), 1u);
     EXPECT_TRUE(http.client->Requests()[0].cancelled);
+}
+
+// The store's writer is held up (another connection holds the database's write lock, as a slow disk
+// holds a commit): a request made after a set stays in the app, while frames go on, until that set is
+// on disk; the moment it leaves, the value can be read from the file.
+TEST(RequestServerTest, ARequestLeavesOnlyOnceWhatWasStoredBeforeItIsOnDisk) {
+    FakeHttp http;
+    RequestWorld world;
+    world.h.SetStoreKeepsUp(false);
+    engine::PlayerPrefs::SetString("antes", "x");
+    engine::PlayerPrefs::Flush();
+    const std::string file = (std::filesystem::path(world.h.dataFolder()) / std::string(engine::PrefsStore::kFileName)).string();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    auto enDisco = [&] {
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = 'refMaqJuegoPrincipal'", -1, &select, nullptr);
+        std::string value = "<absent>";
+        if (sqlite3_step(select) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        sqlite3_finalize(select);
+        return value;
+    };
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    engine::PlayerPrefs::SetString("refMaqJuegoPrincipal", "101112202701040");
+    auto request = std::make_shared<RequestServer>("https://server/api/addJugada", engine::net::HttpForm{});
+    world.dueno->StartRoutine(request->InitPost());
+    const int frame = engine::Time::frameCount();
+    for (int i = 0; i < 5; ++i) {
+        world.h.Step();
+        EXPECT_TRUE(http.client->Pending().empty()) << "sent before its stored reference was written";
+    }
+    EXPECT_EQ(engine::Time::frameCount(), frame + 5);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    ASSERT_TRUE(world.RunUntil([&] { return !http.client->Pending().empty(); }, 10.0, "the request to leave"));
+    EXPECT_EQ(enDisco(), "101112202701040");
+    sqlite3_close(other);
+
+    // With nothing left to write, the next request leaves at once, in the frame it is made.
+    auto next = std::make_shared<RequestServer>("https://server/api/addJugada", engine::net::HttpForm{});
+    world.dueno->StartRoutine(next->InitPost());
+    EXPECT_EQ(http.client->Pending().size(), 2u);
 }
 
 TEST(RequestServerTest, ImageDownloadSendsTheCapitalTokenHeaderAndHandsOverTheImage) {

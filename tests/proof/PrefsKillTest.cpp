@@ -1,6 +1,9 @@
 // A writer process is killed with SIGKILL at random moments while it writes to the preference store.
-// After every kill the store must open and hold every write the writer had seen return. The writer
-// reports each returned write through a pipe, so the parent knows exactly what was acknowledged.
+// After every kill the store must open and hold every write the store had acknowledged, and what else
+// reached the disk must have landed in the order it was set. The store writes on its own thread, so
+// the writer's sets return at once and run ahead of the disk; the writer reports each step through a
+// pipe only once the store acknowledges its last write, so the parent knows exactly what was
+// acknowledged while more steps are still queued at the kill.
 //
 // KARUVEL_KILLS sets the number of kills (50 by default; the soak run uses 1,000) and KARUVEL_SEED
 // the seed; a failure prints both so the run can be replayed.
@@ -16,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -35,15 +39,26 @@ std::string Payload(int round, int i) {
 }
 
 // The writer: each round has its own keys; a counter key is overwritten on every step, and a float
-// follows it, so the parent checks replaced values too. Never returns.
+// follows it, so the parent checks replaced values too. Steps run ahead of the acknowledgements by up
+// to kAhead. Never returns.
 [[noreturn]] void Writer(const fs::path& file, int round, int ackFd) {
+    constexpr int kAhead = 32;
     engine::PrefsStore store;
     if (!store.Open(file)) _exit(2);
+    std::deque<std::pair<int, engine::PrefsStore::Ticket>> pending;  // steps made, not yet reported
     for (int i = 0;; ++i) {
         store.SetInt("contador" + std::to_string(round), i);
         store.SetString(Key(round, i), Payload(round, i));
         store.SetFloat("volumen" + std::to_string(round), static_cast<float>(i) * 0.5f);
-        if (write(ackFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
+        pending.emplace_back(i, store.LastWrite());
+        do {
+            while (!pending.empty() && store.Written(pending.front().second)) {
+                const int step = pending.front().first;
+                if (write(ackFd, &step, sizeof step) != static_cast<ssize_t>(sizeof step)) _exit(3);
+                pending.pop_front();
+            }
+            if (pending.size() >= kAhead) usleep(50);
+        } while (pending.size() >= kAhead);
     }
 }
 
@@ -97,19 +112,23 @@ TEST(PrefsKillTest, EveryAcknowledgedWriteSurvivesSigkill) {
                     ++lost;
                     ADD_FAILURE() << "lost " << Key(r, i) << " (seed " << seed << ", round " << round << ")";
                 }
-            if (last < 0) continue;
-            // The counter was set before the step's acknowledgement: it is the last step or the next.
+            // The counter is set first in a step and the volume last, each after the step before: what
+            // reached the disk is at least the acknowledged step, and in the order it was set.
             const int counter = store.GetInt("contador" + std::to_string(r), -1);
-            if (counter != last && counter != last + 1) {
-                ++lost;
-                ADD_FAILURE() << "counter of round " << r << " is " << counter << ", acknowledged " << last
-                              << " (seed " << seed << ")";
-            }
             const float volume = store.GetFloat("volumen" + std::to_string(r), -1.0f);
-            if (volume != static_cast<float>(last) * 0.5f && volume != static_cast<float>(last + 1) * 0.5f) {
+            const int volumeStep = volume < 0 ? -1 : static_cast<int>(volume / 0.5f);
+            if (counter < last || volumeStep < last || volumeStep > counter ||
+                (volume >= 0 && static_cast<float>(volumeStep) * 0.5f != volume)) {
                 ++lost;
-                ADD_FAILURE() << "volume of round " << r << " is " << volume << " (seed " << seed << ")";
+                ADD_FAILURE() << "round " << r << ": counter " << counter << ", volume " << volume << ", acknowledged "
+                              << last << " (seed " << seed << ")";
             }
+            for (int i = last + 1; i < counter; ++i)
+                if (store.GetString(Key(r, i), "<absent>") != Payload(r, i)) {
+                    ++lost;
+                    ADD_FAILURE() << "counter " << counter << " landed without " << Key(r, i) << " before it (seed "
+                                  << seed << ", round " << round << ")";
+                }
         }
         if (lost) break;
     }

@@ -78,10 +78,15 @@ void Harness::RegisterScene(int buildIndex, std::string name, SceneComposer comp
 
 void Harness::LoadScene(int buildIndex) { m_runtime->LoadSceneNow(buildIndex); }
 
+void Harness::RunFrame() {
+    if (m_storeKeepsUp) PlayerPrefs::Flush();
+    m_runtime->RunFrame();
+}
+
 void Harness::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         m_clock->AdvanceSeconds(m_frameStep);
-        m_runtime->RunFrame();
+        RunFrame();
     }
 }
 
@@ -91,7 +96,7 @@ void Harness::AdvanceSeconds(double seconds, double frameStep) {
     std::int64_t stepUs = std::max<std::int64_t>(1, SecondsToUs(step));
     while (m_clock->NowUs() < end) {
         m_clock->AdvanceUs(std::min(stepUs, end - m_clock->NowUs()));
-        m_runtime->RunFrame();
+        RunFrame();
     }
 }
 
@@ -103,7 +108,7 @@ bool Harness::RunUntil(const std::function<bool()>& pred, double limitSeconds, s
     if (pred()) return true;
     while (m_clock->NowUs() < end) {
         m_clock->AdvanceUs(stepUs);
-        m_runtime->RunFrame();
+        RunFrame();
         if (pred()) return true;
     }
     ADD_FAILURE() << "RunUntil: " << what << " not reached within " << limitSeconds << " s";

@@ -52,6 +52,12 @@ public:
     // Loads the scene now (outside a frame).
     void LoadScene(int buildIndex);
 
+    // The preference store writes on a thread of its own, and a request waits for what was stored
+    // before it. On a manual clock frames take no time, so by default each frame first waits for the
+    // store's writes, as if the disk kept up with the frames (it does, on a real clock). Off: the
+    // store's writer runs free (slow-disk tests, benchmarks on a real clock).
+    void SetStoreKeepsUp(bool on) { m_storeKeepsUp = on; }
+
     // Runs `frames` frames, the clock moving frameStep() before each.
     void Step(int frames = 1);
     // Runs frames of `frameStep` (default frameStep()) until at least `seconds` have passed.
@@ -90,6 +96,8 @@ public:
     const std::string& dataFolder() const { return m_dataFolder; }
 
 private:
+    void RunFrame();
+
     std::unique_ptr<Runtime> m_runtime;
     ManualClock* m_clock{nullptr};
     double m_frameStep{1.0 / 60.0};
@@ -97,6 +105,7 @@ private:
     LogSink m_previousSink;
     LogLevel m_previousLevel{LogLevel::Debug};
     bool m_echo{false};
+    bool m_storeKeepsUp{true};
     std::string m_dataFolder;
     std::string m_previousDataFolder;
 };

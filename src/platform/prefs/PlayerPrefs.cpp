@@ -47,4 +47,8 @@ void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
 void PlayerPrefs::Save() { Store().Save(); }
 
+std::uint64_t PlayerPrefs::LastWrite() { return SharedStore().LastWrite(); }
+bool PlayerPrefs::Written(std::uint64_t ticket) { return SharedStore().Written(ticket); }
+void PlayerPrefs::Flush() { SharedStore().Flush(); }
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 // changes (a test giving itself a fresh folder), the next call reopens the store there. A key holds one
 // kind of value; reading it as another kind gives the default. Keys are data: any text is a valid key.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,8 +27,17 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // Every set is already durable; kept because callers save after their sets.
+    // Every set is already on its way to the disk; kept because callers save after their sets. It
+    // does not wait.
     static void Save();
+
+    // The ticket of the last write made to the store (0: none), and whether it and every write before
+    // it is on disk. Neither opens the store nor waits: a request takes the ticket as it starts and
+    // goes out once it is written.
+    static std::uint64_t LastWrite();
+    static bool Written(std::uint64_t ticket);
+    // Waits until every write made so far is on disk (the app's end; tests).
+    static void Flush();
 
     // The process-wide store, open on the current "data-dir" folder.
     static PrefsStore& Store();

@@ -38,6 +38,7 @@ bool BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 PrefsStore::~PrefsStore() { Close(); }
 
 bool PrefsStore::Open(const std::filesystem::path& file) {
+    StopWriter();
     std::lock_guard lock(m_mutex);
     CloseLocked();
     m_values.clear();
@@ -68,12 +69,26 @@ bool PrefsStore::Open(const std::filesystem::path& file) {
         return false;
     }
     LoadAll();
+    m_stop = false;
+    m_writer = std::thread([this] { WriterLoop(); });
     return true;
 }
 
 void PrefsStore::Close() {
+    StopWriter();
     std::lock_guard lock(m_mutex);
     CloseLocked();
+}
+
+// The writer leaves once the queue is empty, so everything set before this call is written.
+void PrefsStore::StopWriter() {
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_writer.joinable()) return;
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_writer.join();
 }
 
 void PrefsStore::CloseLocked() {
@@ -86,6 +101,53 @@ void PrefsStore::CloseLocked() {
 bool PrefsStore::IsPersistent() const {
     std::lock_guard lock(m_mutex);
     return m_db != nullptr;
+}
+
+void PrefsStore::WriterLoop() {
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_wake.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+        if (m_queue.empty()) return;  // stopping, with nothing left to write
+        std::vector<Write> batch;
+        batch.swap(m_queue);
+        lock.unlock();
+        WriteBatch(batch);
+        lock.lock();
+        m_written = batch.back().ticket;
+        m_done.notify_all();
+    }
+}
+
+// One transaction, so one sync, for every row that queued up while the last one was written.
+void PrefsStore::WriteBatch(const std::vector<Write>& batch) {
+    const bool inTransaction = Exec("BEGIN IMMEDIATE");
+    for (const Write& write : batch) {
+        switch (write.op) {
+            case Op::kPut: WriteRow(write.key, write.value); break;
+            case Op::kDelete: DeleteRow(write.key); break;
+            case Op::kDeleteAll: Exec("DELETE FROM prefs"); break;
+        }
+    }
+    if (inTransaction && !Exec("COMMIT")) {
+        Exec("ROLLBACK");
+        LogError("prefs: {} value(s) could not be written to {}; they are kept in memory only", batch.size(), m_path);
+    }
+}
+
+PrefsStore::Ticket PrefsStore::LastWrite() const {
+    std::lock_guard lock(m_mutex);
+    return m_lastTicket;
+}
+
+bool PrefsStore::Written(Ticket ticket) const {
+    std::lock_guard lock(m_mutex);
+    return m_written >= ticket;
+}
+
+void PrefsStore::Flush() {
+    std::unique_lock lock(m_mutex);
+    const Ticket last = m_lastTicket;
+    m_done.wait(lock, [&] { return m_written >= last; });
 }
 
 bool PrefsStore::Exec(const char* sql) {
@@ -168,13 +230,24 @@ bool PrefsStore::DeleteRow(std::string_view key) {
 
 void PrefsStore::Put(std::string_view key, Value value) {
     std::lock_guard lock(m_mutex);
-    WriteRow(key, value);
     auto it = m_values.find(key);
     if (it == m_values.end()) {
-        m_values.emplace(std::string(key), std::move(value));
+        m_values.emplace(std::string(key), value);
     } else {
-        it->second = std::move(value);
+        it->second = value;
     }
+    Queue(Op::kPut, key, std::move(value));
+}
+
+// Called with m_mutex held. Without a database there is nothing to wait for: the write is done.
+void PrefsStore::Queue(Op op, std::string_view key, Value value) {
+    const Ticket ticket = ++m_lastTicket;
+    if (!m_writer.joinable()) {
+        m_written = ticket;
+        return;
+    }
+    m_queue.push_back({op, std::string(key), std::move(value), ticket});
+    m_wake.notify_one();
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
@@ -203,15 +276,15 @@ bool PrefsStore::HasKey(std::string_view key) const {
 
 void PrefsStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(m_mutex);
-    DeleteRow(key);
     auto it = m_values.find(key);
     if (it != m_values.end()) m_values.erase(it);
+    Queue(Op::kDelete, key, {});
 }
 
 void PrefsStore::DeleteAll() {
     std::lock_guard lock(m_mutex);
-    if (m_db) Exec("DELETE FROM prefs");
     m_values.clear();
+    Queue(Op::kDeleteAll, {}, {});
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "platform/prefs/PrefsStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fmt/format.h>
 #include <signal.h>
@@ -84,7 +85,7 @@ TEST_F(PrefsStoreTest, ValuesOfEveryKindSurviveReopenUnderAnyKey) {
             << entry.path();
 }
 
-TEST_F(PrefsStoreTest, ChildKilledRightAfterASetLosesNothing) {
+TEST_F(PrefsStoreTest, ChildKilledRightAfterItsSetsAreAcknowledgedLosesNothing) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -94,6 +95,9 @@ TEST_F(PrefsStoreTest, ChildKilledRightAfterASetLosesNothing) {
         store.SetFloat("volumen", 0.5f);
         store.SetInt("ultimasJugadas4.523.111", 12);
         store.SetString("it's \"quoted\" 🎰", "último");
+        // As a request does: it looks at the last ticket until it is written, and then goes.
+        const engine::PrefsStore::Ticket last = store.LastWrite();
+        while (!store.Written(last)) usleep(100);
         kill(getpid(), SIGKILL);
         _exit(3);
     }
@@ -108,6 +112,62 @@ TEST_F(PrefsStoreTest, ChildKilledRightAfterASetLosesNothing) {
     EXPECT_EQ(store.GetFloat("volumen"), 0.5f);
     EXPECT_EQ(store.GetInt("ultimasJugadas4.523.111"), 12);
     EXPECT_EQ(store.GetString("it's \"quoted\" 🎰"), "último");
+}
+
+// Another connection holds the database's write lock, as a slow or busy disk would hold a commit: a
+// set returns at once and reads back from memory, but its ticket is acknowledged only once the row is
+// written, and rows land in the order they were set.
+TEST_F(PrefsStoreTest, ASetDoesNotWaitForTheDiskAndIsAcknowledgedOnlyOnceWritten) {
+    engine::PrefsStore store;
+    ASSERT_TRUE(store.Open(m_file));
+    EXPECT_EQ(store.LastWrite(), 0u);
+    EXPECT_TRUE(store.Written(0));
+    store.SetString("antes", "1");
+    store.Flush();
+    EXPECT_TRUE(store.Written(store.LastWrite()));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetString("refMaqJuegoPrincipal", "101112202701040");
+    const engine::PrefsStore::Ticket referencia = store.LastWrite();
+    store.SetString("refMaqJuegoPrincipal", "");  // cleared again: the later value wins on disk too
+    store.SetInt("contador", 7);
+    const engine::PrefsStore::Ticket ultima = store.LastWrite();
+    EXPECT_EQ(ultima, referencia + 2);
+    EXPECT_EQ(store.GetString("refMaqJuegoPrincipal", "<absent>"), "");
+    EXPECT_EQ(store.GetInt("contador"), 7);
+    EXPECT_FALSE(store.Written(referencia));
+    EXPECT_FALSE(store.Written(ultima));
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    store.Flush();
+    EXPECT_TRUE(store.Written(ultima));
+    engine::PrefsStore reopened;
+    ASSERT_TRUE(reopened.Open(m_file));
+    EXPECT_EQ(reopened.GetString("refMaqJuegoPrincipal", "<absent>"), "");
+    EXPECT_EQ(reopened.GetInt("contador"), 7);
+    EXPECT_EQ(reopened.GetString("antes"), "1");
+}
+
+// What is still queued when the store closes (the app's clean end) is written first, twice over.
+TEST_F(PrefsStoreTest, CloseWritesWhatIsStillQueued) {
+    for (int vez = 0; vez < 2; ++vez) {
+        {
+            engine::PrefsStore store;
+            ASSERT_TRUE(store.Open(m_file));
+            for (int i = 0; i < 200; ++i) store.SetInt("k" + std::to_string(i), i + vez);
+            store.DeleteKey("k3");
+        }
+        engine::PrefsStore store;
+        ASSERT_TRUE(store.Open(m_file));
+        for (int i = 0; i < 200; ++i) {
+            if (i == 3) continue;
+            EXPECT_EQ(store.GetInt("k" + std::to_string(i), -1), i + vez) << i;
+        }
+        EXPECT_FALSE(store.HasKey("k3"));
+    }
 }
 
 TEST_F(PrefsStoreTest, DeletesAreDurable) {
@@ -150,6 +210,9 @@ TEST_F(PrefsStoreTest, UnusableFileIsLoggedAndValuesStayInMemory) {
 
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_FALSE(errors.empty());
+    // Nothing will ever be written, so nothing may wait for it (a request would never leave).
+    EXPECT_EQ(store.LastWrite(), 2u);
+    EXPECT_TRUE(store.Written(store.LastWrite()));
     EXPECT_EQ(store.GetString("k"), "v");
     EXPECT_EQ(store.GetInt("n"), 4);
 }
