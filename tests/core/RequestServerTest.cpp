@@ -105,7 +105,9 @@ TEST(RequestServerTest, ARequestLeavesOnlyOnceWhatWasStoredBeforeItIsOnDisk) {
     EXPECT_EQ(enDisco(), "101112202701040");
     sqlite3_close(other);
 
-    // With nothing left to write, the next request leaves at once, in the frame it is made.
+    // With nothing left to write (the scene may have stored its push token meanwhile), the next request
+    // leaves at once, in the frame it is made.
+    engine::PlayerPrefs::Flush();
     auto next = std::make_shared<RequestServer>("https://server/api/addJugada", engine::net::HttpForm{});
     world.dueno->StartRoutine(next->InitPost());
     EXPECT_EQ(http.client->Pending().size(), 2u);
