@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libboost-dev libssl-dev libicu-dev libsqlite3-dev
   libgumbo-dev libturbojpeg0-dev libpng-dev libzxing-dev libfmt-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
-  libcpp-httplib-dev openssl xvfb xauth nodejs
+  libcpp-httplib-dev openssl xvfb xauth libxtst6 nodejs
   mono-runtime mono-mcs
 )
 

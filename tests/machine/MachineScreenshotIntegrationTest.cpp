@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "support/PlayReply.h"
 #include "support/StandInServer.h"
+#include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -143,10 +144,7 @@ TEST_F(MachineScreenshotIntegrationTest, TheRunningBoardShowsItsLitLampsAndThePl
     ASSERT_EQ(durante.width, 1080);
     ASSERT_EQ(antes.height, durante.height);
 
-    if (const char* dir = std::getenv("KARUVEL_SCREENSHOT_DIR"); dir && *dir) {
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(presenter.SavePng((std::filesystem::path(dir) / "machine-play.png").string()));
-    }
+    engine::test::SaveScreenshotIfAsked(presenter, "machine-play.png");
 
     // Each panel lit now and not before is drawn lit in the middle of its face (round panels too): its
     // lamp covers it, inside the panel's frame, brighter than the unlit panel was (but for the strokes
@@ -214,10 +212,7 @@ TEST_F(MachineScreenshotIntegrationTest, TheDoubleUpRoundShowsTheChosenSideAndIt
         if (m->ui.IsActiveSelf("Canvas/maquina/tablero/centro/doblar/panel_doblar_" + std::to_string(i))) encendida = i;
     ASSERT_GE(encendida, 0);
 
-    if (const char* dir = std::getenv("KARUVEL_SCREENSHOT_DIR"); dir && *dir) {
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(presenter.SavePng((std::filesystem::path(dir) / "double-up.png").string()));
-    }
+    engine::test::SaveScreenshotIfAsked(presenter, "double-up.png");
 
     const auto marca = RectDe(m->ui.Find("Canvas/controles/img_mayor/elegido"));
     EXPECT_GT(Distintos(durante, marca, marca) + Aclarados(antes, durante, marca) * 1000, 300)

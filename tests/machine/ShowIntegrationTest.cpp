@@ -19,6 +19,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "support/StandInServer.h"
+#include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -82,10 +83,7 @@ protected:
         return presenter.Frame();
     }
     void Guardar(const char* nombre) {
-        if (const char* dir = std::getenv("KARUVEL_SCREENSHOT_DIR"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            EXPECT_TRUE(presenter.SavePng((std::filesystem::path(dir) / nombre).string()));
-        }
+        engine::test::SaveScreenshotIfAsked(presenter, nombre);
     }
     engine::ui::Rect RectDe(std::string_view ruta) const {
         auto* rt = m->ui.GetComponent<engine::ui::RectTransform>(ruta);

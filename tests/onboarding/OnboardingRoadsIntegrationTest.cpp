@@ -29,6 +29,7 @@
 #include "scenes/BootScene.h"
 #include "scenes/MachineScene.h"
 #include "scenes/OnboardingScene.h"
+#include "support/AppSettings.h"
 #include "support/StandInServer.h"
 #include "support/UiDriver.h"
 
@@ -58,11 +59,7 @@ protected:
         StandInServer::Options options;
         options.demo = true;
         ASSERT_TRUE(server.Start(options));
-        auto& settings = engine::Settings::Get();
-        settings.Set("server-url", server.BaseUrl());
-        settings.Set("device-code", kCodigo);
-        settings.Set("location", "disabled");
-        engine::device::LocationService::Install(engine::device::LocationService::FromSettings());
+        engine::test::UseStandIn(server, kCodigo);
         Config::idAndroid = kCodigo;  // what the scene's Config reads; the expectations need it first
         NewRun();
     }

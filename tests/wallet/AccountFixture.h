@@ -19,6 +19,7 @@
 #include "scenes/MachineScene.h"
 #include "scenes/OnboardingScene.h"
 #include "server/Servidor_Slim.h"
+#include "support/AppSettings.h"
 #include "support/StandInServer.h"
 #include "support/UiDriver.h"
 
@@ -49,11 +50,7 @@ protected:
         engine::test::StandInServer::Options options;
         options.demo = true;
         ASSERT_TRUE(server.Start(options));
-        auto& settings = engine::Settings::Get();
-        settings.Set("server-url", server.BaseUrl());
-        settings.Set("device-code", kCodigo);
-        settings.Set("location", "disabled");
-        engine::device::LocationService::Install(engine::device::LocationService::FromSettings());
+        engine::test::UseStandIn(server, kCodigo);
         Config::idAndroid = kCodigo;
         // The machine and the player are known to the server; the player registered with a password.
         const std::string alta = std::string("cod_maquina=") + kCodigo + "&id_local=3&tokenAndroid=&password=" +

@@ -14,6 +14,7 @@
 #include "platform/ui/RawImage.h"
 #include "wallet/Monedero_class.h"
 #include "wallet/Table_Group.h"
+#include "support/Screenshot.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,10 +36,7 @@ protected:
     }
     void Captura(const char* nombre) {
         presenter.RenderNow();
-        if (const char* dir = std::getenv("KARUVEL_SCREENSHOT_DIR"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            EXPECT_TRUE(presenter.SavePng((std::filesystem::path(dir) / nombre).string()));
-        }
+        engine::test::SaveScreenshotIfAsked(presenter, nombre);
     }
 
     engine::present::Presenter presenter;

@@ -6,6 +6,7 @@
 #include "platform/present/Presenter.h"
 #include "support/StandInServer.h"
 #include "wallet/Club_veralto.h"
+#include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,7 @@ TEST(ClubScreenshot, ThePanelWithItsPointsTable) {
     EXPECT_EQ(m.ui.GetComponent<Club_veralto>("scripts_y_otros")->puntosClubVeralto.ToString(), "541.75");
 
     presenter.RenderNow();
-    if (const char* dir = std::getenv("KARUVEL_SCREENSHOT_DIR"); dir && *dir) {
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(presenter.SavePng((std::filesystem::path(dir) / "club-panel.png").string()));
-    }
+    engine::test::SaveScreenshotIfAsked(presenter, "club-panel.png");
     presenter.Stop();
 }
 

@@ -22,6 +22,7 @@
 #include "scenes/MachineScene.h"
 #include "scenes/OnboardingScene.h"
 #include "server/Servidor_Slim.h"
+#include "support/AppSettings.h"
 #include "support/StandInServer.h"
 #include "support/UiDriver.h"
 #include "wallet/Monedero_class.h"
@@ -29,6 +30,7 @@
 #include "platform/media/Image.h"
 #include "platform/present/Presenter.h"
 #include "platform/ui/RectTransform.h"
+#include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +58,7 @@ protected:
         StandInServer::Options options;
         options.demo = true;
         ASSERT_TRUE(server.Start(options));
-        auto& settings = engine::Settings::Get();
-        settings.Set("server-url", server.BaseUrl());
-        settings.Set("device-code", kCodigo);
-        settings.Set("location", "disabled");
-        engine::device::LocationService::Install(engine::device::LocationService::FromSettings());
+        engine::test::UseStandIn(server, kCodigo);
         Config::idAndroid = kCodigo;
         Dont_Destroy_datos::instance = nullptr;
         ui.RegisterScene(kBootSceneIndex, "boot", ComposeBootScene);
@@ -196,10 +194,7 @@ protected:
     }
     void Captura(const char* nombre) {
         presenter.RenderNow();
-        if (const char* dir = std::getenv("KARUVEL_SCREENSHOT_DIR"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            EXPECT_TRUE(presenter.SavePng((std::filesystem::path(dir) / nombre).string()));
-        }
+        engine::test::SaveScreenshotIfAsked(presenter, nombre);
     }
 
     StandInServer server;

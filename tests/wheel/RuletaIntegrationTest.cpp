@@ -18,6 +18,7 @@
 #include "wallet/Monedero_class.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -347,10 +348,7 @@ protected:
 
     engine::media::Image Dibujar(const char* archivo) {
         presenter.RenderNow();
-        if (const char* dir = std::getenv("KARUVEL_SCREENSHOT_DIR"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            EXPECT_TRUE(presenter.SavePng((std::filesystem::path(dir) / archivo).string()));
-        }
+        engine::test::SaveScreenshotIfAsked(presenter, archivo);
         return presenter.Frame();
     }
 };
