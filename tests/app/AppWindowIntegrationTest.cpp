@@ -53,8 +53,8 @@ using engine::test::StandInReply;
 using engine::test::StandInServer;
 
 constexpr const char* kCodigo = "0123456789abcdef";
-constexpr int kAncho = 540;  // the window: half the 1080-unit-wide canvas
-constexpr int kAlto = 1170;
+constexpr int kAncho = 1080;  // the window: a tall phone's screen, one pixel per canvas unit
+constexpr int kAlto = 2340;
 
 constexpr const char* kUsuario = "canvas_login/panel_login/input_usuario";
 constexpr const char* kPassword = "canvas_login/panel_login/input_password_login";
@@ -78,7 +78,7 @@ class AppWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!display.Available()) GTEST_SKIP() << "Xvfb is not installed (package xvfb)";
-        ASSERT_TRUE(display.Start(1280, 1280)) << "Xvfb did not start";
+        ASSERT_TRUE(display.Start(1280, 2400)) << "Xvfb did not start";
         input = std::make_unique<engine::test::XInput>(display.display());
         if (!*input) GTEST_SKIP() << "no XTest on the virtual display (package libxtst6)";
         StandInServer::Options options;
@@ -210,7 +210,7 @@ TEST_F(AppWindowTest, APlayerSignsInLoadsCreditsPlaysDoublesUpAndLooksAtTheAccou
     ui->LoadScene(kBootSceneIndex);
     ASSERT_TRUE(Until([&] { return Activo("canvas_login") && !Activo(kPopupLogin); }, "the login screen"));
     Frames(2);
-    Captura("login.png");
+    Captura("login.png");  // the one picture of docs/screenshots this road is the source of
 
     // The user id: the panel rises while it is edited, and the field stays clear of the top row.
     Tocar(kUsuario);
@@ -262,14 +262,12 @@ TEST_F(AppWindowTest, APlayerSignsInLoadsCreditsPlaysDoublesUpAndLooksAtTheAccou
     Frames(2);
     EXPECT_TRUE(Activo(kOpciones));
     EXPECT_EQ(ui->TextOf("Canvas/panel_monedero/cabecera/input_credito_juego"), "0");
-    Captura("wallet-open.png");
     Tocar(std::string(kOpciones) + "/btn_cargar_credito");
     ASSERT_TRUE(Activo(kTransferir));
     EXPECT_EQ(ui->TextOf(std::string(kTransferir) + "/caja/Texto_ingresar_monto"), "Cargar Crédito");
     Tocar(std::string(kTransferir) + "/caja/teclado/tecla_5");
     Tocar(std::string(kTransferir) + "/caja/teclado/tecla_0");
     EXPECT_EQ(ui->TextOf(std::string(kTransferir) + "/caja/input_monto_transferir_cre"), "50");
-    Captura("wallet-transfer.png");
     Tocar(std::string(kTransferir) + "/caja/btn_aceptar");
     ASSERT_TRUE(Activo("Canvas/panel_msg_monedero/mensaje"));
     EXPECT_EQ(ui->TextOf("Canvas/panel_msg_monedero/mensaje/texto_msg"), "¿Está seguro que desea realizar esta operación?");
@@ -294,8 +292,6 @@ TEST_F(AppWindowTest, APlayerSignsInLoadsCreditsPlaysDoublesUpAndLooksAtTheAccou
     ASSERT_TRUE(Until([&] { return !server.Requests("addJugada").empty(); }, "the play request"));
     EXPECT_EQ(server.Requests("addJugada").at(0).Field("apuesta"), R"(["0","0","0","3","0","0","0","1"])");
     EXPECT_EQ(ui->TextOf("Canvas/apuestas/apuesta_pera"), "3");  // shown while the board runs
-    Frames(30);
-    Captura("machine-play.png");
     ASSERT_TRUE(Until([&] { return ui->TextOf(kPremio) == "120" && ui->TriggerListenerState(kMayor, 0) == 2; },
                       "the prize and the double-up offered"));
     EXPECT_EQ(ui->TextOf(kCredito), "46");
@@ -307,8 +303,6 @@ TEST_F(AppWindowTest, APlayerSignsInLoadsCreditsPlaysDoublesUpAndLooksAtTheAccou
     ASSERT_TRUE(Until([&] { return !server.Requests("addJugadaDoblado").empty(); }, "the double-up request"));
     EXPECT_EQ(server.Requests("addJugadaDoblado").at(0).Field("apuesta"), R"(["0","1"])");
     EXPECT_EQ(ui->TriggerListenerState(kMayor, 0), 0);  // the choice is made once
-    Frames(20);
-    Captura("double-up.png");
     ASSERT_TRUE(Until([&] { return ui->TextOf(kPremio) == "240"; }, "the doubled prize"));
     EXPECT_EQ(ui->TextOf(kCredito), "46");
 
