@@ -419,30 +419,4 @@ std::optional<DateTime> ParseDateExact(std::string_view text, std::string_view p
     return MakeDate(y, mo, d, h, mi, s, ms);
 }
 
-std::optional<DateTime> ParseDate(std::string_view text) {
-    Reader r{text};
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-    auto separator = [&r]() { return r.Literal("-") || r.Literal("/"); };
-    if (!r.Digits(4, 4, y) || !separator() || !r.Digits(1, 2, mo) || !separator() || !r.Digits(1, 2, d))
-        return std::nullopt;
-    if (r.at < text.size()) {
-        if (!r.Literal(" ") && !r.Literal("T")) return std::nullopt;
-        if (!r.Digits(1, 2, h) || !r.Literal(":") || !r.Digits(1, 2, mi)) return std::nullopt;
-        if (r.Literal(":")) {
-            if (!r.Digits(1, 2, s)) return std::nullopt;
-            if (r.Literal(".")) {
-                const std::size_t start = r.at;
-                int fraction = 0;
-                if (!r.Digits(1, 3, fraction)) return std::nullopt;
-                for (std::size_t k = r.at - start; k < 3; ++k) fraction *= 10;
-                ms = fraction;
-                while (r.at < text.size() && text[r.at] >= '0' && text[r.at] <= '9') ++r.at;
-            }
-        }
-        r.Literal("Z");
-    }
-    if (r.at != text.size()) return std::nullopt;
-    return MakeDate(y, mo, d, h, mi, s, ms);
-}
-
 }  // namespace engine::text

@@ -1,7 +1,7 @@
 #pragma once
 // Dates and times of day as the program keeps them (engine::DateTime, the local time broken down, no
 // time zone): .NET custom date patterns ("HHmmssyyyyMMdd", "dd/MM/yyyy HH:mm:ss", "yyyy-MM-dd", "MMMM"...),
-// culture-free parsing and the calendar arithmetic the screens need. Every DateTime these functions
+// parsing and the calendar arithmetic the screens need. Every DateTime these functions
 // return has its dayOfWeek filled in.
 
 #include "platform/engine/LocalTime.h"
@@ -40,8 +40,10 @@ std::string FormatDate(const DateTime& t, std::string_view pattern, const Cultur
 // The whole text must match the pattern: "dd" two digits, "d" one or two, "yyyy" four, month names of
 // either culture in any case. Empty optional when it does not match or names an impossible date.
 std::optional<DateTime> ParseDateExact(std::string_view text, std::string_view pattern);
-// The forms a server sends: "yyyy-MM-dd", optionally followed by " " or "T", "HH:mm", ":ss", ".fff" (any
-// count of digits) and "Z"; "/" may stand for "-"; single-digit fields are accepted.
-std::optional<DateTime> ParseDate(std::string_view text);
+// A date and time as the general reader of the culture in use reads it (DateParse.cpp lists the forms):
+// "yyyy-MM-dd[ HH:mm:ss]" and ISO 8601 in every culture; "05/03/2026" is 3 May in the invariant culture
+// and 5 March in "es-ES"; month names; a time alone is today. A text with "Z", "GMT" or an offset is
+// turned into this machine's local time. Empty optional when the text is not a date.
+std::optional<DateTime> ParseDate(std::string_view text, const Culture& culture = Culture::Current());
 
 }  // namespace engine::text

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
 namespace engine::text {
 namespace {
 
@@ -75,12 +80,68 @@ TEST(DateFormat, ParseExactIsStrict) {
 }
 
 TEST(DateFormat, ParsesTheServersForms) {
-    EXPECT_EQ(ParseDate("2024-06-18 14:05:09"), kJune18);
-    EXPECT_EQ(ParseDate("2024-06-18T14:05:09.250Z"), D(2024, 6, 18, 14, 5, 9, 250));
-    EXPECT_EQ(ParseDate("2024-06-18"), D(2024, 6, 18));
-    EXPECT_EQ(ParseDate("2024/6/8 9:05"), D(2024, 6, 8, 9, 5));
+    const Culture& invariant = Culture::Invariant();
+    EXPECT_EQ(ParseDate("2024-06-18 14:05:09", invariant), kJune18);
+    EXPECT_EQ(ParseDate("2024-06-18", invariant), D(2024, 6, 18));
+    EXPECT_EQ(ParseDate("2024/6/8 9:05", invariant), D(2024, 6, 8, 9, 5));
     for (const char* bad : {"", "hoy", "2024-13-01", "2024-02-30", "2024-06-18 14", "2024-06-18 14:05:09x"})
-        EXPECT_FALSE(ParseDate(bad)) << bad;
+        EXPECT_FALSE(ParseDate(bad, invariant)) << bad;
+}
+
+// A day and a month written as numbers are read in the culture's order; the year-first form is the
+// same in both. The culture in use decides when none is given.
+TEST(DateFormat, NumericDatesFollowTheCultureInUse) {
+    struct Case {
+        const char* text;
+        std::optional<DateTime> invariant, spanish;
+    };
+    const Case cases[] = {
+        {"05/03/2026", D(2026, 5, 3), D(2026, 3, 5)},
+        {"13/03/2026", std::nullopt, D(2026, 3, 13)},
+        {"03/13/2026", D(2026, 3, 13), std::nullopt},
+        {"31/01/2024 14:05:09", std::nullopt, D(2024, 1, 31, 14, 5, 9)},
+        {"05/03/26", D(2026, 5, 3), D(2026, 3, 5)},
+        {"5/3/30", D(1930, 5, 3), D(1930, 3, 5)},
+        {"2026-03-05", D(2026, 3, 5), D(2026, 3, 5)},
+        {"5 de marzo de 2026", std::nullopt, D(2026, 3, 5)},
+        {"March 5, 2026 2:05 PM", D(2026, 3, 5, 14, 5), D(2026, 3, 5, 14, 5)},
+        {"Fri, 05 Mar 2026", std::nullopt, std::nullopt},  // 5 March 2026 is a Thursday
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseDate(c.text, Culture::Invariant()), c.invariant) << c.text;
+        EXPECT_EQ(ParseDate(c.text, Culture::SpanishSpain()), c.spanish) << c.text;
+    }
+    const Culture& before = Culture::Current();
+    for (const Culture* culture : {&Culture::Invariant(), &Culture::SpanishSpain(), &Culture::Invariant()}) {
+        Culture::SetCurrent(*culture);
+        EXPECT_EQ(ParseDate("05/03/2026"), ParseDate("05/03/2026", *culture)) << culture->Name();
+    }
+    Culture::SetCurrent(before);
+}
+
+// A zoned text names a moment; it is read as that moment in the machine's local time.
+TEST(DateFormat, ZonedTextsBecomeLocalTime) {
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    setenv("TZ", "UTC+3", 1);  // three hours behind UTC all year
+    tzset();
+    EXPECT_EQ(ParseDate("2024-06-18T14:05:09.250Z"), D(2024, 6, 18, 11, 5, 9, 250));
+    EXPECT_EQ(ParseDate("2024-06-18 14:05:09 GMT"), D(2024, 6, 18, 11, 5, 9));
+    EXPECT_EQ(ParseDate("2024-06-18T14:05:09+02:00"), D(2024, 6, 18, 9, 5, 9));
+    EXPECT_EQ(ParseDate("2024-01-01T01:30:00Z"), D(2023, 12, 31, 22, 30));
+    EXPECT_EQ(ParseDate("2024-06-18T14:05:09-03:00"), kJune18);
+    if (before) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+}
+
+// No year is this year; no date is today.
+TEST(DateFormat, MissingPartsComeFromToday) {
+    LocalTime::SetNow(D(2027, 1, 4, 10, 0, 0));
+    EXPECT_EQ(ParseDate("05/03", Culture::SpanishSpain()), D(2027, 3, 5));
+    EXPECT_EQ(ParseDate("14:05", Culture::Invariant()), D(2027, 1, 4, 14, 5));
+    EXPECT_EQ(ParseDate("2026-03", Culture::Invariant()), D(2026, 3, 1));
+    LocalTime::UseSystemTime();
 }
 
 TEST(DateFormat, CalendarArithmetic) {

@@ -1,7 +1,9 @@
-// Writes the reference table the number and date formatter is checked against: every value of the
-// lists below with every format, in the invariant culture and in "es-ES", formatted by this runtime.
-// One line per case, tab-separated: kind, culture, format, value, result (or "!error" when the runtime
-// refuses the format). Doubles and floats are written as their bits so both sides read the same value.
+// Writes the reference table the number and date formatter and the date reader are checked against:
+// every value of the lists below with every format, in the invariant culture and in "es-ES", formatted
+// by this runtime, and every text of DateTexts read by DateTime.Parse. One line per case, tab-separated:
+// kind, culture, format, value, result (or "!error" when the runtime refuses the format or the text).
+// Doubles and floats are written as their bits so both sides read the same value; a read date is
+// written as "yyyy-MM-dd HH:mm:ss.fff" with the text in the format column and "text" as the value.
 using System;
 using System.Globalization;
 using System.IO;
@@ -58,6 +60,36 @@ static class FormatTable {
         new DateTime(2024, 9, 7, 9, 30, 5, 123), new DateTime(2025, 3, 2, 0, 0, 0, 100), new DateTime(2024, 4, 3, 1, 2, 3),
         new DateTime(2024, 5, 9, 11, 59, 59), new DateTime(2024, 7, 26, 13, 0, 0), new DateTime(2024, 8, 10, 22, 45, 0),
         new DateTime(2024, 10, 15, 12, 30, 0), new DateTime(2024, 11, 22, 0, 0, 1), new DateTime(999, 3, 4, 5, 6, 7),
+    };
+
+    // Date texts as servers and devices write them: ISO 8601 with and without a zone, the numeric forms
+    // whose order depends on the culture, month and day names, times alone, and texts that are no date.
+    static readonly string[] DateTexts = {
+        "2026-03-05", "2026-3-5", "2026/03/05", "2026.03.05", "2026 03 05", "02026-03-05", "999-03-05",
+        "0001-01-01 00:00:00", "9999-12-31 23:59:59", " 2026-03-05 ", "2024-02-29", "2024-06-18 14:05:09",
+        "05/03/2026", "5/3/2026", "05-03-2026", "05.03.2026", "05 03 2026", "13/03/2026", "03/13/2026",
+        "31/01/2024", "01/31/2024", "29/02/2024", "29/02/2023", "00/03/2026", "5/0/2026", "32/03/2026",
+        "05/03/26", "5/3/99", "5/3/30", "5/3/29", "1/1/1", "26/03/05", "05/03/02026",
+        "2026-03", "03/2026", "05/03", "13/05", "20260305",
+        "2026-03-05 14:05:09", "2026-03-05 14:05", "2026-03-05T14:05:09", "2026-03-05t14:05:09",
+        "2026-03-05T14:05", "2026-03-05T14:05:09.123", "2026-03-05T14:05:09.1234567", "2026-03-05 14:05:09.5", "2026-03-05 14:05:09.0001234567890123", "2026-03-05 14:05:09.0009",
+        "2026-03-05 14:5:9", "2026-03-05  14:05", "2026-03-05,14:05", "2026-03-05, 14:05", "14:05 2026-03-05",
+        "2026-03-05 00:00:00.000", "2026-03-05 23:59:59.999",
+        "05/03/2026 14:05:09", "05/03/2026 14:05:09.123", "05/03/2026, 14:05", "14:05 05/03/2026",
+        "05/03/2026 2:05:09 PM", "3/5/2026 2:05 PM", "5/3/2026 2 PM", "2026-03-05 2:05:09PM",
+        "2026-03-05 12:05 AM", "2026-03-05 12:00:00 AM", "2026-03-05 12:30 PM", "2026-03-05 13:05 PM",
+        "05/03/2026 2:05:09 p. m.", "2026-03-05 12:00:00 a. m.",
+        "2026-03-05T14:05:09Z", "2026-03-05T14:05:09.123Z", "2026-03-05T14:05:09+02:00", "2026-03-05T14:05:09-03:00",
+        "2026-03-05T14:05:09+02", "2026-03-05 14:05:09 +0200", "2026-03-05 14:05:09 -03", "2026-03-05 14:05:09 GMT",
+        "2026-01-01T01:30:00Z", "2026-12-31T23:30:00-05:00",
+        "Thu, 05 Mar 2026 14:05:09 GMT", "Fri, 05 Mar 2026", "5 Mar 2026", "March 5, 2026", "05-Mar-2026",
+        "mar 5 2026", "5 mar. 2026", "Mar 2026", "Mar 05 26", "5 Mar", "5 de marzo de 2026",
+        "jueves, 5 de marzo de 2026", "05 marzo 2026", "5 MARZO 2026", "1 sept. 2026", "3 ene. 2026",
+        "14:05", "14:05:09", "2:05 PM", "2 PM",
+        "", " ", "abc", "hoy", "2026-13-01", "2026-02-30", "24:00:00", "2026-03-05 24:00:00", "2026-03-05 25:00",
+        "2026-03-05 14:60", "2026-03-05 14:05:60", "0000-01-01", "2026-03-05T14", "2026-03-05 14",
+        "2026-03-05 14:05:09,123", "2026-03-05 14.05.09", "2026-03-05 14h05", "2026-03-05-14:05", "2026-003-05",
+        "2026-03-005", "2026-03-05 14:05:09 UTC", "2026-03-05 14:05:09x", "2026-03-05 14:05:09 GMT+02:00",
     };
 
     // Money-like amounts (cents and thousandths, where midpoints meet binary noise) and arbitrary bit
@@ -134,6 +166,9 @@ static class FormatTable {
                 foreach (var f in DateFormats)
                     foreach (var t in Dates)
                         Write(w, "date", c, f, t.ToString("yyyy-MM-dd HH:mm:ss.fff", CultureInfo.InvariantCulture), () => t.ToString(f, c));
+                foreach (var text in DateTexts)
+                    Write(w, "parse", c, text, "text",
+                          () => DateTime.Parse(text, c).ToString("yyyy-MM-dd HH:mm:ss.fff", CultureInfo.InvariantCulture));
             }
         }
     }

@@ -1,5 +1,5 @@
-// Formats every case of the reference table (written by FormatTable.cs under Mono) with our formatter
-// and reports each text that differs. The differences we keep on purpose are listed below with the
+// Formats every case of the reference table (written by FormatTable.cs under Mono) with our formatter,
+// reads every date text of it with our date reader, and reports each result that differs. The differences we keep on purpose are listed below with the
 // reason; anything else fails the test.
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
@@ -111,6 +111,9 @@ std::string Ours(const Case& c) {
         auto t = ParseStamp(c.value);
         if (!t) return "!bad date";
         text = FormatDate(*t, c.format, *culture);
+    } else if (c.kind == "parse") {
+        auto t = ParseDate(c.format, *culture);
+        if (t) text = FormatDate(*t, "yyyy-MM-dd HH:mm:ss.fff");
     } else {
         return "!unknown kind";
     }

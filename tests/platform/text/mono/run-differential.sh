@@ -10,6 +10,8 @@ for tool in mcs mono; do
   fi
 done
 mkdir -p "$work"
+# Both runtimes turn zoned texts into the local time of the same zone, one well away from UTC.
+export TZ=America/Asuncion
 mcs -nologo -out:"$work/FormatTable.exe" "$source"
 mono "$work/FormatTable.exe" "$work/reference.tsv"
 exec "$difftest" "$work/reference.tsv"
