@@ -157,14 +157,14 @@ TEST_F(PrefsStoreTest, CloseWritesWhatIsStillQueued) {
         {
             engine::PrefsStore store;
             ASSERT_TRUE(store.Open(m_file));
-            for (int i = 0; i < 200; ++i) store.SetInt("k" + std::to_string(i), i + vez);
+            for (int i = 0; i < 200; ++i) store.SetInt(fmt::format("k{}", i), i + vez);
             store.DeleteKey("k3");
         }
         engine::PrefsStore store;
         ASSERT_TRUE(store.Open(m_file));
         for (int i = 0; i < 200; ++i) {
             if (i == 3) continue;
-            EXPECT_EQ(store.GetInt("k" + std::to_string(i), -1), i + vez) << i;
+            EXPECT_EQ(store.GetInt(fmt::format("k{}", i), -1), i + vez) << i;
         }
         EXPECT_FALSE(store.HasKey("k3"));
     }
