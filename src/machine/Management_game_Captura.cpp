@@ -52,16 +52,18 @@ engine::Routine Management_game::CapturaPantalla(std::string contador, std::stri
     else *textura = PantallaEnBlanco();
     const std::filesystem::path ruta = PathScreenShot(contador, ciUsu);
 
+    // Encoding the screen-sized picture takes milliseconds: the worker that writes the file does it, so
+    // no frame of the play waits for it. The picture stays the main thread's to release: the release
+    // below holds it until the worker is done.
     co_await engine::WaitForSeconds(0.25f);
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
-    std::string error;
-    if (auto codificada = engine::media::EncodeJpeg(*textura, 10, &error)) *bytes = std::move(*codificada);
-    else engine::LogWarning("Management_game: screenshot not encoded: {}", error);
-
     co_await engine::WaitForSeconds(0.25f);
+    const engine::media::Image* imagen = textura.get();
     engine::RunOnWorker(
-        [ruta, bytes] {
-            if (!bytes->empty()) engine::io::WriteFileAtomic(ruta, *bytes);
+        [ruta, imagen] {
+            std::string error;
+            auto bytes = engine::media::EncodeJpeg(*imagen, 10, &error);
+            if (!bytes) engine::LogWarning("Management_game: screenshot not encoded: {}", error);
+            else if (!bytes->empty()) engine::io::WriteFileAtomic(ruta, *bytes);
         },
         [textura]() mutable {
             textura.reset();
