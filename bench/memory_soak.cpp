@@ -7,35 +7,18 @@
 // for about a second of each play) does not pass for growth; growth_MB is the most a minute's reading
 // rose above the first minute's. last_rss_MB is the plain reading at the end. KARUVEL_BENCH_VERBOSE=1
 // echoes the scene's log and prints each minute's figures as they come.
-#include "machine/MaquinaDePrueba.h"
-#include "platform/engine/Log.h"
-#include "platform/present/Presenter.h"
-#include "platform/ui/InputField.h"
-#include "BenchServer.h"
+#include "AutomaticPlay.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
-
-// KARUVEL_BENCH_MINUTES=N plays N game minutes instead (to see whether a figure levels off).
-int Minutes() {
-    const char* n = std::getenv("KARUVEL_BENCH_MINUTES");
-    return n && std::atoi(n) > 0 ? std::atoi(n) : 10;
-}
-// Frames of 1/20 s of game time: each one is drawn at 1080 x 1920, and drawing 60 a second would
-// take the run past ten minutes of real time on a loaded machine.
-constexpr double kFrameSeconds = 1.0 / 20;
-constexpr int kFramesPerMinute = 20 * 60;
 
 double ResidentMB() {
     std::ifstream in("/proc/self/status");
@@ -52,41 +35,17 @@ void BM_TenMinutesAutomaticPlay(benchmark::State& state) {
     double last = 0;  // the plain reading at the end
     std::size_t plays = 0, topUps = 0;
     for (auto _ : state) {
-        engine::Settings::Get().Set("debug", "true");
-        karuvel::test::MaquinaDePrueba m(server.BaseUrl());
-        m.ui.SetFrameStep(kFrameSeconds);
-        if (!m.juego) {
-            state.SkipWithError("the machine scene did not compose");
-            return;
-        }
-        // The machine starts without credit: the loop tops it up by 2,000,000 at a time from the session
-        // client's wallet (the demo keeps a client it has not seen sign in as player "cliente<id>"), one
-        // top-up for ten minutes.
-        server.Control("demo/player", {{"ci", "cliente" + std::to_string(m.datos->idCliente)}, {"saldo", 1e12}});
-        // The harness keeps every log line for a test; here the lines would only pile up.
-        const bool verbose = std::getenv("KARUVEL_BENCH_VERBOSE") != nullptr;
-        engine::SetMinLogLevel(verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
-        m.ui.SetEchoLog(verbose);
-        engine::present::Presenter presenter;
-        if (!presenter.Start({.window = false, .width = 1080, .height = 1920})) {
-            state.SkipWithError("the presenter did not start");
-            return;
-        }
-        // The tester's panel: two on the pear every play, as many plays as the run lasts.
-        m.juego->inp_cant_jugadas->SetText("1000000");
-        m.juego->inp_rang_jugadas->SetText("1");
-        m.juego->ap_fig_dg_desde[4]->SetText("2");
-        m.juego->Eventos_Debug("aplicar");
-        m.juego->Eventos_Debug("bucle");
-        m.juego->Juego_Bucleado();
-        const int minutes = Minutes();
+        bench::AutomaticPlay play;
+        if (!play.Start(server, state)) return;
+        auto& m = *play.m;
+        const bool verbose = bench::Verbose();
+        const int minutes = bench::PlayMinutes();
         for (int minute = 0; minute < minutes; ++minute) {
             double floor = 0;
-            for (int frame = 0; frame < kFramesPerMinute; ++frame) {
-                m.ui.Step();
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-                if (frame % 20 == 0) m.ui.ClearLogs();
-                if (frame >= kFramesPerMinute - 5 * 20) {
+            for (int frame = 0; frame < bench::kPlayFramesPerMinute; ++frame) {
+                play.Step();
+                play.Pause(frame);
+                if (frame >= bench::kPlayFramesPerMinute - 5 * 20) {
                     last = ResidentMB();
                     floor = floor == 0 ? last : std::min(floor, last);
                 }
@@ -110,7 +69,7 @@ void BM_TenMinutesAutomaticPlay(benchmark::State& state) {
         }
         plays = server.Requests("addJugada").size();
         topUps = server.Requests("tranBilleteraMaquina").size();
-        presenter.Stop();
+        play.Stop();
         if (plays == 0) {
             state.SkipWithError(topUps == 0 ? "the loop asked for no credit" : "the loop did not play");
             return;
