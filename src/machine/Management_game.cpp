@@ -500,6 +500,19 @@ void Management_game::Parar_Jugada(Estado estado) {
     }
 }
 
+void Management_game::SuspenderJugada() {
+    Parar_Jugada(Estado::Apagado);
+    isFinished = true;
+    EventoBtnJugar(2);
+    if (refMultiplicador) refMultiplicador->EventoBtnApuesta(2);
+    if (monedero) monedero->Evento_btn_monedero(2);
+    if (clubVeralto) clubVeralto->Evento_btn_club_c(2);
+    if (manageLuckyWheel) manageLuckyWheel->BtnRuleta(2);
+    if (refCreditoPremio) refCreditoPremio->Evento_boton_premiar(0);
+    if (mayorMenor) mayorMenor->EventBtnMayMen(0);
+    if (botonPasar) botonPasar->Evento_btn_pasar(0);
+}
+
 void Management_game::Parar_animacion_panel() { DetenerTodas(figura_animaciones); }
 
 }  // namespace karuvel

@@ -192,6 +192,10 @@ public:
     // The debug automatic play's loop, started by a wallet-to-machine transfer with "juego_bucle".
     void Juego_Bucleado();
     void Parar_Jugada(Estado estado);
+    // A play whose answer is still unknown, put aside when the player cancels its lost-play check: the
+    // runs hold, no play counts as running and the controls come back as before the press. The stakes
+    // stay on the panel (charged), so the next press sends them and asks the server again.
+    void SuspenderJugada();
     void Parar_animacion_panel();
     void JuegosRestart();
 

@@ -249,6 +249,14 @@ void MayorMenor::Parar_Jugada_d(Estado estado) {
     else StartRoutine(coroutineLedDoblar);
 }
 
+void MayorMenor::SuspenderDoblado() {
+    Parar_Jugada_d(Estado::Apagado);
+    Indicadores(false);
+    Management_game::isRun = false;
+    if (managementGame) managementGame->habilitarBoton_gana();
+    if (manageLuckyWheel) manageLuckyWheel->BtnRuleta(2);
+}
+
 void MayorMenor::SonidoMayorMenor() {
     if (sonidoMa1) sonidoMa1->PlayOneShot(doblado_clip);
 }

@@ -166,6 +166,10 @@ public:
     static LiquidacionDoblado Liquidar(std::int32_t mayor, std::int32_t menor, std::int32_t sorteo, std::int32_t apuesta,
                                        std::int32_t vecesGanado, std::int32_t oportunidad);
     void Parar_Jugada_d(Estado estado);
+    // A double-up whose answer is still unknown, put aside when the player cancels its lost double-up
+    // check: the light holds, the prize stays up and the controls come back as they were before the
+    // choice, so the next choice asks the server again.
+    void SuspenderDoblado();
     engine::Routine SorteoVisualDoblado();
 
     void CountWinDoblar(std::int32_t valor, std::int32_t limite);

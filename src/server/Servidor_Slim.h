@@ -384,7 +384,17 @@ private:
     // A double-up that an earlier run left unanswered: looked up and settled on what it went out with
     // (sent again with it when the server never got it); then `continuar`. `pausar` as for PostAddDoblado:
     // the light of the press that meets it.
-    void StartDobladoAnterior(DobladoEnviado doblado, Accion continuar, std::function<void(bool)> pausar);
+    // `cancelar`: the look-up popup's "Cancelar" puts the press aside (SuspenderJugadaPulsada or
+    // SuspenderDobladoPulsado).
+    void StartDobladoAnterior(DobladoEnviado doblado, Accion continuar, std::function<void(bool)> pausar,
+                              Accion cancelar);
+    // Whether a stored double-up is the one of the round on the table, sent by this run (and put aside
+    // at its check's "Cancelar"), rather than one an ended app left.
+    bool EsDobladoDeLaRonda(const std::string& referencia, const DobladoEnviado& doblado) const;
+    // What a lost-play check's "Cancelar" does to the press that met it: a play press's play, or a
+    // double-up press's double-up, is put aside and the controls come back.
+    Accion SuspenderJugadaPulsada();
+    Accion SuspenderDobladoPulsado();
     void LiquidarDobladoAnterior(const Json& data, const DobladoEnviado& doblado);
     std::string m_ultimaReferenciaDoblado;  // the last double-up reference this run made
     engine::Routine VerificacionJugadaDoblado(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
@@ -392,9 +402,10 @@ private:
     void AplicarDoblado(const Json& data, const ApuestaDoblado& apuesta);
     void AplicarJugadaRecuperada(const Json& data);
     // The lost-play check of either kind: `aplicar` applies a stored reply, `reenviar` sends the lost
-    // request again, `pausar` (may be empty) holds what runs while the popup is up.
+    // request again, `pausar` (may be empty) holds what runs while the popup is up, `cancelar` runs on
+    // the popup's "Cancelar".
     engine::Routine Verificacion(std::string endpoint, std::string referencia, std::function<void(const Json&)> aplicar,
-                                 Accion reenviar, std::function<void(bool)> pausar);
+                                 Accion reenviar, std::function<void(bool)> pausar, Accion cancelar);
     void ArmarPromocion(const Json& promocion);
     PopupRestriction PopupMonedero();
     void OcultarPopupMonedero();

@@ -234,7 +234,7 @@ void Servidor_Slim::StartAddJugada(ApuestasJugada apuestas, std::int32_t total, 
                 [self, apuestas, total, ayuda] {
                     if (self) self->StartAddJugada(apuestas, total, ayuda);
                 },
-                {});
+                {}, SuspenderJugadaPulsada());
             return;
         }
     }
@@ -430,7 +430,7 @@ void Servidor_Slim::StartVerificacionJugadaPrincipal(ApuestasJugada apuestas, st
         [self, apuestas, total, ayuda] {
             if (self) self->IeaddJugada = self->StartRoutine(self->PostAddJugada(apuestas, total, ayuda));
         },
-        {}));
+        {}, SuspenderJugadaPulsada()));
 }
 
 void Servidor_Slim::StartVerificacionJugadaDoblado(ApuestaDoblado apuesta, std::int32_t credito,
@@ -445,18 +445,19 @@ void Servidor_Slim::StartVerificacionJugadaDoblado(ApuestaDoblado apuesta, std::
         [self, apuesta, credito, ayudaDoblado, ayuda, oportunidad] {
             if (self) self->EnviarDobladoDeLaRonda(apuesta, credito, ayudaDoblado, ayuda, oportunidad);
         },
-        PausaLuzDoblado()));
+        PausaLuzDoblado(), SuspenderDobladoPulsado()));
 }
 
-void Servidor_Slim::StartDobladoAnterior(DobladoEnviado doblado, Accion continuar, std::function<void(bool)> pausar) {
+void Servidor_Slim::StartDobladoAnterior(DobladoEnviado doblado, Accion continuar, std::function<void(bool)> pausar,
+                                         Accion cancelar) {
     engine::Ref<Servidor_Slim> self(this);
     auto aplicar = [self, doblado, continuar](const Json& datos) {
         if (!self) return;
         self->LiquidarDobladoAnterior(datos, doblado);
         if (continuar) continuar();
     };
-    auto reintentar = [self, doblado, continuar, pausar] {
-        if (self) self->StartDobladoAnterior(doblado, continuar, pausar);
+    auto reintentar = [self, doblado, continuar, pausar, cancelar] {
+        if (self) self->StartDobladoAnterior(doblado, continuar, pausar, cancelar);
     };
     StartRoutine(Verificacion(
         "verificacionJugadaDoblado", ReferenciaGuardada(true), aplicar,
@@ -464,24 +465,43 @@ void Servidor_Slim::StartDobladoAnterior(DobladoEnviado doblado, Accion continua
             if (self)
                 self->IeaddJugadaDoblado = self->StartRoutine(self->PostAddDoblado(doblado, aplicar, reintentar, pausar));
         },
-        pausar));
+        pausar, cancelar));
 }
+
+Servidor_Slim::Accion Servidor_Slim::SuspenderJugadaPulsada() {
+    engine::Ref<Management_game> juego = managementGame;
+    return [juego] {
+        if (juego) juego->SuspenderJugada();
+    };
+}
+
+Servidor_Slim::Accion Servidor_Slim::SuspenderDobladoPulsado() {
+    engine::Ref<MayorMenor> doblado = mayorMenor;
+    return [doblado] {
+        if (doblado) doblado->SuspenderDoblado();
+    };
+}
+
 engine::Routine Servidor_Slim::Verificacion(std::string endpoint, std::string referencia,
                                             std::function<void(const Json&)> aplicar, Accion reenviar,
-                                            std::function<void(bool)> pausar) {
+                                            std::function<void(bool)> pausar, Accion cancelar) {
     engine::Ref<Servidor_Slim> self(this);
     const bool doblado = endpoint == "verificacionJugadaDoblado";
     auto popup = std::make_shared<PopupPeticion>();
     popup->t_btn = {"Cancelar", "Reintentar"};
-    // "Cancelar" only closes: the play stays unanswered and its reference stays stored.
-    popup->btn_event = {[self] {
-                            if (self) self->OcultarPopupMonedero();
+    // "Cancelar" closes and puts the press aside: the play stays unanswered with its reference stored,
+    // and the player has the controls back; the next press asks again.
+    popup->btn_event = {[self, cancelar] {
+                            if (!self) return;
+                            self->OcultarPopupMonedero();
+                            if (cancelar) cancelar();
                         },
-                        [self, endpoint, doblado, aplicar, reenviar, pausar] {
+                        [self, endpoint, doblado, aplicar, reenviar, pausar, cancelar] {
                             if (!self) return;
                             self->OcultarPopupMonedero();
                             if (pausar) pausar(false);
-                            self->StartRoutine(self->Verificacion(endpoint, ReferenciaGuardada(doblado), aplicar, reenviar, pausar));
+                            self->StartRoutine(
+                                self->Verificacion(endpoint, ReferenciaGuardada(doblado), aplicar, reenviar, pausar, cancelar));
                         }};
     popup->show_button = {true, true};
     popup->gif = false;
@@ -570,19 +590,31 @@ void Servidor_Slim::StartPostAddDoblado(ApuestaDoblado apuesta, std::int32_t cre
         // double-up keeps the controls off until it is settled): its prize is not the one on the table,
         // so it is settled on its own, and the press's own double-up goes out after it.
         if (auto anterior = LeerDobladoGuardado(referencia)) {
+            if (EsDobladoDeLaRonda(referencia, *anterior)) {
+                // This round's own double-up, put aside at its check's "Cancelar": the choice asks the
+                // server again for it, on what it went out with, as its "Reintentar" would have.
+                StartVerificacionJugadaDoblado(anterior->apuesta, anterior->credito, anterior->ayudaDoblado, anterior->ayuda,
+                                               anterior->oportunidad);
+                return;
+            }
             engine::Ref<Servidor_Slim> self(this);
             StartDobladoAnterior(
                 *anterior,
                 [self, apuesta, credito, ayudaDoblado, ayuda, oportunidad] {
                     if (self) self->StartPostAddDoblado(apuesta, credito, ayudaDoblado, ayuda, oportunidad);
                 },
-                PausaLuzDoblado());
+                PausaLuzDoblado(), SuspenderDobladoPulsado());
             return;
         }
         StartVerificacionJugadaDoblado(std::move(apuesta), credito, ayudaDoblado, ayuda, oportunidad);
         return;
     }
     EnviarDobladoDeLaRonda(std::move(apuesta), credito, ayudaDoblado, ayuda, oportunidad);
+}
+
+bool Servidor_Slim::EsDobladoDeLaRonda(const std::string& referencia, const DobladoEnviado& doblado) const {
+    const Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
+    return referencia == m_ultimaReferenciaDoblado && datos && doblado.idJugada == datos->idJugada;
 }
 
 Servidor_Slim::DobladoEnviado Servidor_Slim::DobladoDeLaRonda(ApuestaDoblado apuesta, std::int32_t credito,

@@ -322,6 +322,105 @@ TEST_F(RecoveryIntegrationTest, AReplyThatFailsWhileAppliedKeepsItsReferenceAndT
     EXPECT_EQ(engine::PlayerPrefs::GetString("refMaqJuegoPrincipal"), referencia);
 }
 
+// "Cancelar" on a refused look-up puts the press aside: what ran for it holds, the player has the
+// controls back as before the press, the reference stays, and the next press of the same kind asks
+// again. Twice cancelled, then the server answers and the play or double-up is settled once.
+TEST_F(RecoveryIntegrationTest, ACancelledLookUpGivesTheControlsBackAndTheNextPressAsksAgain) {
+    constexpr const char* kPera = "Canvas/apuestas/btn_pera";
+    constexpr const char* kMonedero = "Canvas/Monedero";
+    constexpr const char* kClub = "Canvas/btn_club";
+    constexpr const char* kRuleta = "Canvas/btn_ruleta";
+    constexpr const char* kPasar = "Canvas/controles/btn_pasar";
+    constexpr const char* kPremiar = "Canvas/controles/img_premiar";
+    auto estado = [&](const char* control) { return m->ui.TriggerListenerState(control, 0); };
+    auto tablero = [&] {
+        std::vector<bool> luces;
+        for (auto& lampara : m->juego->figuras_frutas) luces.push_back(lampara && lampara->activeSelf());
+        return luces;
+    };
+    for (const bool doblado : {false, true}) {
+        SCOPED_TRACE(doblado ? "a double-up" : "a play");
+        const char* endpoint = doblado ? "addJugadaDoblado" : "addJugada";
+        const char* consulta = doblado ? "verificacionJugadaDoblado" : "verificacionJugadaPrincipal";
+        const char* pulsar = doblado ? kMayor : kJugar;
+        m->ui.Step(3);  // the credit has stopped the attract lamps, which would move the board
+        server.ClearRequests();
+        if (doblado) GanarParaDoblar();
+        server.ClearRequests();
+        server.Script(endpoint, {doblado ? StandInReply::RecordThenDrop(Doblado("2")) : StandInReply::RecordThenDrop(Jugada(kPanelPera, 2, 409))});
+        const auto rechazo = StandInReply::Refuse("error", {{"msg", "Sin respuesta"}});
+        server.Script(consulta, {rechazo, rechazo, StandInReply::Default()});
+        if (doblado) {
+            ASSERT_TRUE(m->ui.Press(kMayor));
+        } else {
+            JugarPera();
+        }
+        EsperarPopup("the lost request's popup");
+        const std::string referencia = Referencia(endpoint, 0);
+        m->ui.Click(kDerecho);
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(vez);
+            EsperarPeticiones(consulta, static_cast<std::size_t>(vez));
+            EsperarPopup("the refused look-up");
+            EXPECT_EQ(m->Texto(kMensaje), "Sin respuesta");
+            EXPECT_EQ(m->Texto(kIzquierdo), "Cancelar");
+            EXPECT_EQ(estado(pulsar), 0) << "while the popup is up the press is held";
+            EXPECT_EQ(estado(kMonedero), 0);
+            if (!doblado) {
+                EXPECT_TRUE(m->juego->corrutinaRecorrer.IsRunning()) << "the board runs on behind the popup";
+            }
+
+            m->ui.Click(kIzquierdo);
+            EXPECT_FALSE(m->ui.IsActiveSelf(kPopup));
+            EXPECT_EQ(m->datos->refMaqJuegoPrincipal, doblado ? "" : referencia);
+            EXPECT_EQ(m->datos->refMaqJuegoDoblado, doblado ? referencia : "");
+            // What ran for the press holds still.
+            const auto luces = tablero();
+            const int lampara = LamparaDoblar();
+            m->ui.AdvanceSeconds(1.0);
+            EXPECT_FALSE(m->juego->corrutinaRecorrer.IsRunning());
+            EXPECT_EQ(tablero(), luces);
+            EXPECT_EQ(LamparaDoblar(), lampara);
+            if (doblado) {
+                // The prize is up again to double, collect or pass.
+                for (const char* control : {kMayor, kJugar, kMonedero, kClub, kPasar, kPremiar, kRuleta})
+                    EXPECT_EQ(estado(control), 2) << control;
+                EXPECT_EQ(m->credito->premioGanado, kPremioPera);
+                EXPECT_FALSE(m->ui.IsActiveSelf("Canvas/controles/img_mayor/elegido")) << "no side is shown chosen";
+            } else {
+                // As before the press: its stakes still on the panel, charged once.
+                EXPECT_TRUE(Management_game::isFinished);
+                for (const char* control : {kJugar, kPera, kMonedero, kClub, kRuleta}) EXPECT_EQ(estado(control), 2) << control;
+                for (const char* control : {kMayor, kPasar, kPremiar}) EXPECT_EQ(estado(control), 0) << control;
+                EXPECT_EQ(m->panel->peraCount, 3);
+                EXPECT_EQ(m->credito->creditoVirtual, 97);
+            }
+            EXPECT_EQ(server.Requests(endpoint).size(), 1u) << "nothing is sent again";
+
+            // The next press asks again for the same reference.
+            ASSERT_TRUE(m->ui.Press(pulsar));
+            m->ui.Release(pulsar);
+        }
+        if (doblado) {
+            ASSERT_TRUE(m->Esperar([&] { return m->credito->premioGanado == 2 * kPremioPera; }, "the double-up win"));
+            EXPECT_EQ(LamparaDoblar(), 2);
+            EXPECT_EQ(m->datos->creditoMaquina, 97 + 2 * kPremioPera);
+        } else {
+            EsperarPremio(kPremioPera);
+            EXPECT_EQ(m->datos->idJugada, 409);
+            EXPECT_EQ(m->credito->creditoVirtual, 97);
+            EXPECT_EQ(m->datos->creditoMaquina, 97 + kPremioPera);
+        }
+        const auto verificaciones = server.Requests(consulta);
+        ASSERT_EQ(verificaciones.size(), 3u);
+        for (const auto& v : verificaciones) EXPECT_EQ(v.Field("refMaq"), referencia);
+        EXPECT_EQ(server.Requests(endpoint).size(), 1u);
+        EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "");
+        EXPECT_EQ(m->datos->refMaqJuegoDoblado, "");
+        Arrancar();
+    }
+}
+
 TEST_F(RecoveryIntegrationTest, APlayLeftUnansweredByAnEndedAppIsSettledByTheNextAppsFirstPress) {
     const CarpetaDeDatos datosApp("karuvel-recuperacion-");
     const std::filesystem::path& carpeta = datosApp.ruta;
