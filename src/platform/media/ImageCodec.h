@@ -23,8 +23,23 @@ enum class ImageFormat { Unknown, Png, Jpeg };
 // By the file signature.
 ImageFormat DetectImageFormat(ImageByteView bytes);
 
+// The bounds of one decode. A picture whose header declares more than maxPixels is refused before any
+// pixel memory is taken; one larger than fitWidth x fitHeight (both above 0) comes back scaled down to
+// fit, its aspect ratio kept, so only what its place on screen can show stays in memory.
+struct ImageLimits {
+    long long maxPixels{kMaxImagePixels};
+    int fitWidth{0};
+    int fitHeight{0};
+};
+
 // PNG or JPEG, chosen by the signature.
 std::optional<Image> DecodeImage(ImageByteView bytes, std::string* error = nullptr);
+std::optional<Image> DecodeImage(ImageByteView bytes, const ImageLimits& limits, std::string* error = nullptr);
+
+// The image scaled down to fit maxWidth x maxHeight, aspect ratio kept, each pixel the average of the
+// source pixels it covers (weighted by their alpha, so clear pixels do not darken their neighbours). An
+// image that already fits, or an invalid one, comes back as it is.
+Image ScaleToFit(Image image, int maxWidth, int maxHeight);
 std::optional<Image> DecodePng(ImageByteView bytes, std::string* error = nullptr);
 // Corrupt-data warnings that still give a whole picture (stray bytes, a truncated scan that the
 // decoder fills in) are accepted, as browsers do; fatal errors are not.

@@ -3,10 +3,12 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/media/ImageCodec.h"
+#include "platform/threads/Workers.h"
 
 #include <curl/curl.h>
 
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace engine::net {
@@ -41,6 +43,7 @@ struct CurlHttpClient::Transfer {
     std::string statusLine;
     char errorText[CURL_ERROR_SIZE]{};
     bool decodeImage{false};
+    media::ImageLimits imageLimits;
     std::size_t maxReply{0};  // 0: no limit
     bool tooLarge{false};
     bool hasOwner{false};
@@ -103,6 +106,7 @@ HttpRequestId CurlHttpClient::Begin(HttpRequest request, HttpCallback onDone, bo
     transfer->id = id;
     transfer->url = request.url;
     transfer->decodeImage = request.decodeImage && !request.form;
+    transfer->imageLimits = request.imageLimits;
     transfer->hasOwner = hasOwner;
     transfer->owner = std::move(owner);
     transfer->onDone = std::move(onDone);
@@ -167,6 +171,7 @@ void CurlHttpClient::Cancel(HttpRequestId id) {
         curl_multi_remove_handle(m_multi, it->second->easy);
         m_transfers.erase(it);
     }
+    m_decoding.erase(id);
     m_ready.erase(id);
 }
 
@@ -224,21 +229,43 @@ void CurlHttpClient::CollectFinished() {
             if (response.status >= 300) {
                 response.outcome = HttpOutcome::HttpError;
                 response.error = transfer->statusLine.empty() ? "HTTP " + std::to_string(response.status) : transfer->statusLine;
-            } else if (transfer->decodeImage) {
-                std::string reason;
-                auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(response.body.data()), response.body.size());
-                response.image = media::DecodeImage(bytes, &reason);
-                response.outcome = response.image ? HttpOutcome::Done : HttpOutcome::DecodeError;
-                response.error = response.image ? std::string() : reason;
             } else {
                 response.outcome = HttpOutcome::Done;
             }
         }
         HttpRequestId id = transfer->id;
+        const bool decode = transfer->decodeImage && response.outcome == HttpOutcome::Done;
         curl_multi_remove_handle(m_multi, transfer->easy);
         auto node = m_transfers.extract(id);
-        m_ready[id] = Finished{std::move(transfer->onDone), std::move(response), transfer->hasOwner, std::move(transfer->owner)};
+        Finished finished{std::move(transfer->onDone), std::move(response), transfer->hasOwner, std::move(transfer->owner)};
+        if (decode) DecodeOnWorker(id, std::move(finished), transfer->imageLimits);
+        else m_ready[id] = std::move(finished);
     }
+}
+
+void CurlHttpClient::DecodeOnWorker(HttpRequestId id, Finished finished, media::ImageLimits limits) {
+    // A large picture takes long to decode: the frame does not wait for it.
+    auto decoded = std::make_shared<HttpResponse>(std::move(finished.response));
+    m_decoding[id] = std::move(finished);
+    RunOnWorker(
+        [decoded, limits] {
+            std::string reason;
+            auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(decoded->body.data()), decoded->body.size());
+            try {
+                decoded->image = media::DecodeImage(bytes, limits, &reason);
+            } catch (const std::bad_alloc&) {
+                reason = "not enough memory for the picture";
+            }
+            decoded->outcome = decoded->image ? HttpOutcome::Done : HttpOutcome::DecodeError;
+            decoded->error = decoded->image ? std::string() : reason;
+        },
+        [this, id, decoded] {
+            auto node = m_decoding.extract(id);
+            if (node.empty()) return;  // cancelled meanwhile
+            node.mapped().response = std::move(*decoded);
+            m_ready[id] = std::move(node.mapped());
+        },
+        m_alive);
 }
 
 void CurlHttpClient::Deliver() {

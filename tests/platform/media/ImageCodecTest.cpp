@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <array>
+
 namespace {
 
 using namespace engine::media;
@@ -56,6 +58,68 @@ TEST(ImageCodec, JpegRoundTripKeepsColoursAndOrientation) {
     EXPECT_LT(right[0], 60);
     EXPECT_GT(right[2], 200);
     EXPECT_EQ(left[3], 255);  // JPEG has no alpha: opaque
+}
+
+// A picture past its fit is scaled down, aspect kept, each pixel the alpha-weighted mean of the pixels
+// it covers; one that fits comes back as it was; a header past the pixel bound is refused.
+TEST(ImageCodec, DecodingWithinBoundsScalesDownToTheFitOrRefuses) {
+    Image picture = TestPicture(600, 300);  // left half red, right half blue, last row half clear
+    auto png = *EncodePng(picture);
+    auto jpeg = *EncodeJpeg(picture, 95);
+    struct Case {
+        const char* name;
+        const ImageBytes& bytes;
+        ImageLimits limits;
+        int width, height;  // 0: refused
+    };
+    const Case cases[] = {
+        {"png past the fit", png, {.fitWidth = 256, .fitHeight = 256}, 256, 128},
+        {"jpeg past the fit", jpeg, {.fitWidth = 256, .fitHeight = 256}, 256, 128},
+        {"png fit by height", png, {.fitWidth = 1000, .fitHeight = 100}, 200, 100},
+        {"png within the fit", png, {.fitWidth = 600, .fitHeight = 300}, 600, 300},
+        {"png at its pixel bound", png, {.maxPixels = 600 * 300}, 600, 300},
+        {"png past its pixel bound", png, {.maxPixels = 600 * 300 - 1}, 0, 0},
+        {"jpeg past its pixel bound", jpeg, {.maxPixels = 1000, .fitWidth = 10, .fitHeight = 10}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto decoded = DecodeImage(c.bytes, c.limits, &error);
+        if (c.width == 0) {
+            EXPECT_FALSE(decoded);
+            EXPECT_NE(error.find("too large"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(decoded) << error;
+        EXPECT_EQ(decoded->width, c.width);
+        EXPECT_EQ(decoded->height, c.height);
+        EXPECT_TRUE(decoded->Valid());
+        const std::uint8_t* left = decoded->Pixel(1, 1);
+        const std::uint8_t* right = decoded->Pixel(c.width - 2, 1);
+        EXPECT_GT(left[0], 200);
+        EXPECT_LT(left[2], 60);
+        EXPECT_GT(right[2], 200);
+        EXPECT_EQ(left[3], 255);
+    }
+    EXPECT_EQ(DecodeImage(png, {.fitWidth = 600, .fitHeight = 300})->pixels, picture.pixels);
+}
+
+TEST(ImageCodec, ScalingDownAveragesByAlphaSoClearPixelsDoNotDarken) {
+    // 4 x 2: the left 2 x 2 block opaque white; the right one opaque red at its top left, clear black elsewhere.
+    Image image{4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 0)};
+    auto set = [&](int x, int y, std::array<std::uint8_t, 4> rgba) {
+        std::copy(rgba.begin(), rgba.end(), image.pixels.begin() + (y * 4 + x) * 4);
+    };
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) set(x, y, {255, 255, 255, 255});
+    set(2, 0, {255, 0, 0, 255});
+    Image small = ScaleToFit(image, 2, 2);
+    ASSERT_EQ(small.width, 2);
+    ASSERT_EQ(small.height, 1);
+    EXPECT_EQ(std::vector<std::uint8_t>(small.pixels.begin(), small.pixels.begin() + 4), (std::vector<std::uint8_t>{255, 255, 255, 255}));
+    EXPECT_EQ(std::vector<std::uint8_t>(small.pixels.begin() + 4, small.pixels.end()), (std::vector<std::uint8_t>{255, 0, 0, 64}));
+    // Nothing to do for a picture that fits.
+    EXPECT_EQ(ScaleToFit(image, 4, 2).pixels, image.pixels);
 }
 
 TEST(ImageCodec, BadBytesAreErrorsNotCrashes) {

@@ -6,6 +6,8 @@
 #include "platform/engine/Settings.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/net/CurlHttpClient.h"
+#include "platform/threads/MainThreadDispatcher.h"
+#include "platform/threads/Workers.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,7 @@ bool RunUntil(CurlHttpClient& client, const std::function<bool()>& done, double 
     while (!done()) {
         if (std::chrono::steady_clock::now() > limit) return false;
         client.Wait(20);
+        engine::MainThreadDispatcher::Instance().Drain();  // decoded pictures come back through it
         client.Poll();
     }
     return true;
@@ -462,6 +465,88 @@ TEST_F(CurlHttpClientTest, ImageGetDecodesPicturesAndReportsOtherBodies) {
     EXPECT_EQ(notPicture.outcome, HttpOutcome::DecodeError);
     EXPECT_FALSE(notPicture.image);
     EXPECT_FALSE(notPicture.error.empty());
+}
+
+// Polls, without draining the dispatcher, until the transfer is over and its picture is with a worker
+// (or already back in the dispatcher); false after some seconds.
+bool PollUntilDecoding(CurlHttpClient& client) {
+    for (int i = 0; i < 500; ++i) {
+        if (engine::WorkersBusy() > 0 || engine::MainThreadDispatcher::Instance().Pending() > 0) return true;
+        client.Wait(10);
+        client.Poll();
+    }
+    return false;
+}
+
+// A picture is decoded on a worker: the polls alone never hand it over, however long the transfer
+// has been over; the worker's result comes back through the main-thread dispatcher and the next poll
+// delivers it. A request cancelled meanwhile, or a client gone, gets nothing.
+TEST_F(CurlHttpClientTest, PicturesAreDecodedOffTheFrameAndHandedBackThroughTheDispatcher) {
+    auto& dispatcher = engine::MainThreadDispatcher::Instance();
+    dispatcher.Clear();
+    std::optional<HttpResponse> result;
+    m_client.Start(HttpRequest::ImageGet(Url("/picture.png")), [&](HttpResponse r) { result = std::move(r); });
+    for (int i = 0; i < 100; ++i) {
+        m_client.Wait(10);
+        m_client.Poll();
+    }
+    EXPECT_FALSE(result) << "delivered by the poll itself";
+    EXPECT_EQ(m_client.ActiveCount(), 1u);
+    engine::WaitForWorkers();
+    EXPECT_EQ(dispatcher.Pending(), 1u);
+    EXPECT_FALSE(result);
+    dispatcher.Drain();
+    m_client.Poll();
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(result->image);
+    EXPECT_EQ(result->image->pixels, SmallPicture().pixels);
+    EXPECT_EQ(m_client.ActiveCount(), 0u);
+
+    // Cancelled while its picture is decoded.
+    bool called = false;
+    HttpRequestId id = m_client.Start(HttpRequest::ImageGet(Url("/picture.png")), [&](HttpResponse) { called = true; });
+    ASSERT_TRUE(PollUntilDecoding(m_client)) << "the picture was never handed to a worker";
+    m_client.Cancel(id);
+    engine::WaitForWorkers();
+    dispatcher.Drain();
+    m_client.Poll();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(m_client.ActiveCount(), 0u);
+
+    // The client dropped while a picture is decoded.
+    {
+        auto client = std::make_unique<CurlHttpClient>();
+        client->Start(HttpRequest::ImageGet(Url("/picture.png")), [&](HttpResponse) { called = true; });
+        ASSERT_TRUE(PollUntilDecoding(*client)) << "the picture was never handed to a worker";
+        client.reset();
+        engine::WaitForWorkers();
+        dispatcher.Drain();
+    }
+    EXPECT_FALSE(called);
+}
+
+// The request's bounds hold for the picture: one larger than the fit is scaled down to it, one whose
+// header declares more pixels than allowed is a decode error.
+TEST_F(CurlHttpClientTest, APictureIsScaledDownToItsFitOrRefusedPastItsPixelBound) {
+    engine::media::Image large{600, 300, std::vector<std::uint8_t>(600 * 300 * 4, 200)};
+    const auto bytes = *engine::media::EncodePng(large);
+    m_http.server.Get("/large.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(bytes.begin(), bytes.end()), "image/png");
+    });
+    HttpResponse fitted = Fetch(m_client, HttpRequest::ImageGet(Url("/large.png"), {.fitWidth = 256, .fitHeight = 256}));
+    ASSERT_EQ(fitted.outcome, HttpOutcome::Done) << fitted.error;
+    EXPECT_EQ(fitted.image->width, 256);
+    EXPECT_EQ(fitted.image->height, 128);
+    EXPECT_EQ(fitted.image->pixels[0], 200);
+
+    HttpResponse refused = Fetch(m_client, HttpRequest::ImageGet(Url("/large.png"), {.maxPixels = 600 * 300 - 1}));
+    EXPECT_EQ(refused.outcome, HttpOutcome::DecodeError);
+    EXPECT_FALSE(refused.image);
+    EXPECT_NE(refused.error.find("too large"), std::string::npos) << refused.error;
+
+    HttpResponse whole = Fetch(m_client, HttpRequest::ImageGet(Url("/large.png"), {.maxPixels = 600 * 300}));
+    ASSERT_EQ(whole.outcome, HttpOutcome::Done) << whole.error;
+    EXPECT_EQ(whole.image->width, 600);
 }
 
 }  // namespace
