@@ -126,7 +126,7 @@ engine::net::HttpRequest RequestServer::BuildRequest(bool image, const char* tok
     if (store) idJuego = store->idJuego;
     else engine::LogWarning("RequestServer: no session store; the request goes without a session");
 
-    auto request = image ? engine::net::HttpRequest::ImageGet(uri) : engine::net::HttpRequest::Post(uri, *form);
+    auto request = image ? engine::net::HttpRequest::ImageGet(uri, imageLimits) : engine::net::HttpRequest::Post(uri, *form);
     request.AddHeader("connection", "close");
     if (activeValidationTrans) request.AddHeader(tokenHeader, "Bearer " + (store ? store->Key : std::string()));
     if (checkVersionApp) request.AddHeader("Version", versionApp);

@@ -19,6 +19,7 @@
 #include "platform/net/HttpForm.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
+#include "platform/media/ImageCodec.h"
 #include "platform/ui/Texture.h"
 
 #include <cstdint>
@@ -50,6 +51,7 @@ public:
     bool originGame{true};
     std::string versionApp;
     std::int32_t idJuego{-1};  // the session's game type, copied when the request starts
+    engine::media::ImageLimits imageLimits;  // an image download's decode bounds
 
     // The reply's "data" is the handler's own and is dropped after it: values it keeps whole (address
     // lists, notifications) are moved out rather than copied.

@@ -36,6 +36,12 @@ constexpr int kSorteosDeFondoEnCurso = 4;
 // is dropped.
 constexpr std::size_t kSorteosDeFondoEnEspera = 2 * PanelLuckyWheel::kMaxRuletasPendientes;
 
+// A segment's picture stands 90 units square on the 1080-unit-wide screen: some 120 pixels on the
+// widest phone screens. It is kept at most 256 pixels a side, scaled down when larger; a picture whose
+// header declares more than 2048 x 2048 is no prize picture and is refused before it is decoded, so no
+// download can take more than 16 MB while it is read.
+constexpr engine::media::ImageLimits kImagenSegmento{.maxPixels = 2048LL * 2048, .fitWidth = 256, .fitHeight = 256};
+
 // One place among the origin-0 draws under way, held for as long as its routine lives.
 struct LugarSorteo {
     std::shared_ptr<int> enCurso;
@@ -190,6 +196,7 @@ engine::Routine Servidor_Slim::DescargarImagenElementos(std::shared_ptr<std::vec
         // The name is one path segment, whatever it holds.
         auto peticion = std::make_shared<RequestServer>(urlServidor() + "/getImage/" +
                                                         engine::net::HttpForm::UrlEncode((*items)[i].iconName));
+        peticion->imageLimits = kImagenSegmento;
         auto recibida = std::make_shared<engine::ui::TextureHandle>();
         peticion->isSuccessfulTexture = [recibida](engine::ui::TextureHandle imagen) { *recibida = std::move(imagen); };
         peticion->onErrorServer = [](const std::string& error, const Json&) { engine::LogDebug("{}", error); };

@@ -309,6 +309,32 @@ TEST_F(RuletaIntegrationTest, DrawsOfWheelsBecomingReadyGoAFewAtATime) {
     EXPECT_EQ(ids, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
+// A segment keeps no more of its picture than it can show: a large one is scaled down to 256 pixels a
+// side, one whose header declares more than 2048 x 2048 is not decoded at all and the segment shows none.
+TEST_F(RuletaIntegrationTest, ASegmentsPictureIsKeptAtTheSizeItCanShow) {
+    auto escribir = [&](const char* nombre, int ancho, int alto) {
+        engine::media::Image png{ancho, alto, std::vector<std::uint8_t>(static_cast<std::size_t>(ancho) * alto * 4, 90)};
+        auto bytes = engine::media::EncodePng(png);
+        ASSERT_TRUE(bytes);
+        std::ofstream(imagenes / nombre, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    };
+    escribir("premio 1.png", 1024, 512);
+    escribir("premio 3.png", 2049, 2048);
+    Conceder(Ruleta({.id = 64, .segmentos = 4, .cadaImagen = 2}));
+    Pedidos("addJugadaRuleta", 1);
+    Abrir(2);
+    ASSERT_TRUE(m->Esperar([&] { return Activo(kPanelRuleta); }, "the wheel panel"));
+    engine::GameObject* segmentos = m->ui.Get("Canvas/panel_ruleta/rueda/segmentos");
+    const auto& grande = segmentos->GetChild(1)->GetComponentInChildren<engine::ui::RawImage>(true)->texture;
+    ASSERT_TRUE(grande);
+    EXPECT_EQ(grande->width, 256);
+    EXPECT_EQ(grande->height, 128);
+    EXPECT_EQ(grande->rgba.size(), 256u * 128 * 4);
+    EXPECT_EQ(grande->rgba[0], 90);
+    EXPECT_FALSE(segmentos->GetChild(3)->GetComponentInChildren<engine::ui::RawImage>(true)->texture);
+    EXPECT_EQ(server.Requests("getImage").size(), 2u);
+}
+
 TEST_F(RuletaIntegrationTest, ReintentarSendsAFailedDrawOrConfirmationAgain) {
     Conceder(Ruleta({.id = 70, .segmentos = 3}));
     Pedidos("addJugadaRuleta", 1);
