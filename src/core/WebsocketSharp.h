@@ -6,6 +6,7 @@
 
 #include "core/WebSocket.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Ref.h"
 
 #include <functional>
@@ -38,6 +39,9 @@ protected:
 
 private:
     WebSocket& Channel();
+    void OnCaptureCommand(const std::string& text);
+
+    engine::LoggedKinds ignoredCommands;  // the kinds of dropped commands written since the announcement
 };
 
 }  // namespace karuvel

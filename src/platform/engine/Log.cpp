@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <mutex>
 
 namespace engine {
@@ -36,6 +38,44 @@ bool StartsWithWebScheme(const std::string& text) {
         return true;
     };
     return starts("http://") || starts("https://");
+}
+
+struct Utf8Char {
+    char32_t codePoint{0};
+    std::size_t length{0};  // 0: not a valid sequence
+};
+
+// The UTF-8 sequence that starts at `at` (a byte of 0x80 or above): no overlong forms, surrogates or
+// code points past U+10FFFF.
+Utf8Char DecodeUtf8(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    // Sequence length, the lead byte's payload bits and the least code point of that length.
+    struct Form {
+        unsigned char first, last;
+        std::size_t length;
+        unsigned char bits;
+        char32_t least;
+    };
+    constexpr Form kForms[] = {{0xC2, 0xDF, 2, 0x1F, 0x80}, {0xE0, 0xEF, 3, 0x0F, 0x800}, {0xF0, 0xF4, 4, 0x07, 0x10000}};
+    const auto form = std::find_if(std::begin(kForms), std::end(kForms),
+                                   [lead](const Form& f) { return lead >= f.first && lead <= f.last; });
+    if (form == std::end(kForms)) return {};
+    const std::size_t length = form->length;
+    char32_t codePoint = lead & form->bits;
+    const char32_t least = form->least;
+    if (at + length > text.size()) return {};
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80) return {};
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    if (codePoint < least || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return {};
+    return {codePoint, length};
+}
+
+// C1 controls, and the separators that some viewers break lines at.
+bool IsLineOrControl(char32_t codePoint) {
+    return (codePoint >= 0x80 && codePoint <= 0x9F) || codePoint == 0x2028 || codePoint == 0x2029;
 }
 
 void RedactValue(nlohmann::ordered_json& value) {
@@ -79,8 +119,9 @@ void SetMinLogLevel(LogLevel level) { MinLevel() = static_cast<int>(level); }
 
 LogLevel MinLogLevel() { return static_cast<LogLevel>(MinLevel().load()); }
 
-void LogLine(LogLevel level, std::string_view text) {
+void LogLine(LogLevel level, std::string_view raw) {
     if (level < MinLogLevel()) return;
+    const std::string text = EscapeForLog(raw);
     std::lock_guard lock(SinkMutex());
     if (Sink()) {
         Sink()(level, text);
@@ -88,6 +129,35 @@ void LogLine(LogLevel level, std::string_view text) {
     }
     std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()), LogLevelName(level).data(),
                  static_cast<int>(text.size()), text.data());
+}
+
+std::string EscapeForLog(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+            ++i;
+        } else if (c < 0x80) {
+            switch (c) {
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default: out += fmt::format("\\x{:02x}", c);
+            }
+            ++i;
+        } else if (const Utf8Char decoded = DecodeUtf8(text, i); decoded.length == 0) {
+            out += fmt::format("\\x{:02x}", c);
+            ++i;
+        } else {
+            if (IsLineOrControl(decoded.codePoint)) out += fmt::format("\\u{:04x}", static_cast<std::uint32_t>(decoded.codePoint));
+            else out.append(text.substr(i, decoded.length));
+            i += decoded.length;
+        }
+    }
+    return out;
 }
 
 std::string AddressForLog(std::string_view url) {
@@ -104,6 +174,22 @@ std::string AddressForLog(std::string_view url) {
     std::string shown = fmt::format("{}{}", url.substr(0, hostStart), authority);
     if (end < url.size()) shown += "/...";
     return shown;
+}
+
+LoggedKinds::Verdict LoggedKinds::Note(std::string_view kind) {
+    if (std::find(m_kinds.begin(), m_kinds.end(), kind) != m_kinds.end()) return Verdict::Again;
+    if (m_kinds.size() < m_limit) {
+        m_kinds.emplace_back(kind);
+        return Verdict::First;
+    }
+    if (m_overflowed) return Verdict::OverflowAgain;
+    m_overflowed = true;
+    return Verdict::Overflow;
+}
+
+void LoggedKinds::Clear() {
+    m_kinds.clear();
+    m_overflowed = false;
 }
 
 bool IsSecretKey(std::string_view key) {

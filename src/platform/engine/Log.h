@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -23,7 +24,14 @@ LogSink SetLogSink(LogSink sink);
 void SetMinLogLevel(LogLevel level);
 LogLevel MinLogLevel();
 
+// Writes one line. Texts from outside (server replies, realtime messages, addresses) reach the log
+// through here, so the line is made safe to read: control characters (line breaks, tabs, escape
+// sequences, C1 controls), the Unicode line and paragraph separators and bytes that are not UTF-8 are
+// written as escapes ("\n", "\x1b", "\u0085"); valid UTF-8 stays as it is. One call, one line.
 void LogLine(LogLevel level, std::string_view text);
+
+// The text as LogLine writes it.
+std::string EscapeForLog(std::string_view text);
 
 template <typename... Args>
 void Log(LogLevel level, fmt::format_string<Args...> format, Args&&... args) {
@@ -53,6 +61,23 @@ void LogError(fmt::format_string<Args...> format, Args&&... args) {
 // before its host: neither is shown. Text that does not start with a scheme and "://" is shown only
 // as its length.
 std::string AddressForLog(std::string_view url);
+
+// For an event that a peer may repeat at will (a message nobody handles): which kinds were written
+// already, so that each kind is written once and a flood writes a few lines, not one a message. The
+// kinds kept are bounded: past `limit` of them, every new kind is one overflow.
+class LoggedKinds {
+public:
+    enum class Verdict { First, Again, Overflow, OverflowAgain };
+    explicit LoggedKinds(std::size_t limit = 16) : m_limit(limit) {}
+    // Notes one event of that kind; only First and Overflow are to be written.
+    Verdict Note(std::string_view kind);
+    void Clear();
+
+private:
+    std::size_t m_limit;
+    std::vector<std::string> m_kinds;
+    bool m_overflowed{false};
+};
 
 // True for keys whose values are secrets: "token", "tokenAndroid", and any key that names a password
 // ("password", "pass", "contrasena", "clave", in any case and as part of a longer key), and the club's

@@ -1,5 +1,5 @@
-// The debug log's writer and what it shows of the texts handed to it: web addresses as scheme and
-// host only.
+// The debug log's writer and what it shows of the texts handed to it: every call one line, with
+// control characters and broken UTF-8 as escapes; web addresses as scheme and host only.
 
 #include "platform/engine/Log.h"
 
@@ -10,6 +10,38 @@
 
 namespace engine {
 namespace {
+
+// A text from the server must not write a line of its own that looks like the program's.
+TEST(Log, EveryLineIsOneLineWithControlCharactersEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Login: ok\n[error] RequestServer: falla", "Login: ok\\n[error] RequestServer: falla"},
+        {"a\r\nb\tc", "a\\r\\nb\\tc"},
+        {"color \x1b[31mrojo\x1b[0m", "color \\x1b[31mrojo\\x1b[0m"},
+        {std::string("nul\0fin", 7), "nul\\x00fin"},
+        {"del\x7f", "del\\x7f"},
+        // Valid UTF-8 stays as it is; C1 controls and the line separators are escaped.
+        {"¡Ups! Contraseña, ñandú, €, 😀", "¡Ups! Contraseña, ñandú, €, 😀"},
+        {"nel\xc2\x85" "csi\xc2\x9b", "nel\\u0085csi\\u009b"},
+        {"l\xe2\x80\xa8p\xe2\x80\xa9", "l\\u2028p\\u2029"},
+        // Bytes that are not UTF-8 are shown as bytes: a lone continuation, a cut sequence, an overlong
+        // form, a surrogate and a code point past U+10FFFF.
+        {"a\x80" "b", "a\\x80b"},
+        {"corto\xc3", "corto\\xc3"},
+        {"\xc0\x8a", "\\xc0\\x8a"},
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        {"", ""},
+    };
+    std::vector<std::string> lines;
+    auto previous = SetLogSink([&lines](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    const LogLevel level = MinLogLevel();
+    SetMinLogLevel(LogLevel::Debug);
+    for (const auto& [text, shown] : cases) LogInfo("{}", text);
+    SetMinLogLevel(level);
+    SetLogSink(previous);
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], cases[i].second) << cases[i].first;
+}
 
 TEST(Log, AnAddressShowsItsSchemeAndHostOnly) {
     const std::pair<const char*, const char*> cases[] = {

@@ -678,7 +678,16 @@ void SocketIoClient::Close() {
 void SocketIoClient::Deliver(const std::string& event, const std::string& text) {
     auto it = m_handlers.find(event);
     if (it == m_handlers.end()) {
-        LogDebug("socketio: no handler for \"{}\"", event);
+        // The server may send any event, as often as it likes: each unhandled one is written once.
+        switch (m_unhandled.Note(event)) {
+            case LoggedKinds::Verdict::First:
+                LogDebug("socketio: no handler for \"{}\"; later ones are not written", event);
+                break;
+            case LoggedKinds::Verdict::Overflow:
+                LogDebug("socketio: no handler for more events; none of them is written");
+                break;
+            default: break;
+        }
         return;
     }
     auto handler = it->second;  // the handler may replace itself, or close the client

@@ -15,6 +15,8 @@
 // retried. Close() (also the destructor) ends it within a fraction of a second whatever the server
 // does; no handler runs after it.
 
+#include "platform/engine/Log.h"
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<Network> m_network;
     std::shared_ptr<int> m_alive;  // events posted for an earlier connection, or a gone client, are dropped
     std::unordered_map<std::string, EventHandler> m_handlers;
+    LoggedKinds m_unhandled;  // the events without a handler that were written
     std::vector<std::pair<std::string, std::string>> m_early;  // emits before Connect
 };
 
