@@ -1,5 +1,6 @@
 // The cost of the machine scene's frame while the lucky wheel spins: a granted wheel of twelve
-// segments on its panel, drawn and turning (goal: at most 5 us of CPU per frame). A spin lasts five
+// segments on its panel, drawn and turning (goal: at most 5 us of CPU per frame), and the widest wheel
+// the app takes, 360 segments (goal: at most 250 us, about a sixtieth of a frame). A spin lasts five
 // seconds; when one ends the next starts outside the measure, so every measured frame is a turning one.
 #include "MaquinaBench.h"
 #include "platform/json/JsonText.h"
@@ -28,12 +29,12 @@ Json Wheel(int segments) {
             {"cantidad", "10"},             {"titulo", "Ruleta 40"}, {"ruleta", std::move(ruleta)}};
 }
 
-void BM_WheelSpinFrame(benchmark::State& state) {
+void SpinFrames(benchmark::State& state, int segments) {
     Machine m;
     auto* manage = m.scripts->GetComponent<karuvel::ManageLuckyWheel>();
     auto* spin = m.scripts->GetComponent<karuvel::SpinWheel>();
     spin->servidor = nullptr;  // no turn confirmation to a server
-    auto lista = manage->AgregarListaRuleta(Wheel(12));
+    auto lista = manage->AgregarListaRuleta(Wheel(segments));
     if (!lista || !spin->panelLuckyWheel) {
         state.SkipWithError("the wheel was not granted");
         return;
@@ -44,7 +45,7 @@ void BM_WheelSpinFrame(benchmark::State& state) {
     int sorteo = 0;
     auto arm = [&] {
         spin->StopAllRoutines();
-        spin->randomNumber = sorteo++ % 12;
+        spin->randomNumber = sorteo++ % segments;
         return spin->StartSpin();
     };
     if (!arm()) {
@@ -66,7 +67,15 @@ void BM_WheelSpinFrame(benchmark::State& state) {
     }
     state.counters["spins"] = static_cast<double>(spins);
 }
+
+void BM_WheelSpinFrame(benchmark::State& state) { SpinFrames(state, 12); }
 BENCHMARK(BM_WheelSpinFrame);
+
+// The widest wheel the app takes: one segment a degree (ManageLuckyWheel::kMaxSegmentos).
+void BM_WidestWheelSpinFrame(benchmark::State& state) {
+    SpinFrames(state, static_cast<int>(karuvel::ManageLuckyWheel::kMaxSegmentos));
+}
+BENCHMARK(BM_WidestWheelSpinFrame);
 
 }  // namespace
 

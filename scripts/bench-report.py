@@ -16,6 +16,7 @@ GOALS = [
     ("BM_FrameDuringPotCount", "cpu_us", "pot count frame CPU <= 5 us", 5.0, None, None),
     ("BM_DoubleUpLightFrame", "cpu_us", "double-up light frame CPU <= 5 us", 5.0, None, None),
     ("BM_WheelSpinFrame", "cpu_us", "wheel spin frame CPU <= 5 us", 5.0, None, None),
+    ("BM_WidestWheelSpinFrame", "cpu_us", "360-segment wheel spin frame CPU <= 250 us", 250.0, None, None),
     ("BM_AttractShowFrame", "cpu_us", "attract show frame CPU <= 5 us", 5.0, None, None),
     ("BM_RenderGameMachineScene", "real_ms", "machine scene at 1080x1920 <= 2 x plain fill", None,
      "BM_PlainFillFrame", 2.0),
