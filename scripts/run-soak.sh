@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The proof suites at full length, on the sanitizer build: the preference store's kill test, the fault
-# injection around plays and double-ups, and each fuzz target for longer. Every suite prints its own
-# figures; a failing run prints the seed that replays it. Not part of CI.
+# injection around plays and double-ups, the whole table of hostile replies on every request road, and
+# each fuzz target for longer. Every suite prints its own figures; a failing run prints the seed that
+# replays it. Not part of CI.
 #
 # The fault-injection runs are split over KARUVEL_SOAK_SHARDS processes (8 by default), each with its
 # own seeds, data folders and stand-in server; their figures are summed at the end.
 #   KARUVEL_FAULT_RUNS (1000)  KARUVEL_SEED (20261227)  KARUVEL_SOAK_SHARDS (8)
 #   KARUVEL_KILLS (1000; 0 leaves the kill test out)
+#   KARUVEL_HOSTILE_CASES (all; a number takes that many answers per road)
 set -uo pipefail
 build_dir=${1:-build/dev}
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -77,6 +79,7 @@ kills=${KARUVEL_KILLS:-1000}
 if [ "$kills" != 0 ]; then
   KARUVEL_KILLS=$kills run "$build_dir/tests/test_proof" --gtest_filter='PrefsKillTest.*'
 fi
+KARUVEL_HOSTILE_CASES=${KARUVEL_HOSTILE_CASES:-all} run "$build_dir/tests/itest_proof" --gtest_filter='HostileReplies.*'
 fault_injection "${KARUVEL_FAULT_RUNS:-1000}" "${KARUVEL_SEED:-20261227}" "${KARUVEL_SOAK_SHARDS:-8}"
 echo "soak: done ($([ $failed = 0 ] && echo passed || echo FAILED))"
 exit $failed
