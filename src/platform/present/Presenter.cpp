@@ -2,6 +2,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/FrameHook.h"
+#include "platform/present/FrameSignature.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
@@ -89,8 +90,16 @@ bool Presenter::Start(const Options& options) {
     ui::Text::SetMeasureHook([fonts](const ui::Text& t) { return UiRenderer::MeasureText(*fonts, t); });
     media::ScreenCapture::SetSource([this]() -> std::optional<media::Image> { return Frame(); });
     m_inputHook = std::make_unique<FrameHookHandle>(AddFrameHook(FrameStage::Input, [this] { m_input->Poll(); }));
+    if (m_window) SDL_AddEventWatch(&Presenter::WatchWindow, this);
     m_renderHook = std::make_unique<FrameHookHandle>(AddFrameHook(FrameStage::LayoutRender, [this] {
-        RenderNow();
+        // A frame that would draw what is on screen already is neither drawn nor presented: a still
+        // screen costs the walk of its tree, not its pixels.
+        const std::uint64_t signature = FrameSignature(Screen::width(), Screen::height());
+        if (m_stale || signature != m_shownSignature) {
+            RenderNow();
+            m_shownSignature = signature;
+            m_stale = false;
+        }
         CheckScreenshot();
     }));
     LogInfo("present: {} {}x{}", m_window ? "window" : "offscreen", m_width, m_height);
@@ -98,6 +107,8 @@ bool Presenter::Start(const Options& options) {
 }
 
 void Presenter::Stop() {
+    if (m_window) SDL_DelEventWatch(&Presenter::WatchWindow, this);
+    m_stale = true;
     if (m_started) {
         ui::Text::SetMeasureHook(nullptr);
         media::ScreenCapture::SetSource(nullptr);
@@ -168,6 +179,7 @@ void Presenter::RenderNow() {
         if (!MakeFrame(Screen::width(), Screen::height())) return;
     }
     m_ui->DrawFrame(m_width, m_height);
+    ++m_framesDrawn;
     Show();
     // A start-up or scene-change time can be read off the log's arrival of this line.
     const Scene* scene = &SceneManager::GetActiveScene();
@@ -175,6 +187,13 @@ void Presenter::RenderNow() {
         m_drawnScene = scene;
         LogDebug("present: first frame of scene {} \"{}\" drawn", scene->buildIndex(), scene->name());
     }
+}
+
+// The window's pixels may be lost (uncovered, resized) while the tree stays as it was: the next frame
+// is drawn and shown all the same.
+int Presenter::WatchWindow(void* self, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT) static_cast<Presenter*>(self)->m_stale = true;
+    return 0;
 }
 
 void Presenter::Show() {

@@ -16,10 +16,12 @@
 #include "platform/media/Image.h"
 #include "platform/present/UiRenderer.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+union SDL_Event;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
@@ -56,8 +58,11 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
 
-    // Draws the tree now (the frame hook does this every frame) and shows it in the window.
+    // Draws the tree now and shows it in the window. The frame hook does this in every frame whose
+    // tree would draw something else than the frame last shown (FrameSignature.h).
     void RenderNow();
+    // Frames drawn since the start.
+    std::uint64_t framesDrawn() const { return m_framesDrawn; }
     // The last drawn frame, RGBA, opaque.
     media::Image Frame() const;
     bool SavePng(const std::string& path) const;
@@ -79,6 +84,7 @@ private:
     void DropFrame();
     void Show();
     void CheckScreenshot();
+    static int WatchWindow(void* self, SDL_Event* event);
 
     bool m_started{false};
     bool m_sdlStarted{false};
@@ -97,6 +103,9 @@ private:
     double m_shotAfter{0};
     bool m_shotDone{false};
     const Scene* m_drawnScene{nullptr};  // the scene of the last frame drawn
+    std::uint64_t m_shownSignature{0};
+    bool m_stale{true};  // draw the next frame whatever its signature
+    std::uint64_t m_framesDrawn{0};
 };
 
 }  // namespace engine::present

@@ -259,24 +259,7 @@ bool UiRenderer::CoversFrame(const ui::Image& image, const ui::RectTransform& rt
            r.y + r.h >= static_cast<float>(m_height);
 }
 
-unsigned UiRenderer::KindOf(const Component& c) {
-    const std::type_info* type = &typeid(c);
-    if (auto it = m_kinds.find(type); it != m_kinds.end()) return it->second;
-    const Component* p = &c;
-    unsigned kind = 0;
-    if (dynamic_cast<const ui::RectTransform*>(p)) kind |= kRect;
-    if (dynamic_cast<const ui::Graphic*>(p)) kind |= kGraphic;
-    if (dynamic_cast<const ui::Image*>(p)) kind |= kImage;
-    if (dynamic_cast<const ui::RawImage*>(p)) kind |= kRawImage;
-    if (dynamic_cast<const ui::Text*>(p)) kind |= kText;
-    if (dynamic_cast<const ui::Toggle*>(p)) kind |= kToggle;
-    if (dynamic_cast<const ui::Slider*>(p)) kind |= kSlider;
-    if (dynamic_cast<const ui::InputField*>(p)) kind |= kInputField;
-    if (dynamic_cast<const ui::Dropdown*>(p)) kind |= kDropdown;
-    if (dynamic_cast<const ui::ScrollRect*>(p)) kind |= kScroll;
-    m_kinds.emplace(type, kind);
-    return kind;
-}
+unsigned UiRenderer::KindOf(const Component& c) { return ComponentKindOf(c); }
 
 // A full-screen opaque panel (a wallet, a menu) hides all that was drawn before it: the last one in
 // drawing order is found, and what comes before it is left undrawn. The search runs backwards from

@@ -16,6 +16,7 @@
 // - ScrollRect: its children are clipped to the viewport.
 
 #include "platform/engine/Ref.h"
+#include "platform/present/ComponentKind.h"
 #include "platform/present/FontCache.h"
 #include "platform/present/HeldFills.h"
 #include "platform/ui/Color.h"
@@ -89,20 +90,7 @@ private:
     };
     struct TextureEntry;
 
-    // What the drawing looks for in a component, by its class: worked out once a class, as a
-    // dynamic_cast of every component of every object to each kind was a large part of a frame.
-    enum Kind : unsigned {
-        kRect = 1u << 0,
-        kGraphic = 1u << 1,
-        kImage = 1u << 2,
-        kRawImage = 1u << 3,
-        kText = 1u << 4,
-        kToggle = 1u << 5,
-        kSlider = 1u << 6,
-        kInputField = 1u << 7,
-        kDropdown = 1u << 8,
-        kScroll = 1u << 9,
-    };
+    // ComponentKindOf (ComponentKind.h).
     unsigned KindOf(const Component& c);
 
     static Quad QuadOf(const ui::RectTransform& rt, const View& view);
@@ -158,7 +146,6 @@ private:
     std::vector<SDL_Rect> m_clips;
     std::vector<OpenList> m_openLists;
     std::unordered_map<const ui::Texture*, std::unique_ptr<TextureEntry>> m_textures;
-    std::unordered_map<const std::type_info*, unsigned> m_kinds;
     std::uint64_t m_frame{0};
     struct ShapeEntry {
         std::vector<std::uint8_t> coverage;
