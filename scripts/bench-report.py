@@ -35,6 +35,8 @@ GOALS = [
      None, None),
     ("BM_LongestFrameOnASlowDisk", "counter:main_thread_syncs", "no storage sync on the main thread", 0.0, None,
      None),
+    ("BM_IdleMachineWindow", "counter:cpu_cores", "idle machine scene in a window <= 1.5 x a still SDL window", None,
+     "BM_PlainSdlStillWindow", 1.5),
     ("BM_AppResidentMemory", "counter:last_rss_MB", "app binary's memory after a short play <= 60 MB", 60.0,
      None, None),
     ("BM_WheelGrantFlood", "counter:grants_per_s", "wheel grants keep up with 10,000 a second (>= 9,900)", 9900.0, None, None,
