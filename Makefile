@@ -4,7 +4,7 @@ FUZZ_SECONDS ?= 20
 SOAK_FUZZ_SECONDS ?= 300
 SOAK_SHARDS ?= 8
 
-.PHONY: all deps build test unit fuzz run bench soak clean
+.PHONY: all deps build test unit tsan fuzz run bench soak clean
 
 all: build
 
@@ -16,10 +16,18 @@ build: deps
 	cmake --build --preset dev -j $(JOBS)
 
 # Everything: each fuzz target for a bounded time, then the sanitizer build with every unit and
-# integration test (ctest's summary closes the run).
+# integration test, then the ThreadSanitizer build of the tests of the modules that start threads.
 test: build
 	$(MAKE) --no-print-directory fuzz
 	ctest --preset dev
+	$(MAKE) --no-print-directory tsan
+
+# The tests of the engine's workers, the realtime channel and the device services under
+# ThreadSanitizer (a build of its own in build/tsan; a race fails the test that ran into it).
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
 
 fuzz: deps
 	cmake --preset fuzz

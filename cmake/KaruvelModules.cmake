@@ -10,6 +10,11 @@ if(KARUVEL_SANITIZE)
                          -fno-sanitize-recover=undefined)
   target_link_options(karuvel_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(KARUVEL_TSAN)
+  # -Wno-tsan: Boost.Asio's headers use fences, which the compiler warns ThreadSanitizer does not model.
+  target_compile_options(karuvel_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
+  target_link_options(karuvel_options INTERFACE -fsanitize=thread)
+endif()
 if(KARUVEL_FUZZ)
   # Coverage for libFuzzer, except on targets that set KARUVEL_NO_COVERAGE.
   target_compile_options(karuvel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

@@ -25,6 +25,7 @@ Harness::Harness(double frameStepSeconds) : m_frameStep(frameStepSeconds) {
     m_previousLevel = MinLogLevel();
     SetMinLogLevel(LogLevel::Debug);
     m_previousSink = SetLogSink([this](LogLevel level, std::string_view text) {
+        std::lock_guard lock(m_logMutex);
         m_logs.push_back({level, std::string(text)});
         if (m_echo)
             std::fprintf(stderr, "[%s] %.*s\n", std::string(LogLevelName(level)).c_str(), static_cast<int>(text.size()),
@@ -52,17 +53,18 @@ Harness::Harness(double frameStepSeconds) : m_frameStep(frameStepSeconds) {
 Harness::~Harness() {
     m_runtime.reset();
     // A failing test shows the end of its log, which usually says why.
-    if (!m_echo && ::testing::Test::HasFailure() && !m_logs.empty()) {
+    const std::vector<LogRecord> lines = logs();
+    if (!m_echo && ::testing::Test::HasFailure() && !lines.empty()) {
         constexpr std::size_t kShown = 40;
-        std::size_t from = m_logs.size() > kShown ? m_logs.size() - kShown : 0;
-        std::fprintf(stderr, "--- last %zu log lines of the failing test ---\n", m_logs.size() - from);
-        for (std::size_t i = from; i < m_logs.size(); ++i)
-            std::fprintf(stderr, "[%s] %s\n", std::string(LogLevelName(m_logs[i].level)).c_str(), m_logs[i].text.c_str());
+        std::size_t from = lines.size() > kShown ? lines.size() - kShown : 0;
+        std::fprintf(stderr, "--- last %zu log lines of the failing test ---\n", lines.size() - from);
+        for (std::size_t i = from; i < lines.size(); ++i)
+            std::fprintf(stderr, "[%s] %s\n", std::string(LogLevelName(lines[i].level)).c_str(), lines[i].text.c_str());
     }
     MainThreadDispatcher::Instance().Clear();
     Random::SetIntSource({});
     LocalTime::UseSystemTime();
-    SetLogSink(std::move(m_previousSink));
+    SetLogSink(std::move(m_previousSink));  // from here on no thread writes to m_logs
     SetMinLogLevel(m_previousLevel);
     if (!m_dataFolder.empty()) {
         PlayerPrefs::Store().Close();
@@ -150,9 +152,25 @@ bool Harness::IsActiveSelf(std::string_view path) const {
     return o && o->activeSelf();
 }
 
+std::vector<Harness::LogRecord> Harness::logs() const {
+    std::lock_guard lock(m_logMutex);
+    return m_logs;
+}
+
+void Harness::ClearLogs() {
+    std::lock_guard lock(m_logMutex);
+    m_logs.clear();
+}
+
+void Harness::SetEchoLog(bool echo) {
+    std::lock_guard lock(m_logMutex);
+    m_echo = echo;
+}
+
 bool Harness::LogContains(std::string_view text) const { return LogCount(text) > 0; }
 
 int Harness::LogCount(std::string_view text) const {
+    std::lock_guard lock(m_logMutex);
     int n = 0;
     for (const auto& r : m_logs)
         if (r.text.find(text) != std::string::npos) ++n;

@@ -25,6 +25,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,14 +85,15 @@ public:
         return o ? o->GetComponent<T>() : nullptr;
     }
 
-    // The log lines written since the harness started (every level).
-    const std::vector<LogRecord>& logs() const { return m_logs; }
+    // The log lines written since the harness started (every level): a copy, since worker and network
+    // threads may be adding lines while the test reads them.
+    std::vector<LogRecord> logs() const;
     bool LogContains(std::string_view text) const;
     int LogCount(std::string_view text) const;
-    void ClearLogs() { m_logs.clear(); }
+    void ClearLogs();
     // Echo log lines to stderr too (off by default; KARUVEL_TEST_LOG=1 turns it on). Without echo, a
     // failing test prints the last lines of its log when the harness goes.
-    void SetEchoLog(bool echo) { m_echo = echo; }
+    void SetEchoLog(bool echo);
     // The test's own data folder (the "data-dir" setting while the harness lives).
     const std::string& dataFolder() const { return m_dataFolder; }
 
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<Runtime> m_runtime;
     ManualClock* m_clock{nullptr};
     double m_frameStep{1.0 / 60.0};
+    mutable std::mutex m_logMutex;  // guards m_logs and m_echo: the log sink runs on any thread
     std::vector<LogRecord> m_logs;
     LogSink m_previousSink;
     LogLevel m_previousLevel{LogLevel::Debug};

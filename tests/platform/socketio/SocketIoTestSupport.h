@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -38,29 +39,38 @@ inline SocketIoOptions FastOptions() {
     return options;
 }
 
-// Collects the log lines at or above a level, to see what was dropped and why.
+// Collects the log lines at or above a level, to see what was dropped and why. The network thread
+// writes lines while the test reads them: both sides take the capture's lock.
 class LogCapture {
 public:
     explicit LogCapture(LogLevel least = LogLevel::Debug) {
         m_previous = SetLogSink([this, least](LogLevel level, std::string_view text) {
-            if (level >= least) lines.emplace_back(text);
+            if (level < least) return;
+            std::lock_guard lock(m_mutex);
+            m_lines.emplace_back(text);
         });
     }
+    // Once the sink is put back no thread writes here any more.
     ~LogCapture() { SetLogSink(m_previous); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
     int Count(std::string_view part) const {
+        std::lock_guard lock(m_mutex);
         int n = 0;
-        for (const auto& line : lines)
+        for (const auto& line : m_lines)
             if (line.find(part) != std::string::npos) ++n;
         return n;
     }
     bool Has(std::string_view part) const { return Count(part) > 0; }
-
-    std::vector<std::string> lines;
+    std::vector<std::string> Lines() const {
+        std::lock_guard lock(m_mutex);
+        return m_lines;
+    }
 
 private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;
     LogSink m_previous;
 };
 
