@@ -15,12 +15,17 @@ build: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
-# Everything: each fuzz target for a bounded time, then the sanitizer build with every unit and
-# integration test, then the ThreadSanitizer build of the tests of the modules that start threads.
+# Everything: the sanitizer build with every unit and integration test first, so a failing test is
+# the first thing seen; then the ThreadSanitizer build of the tests of the modules that start
+# threads, then each fuzz target for a bounded time.
 test: build
-	$(MAKE) --no-print-directory fuzz
 	ctest --preset dev
 	$(MAKE) --no-print-directory tsan
+	$(MAKE) --no-print-directory fuzz
+
+# The unit tests alone (no stand-in server, no fuzzing): seconds after a build.
+unit: build
+	ctest --preset dev -L unit
 
 # The tests of the engine's workers, the realtime channel and the device services under
 # ThreadSanitizer (a build of its own in build/tsan; a race fails the test that ran into it).
