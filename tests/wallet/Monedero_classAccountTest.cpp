@@ -148,6 +148,21 @@ TEST(MonederoCuenta, TheExchangeFiguresForEachCurrencyGiven) {
     engine::text::Culture::SetCurrent(engine::text::Culture::SpanishSpain());
     b.Escribir(p + "inputElegirMonedaCambio", "100");
     EXPECT_EQ(b.T(p + "inputValorARecibirCambio"), "1,25");
+    engine::text::Culture::SetCurrent(engine::text::Culture::Invariant());
+
+    // A received amount on an exact half of a cent goes to the even cent: at the sell rate 8,
+    // 1 Gs is 0.125 (0.12), 5 Gs 0.625 (0.62), 3 Gs 0.375 (0.38) and 7 Gs 0.875 (0.88).
+    b.m.datos->cotizacionVentaActual = 8;
+    const Caso mitades[] = {{0, "1", "1", "0.12"}, {0, "5", "5", "0.62"}, {0, "3", "3", "0.38"}, {0, "7", "7", "0.88"}};
+    for (const Caso& c : mitades) {
+        entrega->SetValueWithoutNotify(c.da);
+        b.Escribir(p + "inputElegirMonedaCambio", c.monto);
+        EXPECT_EQ(b.T(p + "txtIngresarMontoCambio"), c.mostrado) << c.monto;
+        EXPECT_EQ(b.T(p + "inputValorARecibirCambio"), c.recibe) << c.monto;
+    }
+    b.m.datos->cotizacionVentaActual = 80;
+    engine::text::Culture::SetCurrent(engine::text::Culture::SpanishSpain());
+    b.Escribir(p + "inputElegirMonedaCambio", "100");
 
     // Changing the currency given resets both amounts, shows its rate and balance, swaps the other.
     entrega->SetValue(1);
