@@ -7,6 +7,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -53,19 +58,63 @@ TEST(Push, TokenAndMessagesArriveOnTheServicesThread) {
     Settings::Get().Reset();
 }
 
+// Runs `work` on a thread of its own; false when it has not ended within the limit. A service that
+// hangs cannot be left behind by a failing test, so the run stops there.
+bool EndsWithin(std::chrono::seconds limit, std::function<void()> work) {
+    auto ended = std::make_shared<std::promise<void>>();
+    std::future<void> done = ended->get_future();
+    std::thread([work = std::move(work), ended] {
+        work();
+        ended->set_value();
+    }).detach();
+    if (done.wait_for(limit) == std::future_status::ready) return true;
+    ADD_FAILURE() << "still running after " << limit.count() << " s";
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
 TEST(Push, ResetEndsWhileAHandlerStillAsksForWork) {
     PushService& push = PushService::Get();
     push.Reset();
+    Settings::Get().Set("push-token", "temprano");
+    std::mutex mutex;
+    std::vector<std::string> tokens;
+    push.OnTokenReceived([&](const std::string& token) {
+        std::lock_guard lock(mutex);
+        tokens.push_back(token);
+    });
+    push.Flush();
     std::atomic<bool> running{false};
+    std::atomic<bool> asked{false};
     push.OnMessageReceived([&](const PushService::MessageData&) {
         running = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         push.IssueToken("tarde");  // asked while the service is winding down
+        asked = true;
     });
     push.DeliverMessage({});
     while (!running) std::this_thread::yield();
-    push.Reset();  // returns: the late work is dropped instead of starting another thread
-    push.Flush();
+
+    EXPECT_TRUE(EndsWithin(std::chrono::seconds(10), [&push] { push.Reset(); }));
+    EXPECT_TRUE(asked) << "Reset returned before the handler it was waiting for had ended";
+
+    // The late token was dropped, not left to a second thread: the service starts afresh for the next
+    // subscriber, which gets its own token and nothing else.
+    std::vector<std::string> later;
+    EXPECT_TRUE(EndsWithin(std::chrono::seconds(10), [&] {
+        push.OnTokenReceived([&](const std::string& token) {
+            std::lock_guard lock(mutex);
+            later.push_back(token);
+        });
+        push.Flush();
+    }));
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(tokens, (std::vector<std::string>{"temprano"}));
+        EXPECT_EQ(later, (std::vector<std::string>{"temprano"}));
+    }
+    push.Reset();
+    Settings::Get().Reset();
 }
 
 TEST(Push, GeneratedTokenIsStableWithinARun) {

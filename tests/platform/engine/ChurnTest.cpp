@@ -48,6 +48,30 @@ private:
     }
 };
 
+// The tree around a live object agrees with itself: it is its parent's child at its own sibling index,
+// in its parent's scene, active in the hierarchy exactly when it and its parent are, and each of its
+// children names it as parent.
+void ExpectSoundTree(engine::GameObject* o, int step) {
+    SCOPED_TRACE(testing::Message() << "after step " << step << ", object \"" << o->name() << "\"");
+    EXPECT_FALSE(o->isPendingRemoval());
+    if (engine::GameObject* parent = o->parent()) {
+        const int index = o->GetSiblingIndex();
+        ASSERT_TRUE(index >= 0 && index < parent->childCount());
+        EXPECT_EQ(parent->GetChild(index), o);
+        EXPECT_EQ(o->scene(), parent->scene());
+        EXPECT_EQ(o->activeInHierarchy(), o->activeSelf() && parent->activeInHierarchy());
+        EXPECT_EQ(o->root(), parent->root());
+    } else {
+        EXPECT_EQ(o->activeInHierarchy(), o->activeSelf());
+        EXPECT_EQ(o->root(), o);
+    }
+    for (int i = 0; i < o->childCount(); ++i) {
+        engine::GameObject* child = o->GetChild(i);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->parent(), o);
+    }
+}
+
 TEST(Churn, RandomLifeOfManyObjectsStaysSound) {
     engine::test::Harness h(1.0 / 60.0);
     h.RegisterScene(0, "a", [](engine::Scene& s) { s.CreateRoot("root")->AddComponent<Busy>(); });
@@ -129,14 +153,34 @@ TEST(Churn, RandomLifeOfManyObjectsStaysSound) {
                 break;
             default:
                 h.Step(1 + static_cast<int>(rng() % 3));
+                // Between frames every removal asked for has happened: what is still there is sound.
+                for (auto& r : objects)
+                    if (r) ExpectSoundTree(r.Get(), step);
                 break;
         }
         if (objects.size() > 300) objects.erase(objects.begin(), objects.begin() + 100);
+        if (testing::Test::HasFailure()) break;
     }
     h.Step(10);
+    int alive = 0;
+    for (auto& r : objects) {
+        if (!r) continue;
+        ++alive;
+        ExpectSoundTree(r.Get(), 3000);
+    }
+    EXPECT_GT(alive, 0) << "the churn left nothing to check";
+    EXPECT_LT(alive, static_cast<int>(objects.size())) << "nothing was removed";
+
+    // A new load of the scene leaves only the objects kept across loads, and nothing refers to the rest.
+    engine::SceneManager::LoadScene(0);
+    h.Step(2);
+    for (auto& r : objects) {
+        if (!r) continue;
+        EXPECT_TRUE(r->isKept()) << r->name() << " outlived the scene it belonged to";
+        ExpectSoundTree(r.Get(), 3001);
+    }
     for (auto& r : Busy::shared) r = {};
     Busy::someone = nullptr;
-    SUCCEED();
 }
 
 }  // namespace
