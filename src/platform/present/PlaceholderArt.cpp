@@ -18,8 +18,9 @@ struct Entry {
     std::string_view key;
     Shape shape;
     Color color;
-    std::string_view label;  // "" keeps the sprite's label or name; "-" draws none
+    std::string_view label;  // "" keeps the sprite's label; "-" draws none
     Color labelColor;
+    bool lamp{false};
 };
 
 constexpr Color kDark = Color::FromBytes(25, 25, 25);
@@ -43,10 +44,15 @@ constexpr std::array kTable{
     Entry{"coco_naranja", Shape::Circle, Color::FromBytes(240, 130, 30), "COCO", kDark},
     Entry{"coco", Shape::Circle, Color::FromBytes(120, 80, 40), "COCO", kLight},
     Entry{"bonus", Shape::Rounded, Color::FromBytes(200, 40, 160), "BONUS", kLight},
-    Entry{"led", Shape::Rounded, Color::FromBytes(250, 180, 40), "", kDark},
+    Entry{"led", Shape::Rounded, Color::FromBytes(250, 180, 40), "", kDark, true},
     Entry{"contador", Shape::Rect, Color::FromBytes(8, 8, 8), "-", kLight},
-    Entry{"lampara", Shape::Circle, Color::FromBytes(250, 210, 60), "-", kDark},
-    Entry{"lamp", Shape::Circle, Color::FromBytes(250, 210, 60), "-", kDark},
+    Entry{"lampara", Shape::Circle, Color::FromBytes(250, 210, 60), "-", kDark, true},
+    Entry{"lamp", Shape::Circle, Color::FromBytes(250, 210, 60), "-", kDark, true},
+    Entry{"moneda", Shape::Circle, Color::FromBytes(235, 190, 60), "-", kDark},
+    Entry{"explosion", Shape::Circle, Color::FromBytes(255, 200, 70), "-", kDark},
+    Entry{"luz_doblar", Shape::Rounded, Color::FromBytes(255, 225, 110), "-", kDark, true},
+    Entry{"acrilico", Shape::Rounded, Color::FromBytes(120, 80, 20), "-", kLight},
+    Entry{"tipo_juego", Shape::Circle, Color::FromBytes(40, 140, 150), "-", kLight},
     Entry{"fondo", Shape::Rect, Color::FromBytes(20, 24, 40), "-", kLight},
     Entry{"background", Shape::Rect, Color::FromBytes(20, 24, 40), "-", kLight},
     Entry{"panel", Shape::Rounded, Color::FromBytes(50, 56, 80), "-", kLight},
@@ -99,21 +105,24 @@ PlaceholderStyle PlaceholderArt::StyleFor(const ui::Sprite& sprite) {
 PlaceholderStyle PlaceholderArt::Lookup(const ui::Sprite& sprite) {
     PlaceholderStyle style;
     style.color = sprite.color;
-    style.label = sprite.label.empty() ? sprite.name : sprite.label;
+    style.label = sprite.label;
     style.labelColor = kDark;
 
     const std::vector<std::string> words = Words(sprite.name);
     style.lit = words.empty() ||
                 std::find(kUnlitWords.begin(), kUnlitWords.end(), std::string_view(words.back())) == kUnlitWords.end();
+    bool lamp = !words.empty() && words.back() == "on";
     for (const Entry& e : kTable) {
         if (!ContainsWords(words, Words(e.key))) continue;
         style.shape = e.shape;
         style.color = e.color;
         style.labelColor = e.labelColor;
+        lamp = lamp || e.lamp;
         if (e.label == "-") style.label.clear();
         else if (!e.label.empty() && sprite.label.empty()) style.label = std::string(e.label);
         break;
     }
+    style.glow = lamp && style.lit;
     if (!style.lit) {
         style.color = Dim(style.color);
         style.labelColor = Color::FromBytes(150, 150, 150);

@@ -7,8 +7,10 @@
 // A sprite is looked up by its name: the first entry whose key is a word of the name, or several words
 // in a row (words are split at '_', '-', '/', ' ' and '.', compared without case), gives its shape,
 // colour and label; a name no
-// entry knows is drawn rounded in the sprite's own colour with its label (or its name). A name that
-// ends in "_off", "_apagado" or "_unlit" is the unlit state of its entry: dimmed.
+// entry knows is drawn rounded in the sprite's own colour. The label is what a player reads (a fruit's
+// name, a button's caption): the sprite's own, else its entry's; a sprite's name is never written. A
+// name that ends in "_off", "_apagado" or "_unlit" is the unlit state of its entry: dimmed. A lit lamp
+// (a lamp entry, or a name ending in "_on") glows.
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Sprite.h"
@@ -26,6 +28,7 @@ struct PlaceholderStyle {
     ui::Color labelColor{ui::kBlack};
     float cornerFraction{0.18f};  // corner radius as a part of the shorter side (Rounded)
     bool lit{true};
+    bool glow{false};             // a lit lamp: a bright core over its colour
 };
 
 // Colours of the parts the presenter draws for controls.

@@ -196,6 +196,16 @@ int Presenter::WatchWindow(void* self, SDL_Event* event) {
     return 0;
 }
 
+std::vector<UiRenderer::Drawn> Presenter::Survey() {
+    std::vector<UiRenderer::Drawn> drawn;
+    RenderNow();  // a screen of another size makes a new frame, and a new renderer, first
+    if (!m_ui) return drawn;
+    m_ui->RecordInto(&drawn);
+    RenderNow();
+    m_ui->RecordInto(nullptr);
+    return drawn;
+}
+
 void Presenter::Show() {
     if (!m_window) return;
     SDL_Surface* target = SDL_GetWindowSurface(m_window);

@@ -63,6 +63,8 @@ public:
     void RenderNow();
     // Frames drawn since the start.
     std::uint64_t framesDrawn() const { return m_framesDrawn; }
+    // Draws a frame now and lists what it drew, in drawing order (a layout check reads it).
+    std::vector<UiRenderer::Drawn> Survey();
     // The last drawn frame, RGBA, opaque.
     media::Image Frame() const;
     bool SavePng(const std::string& path) const;

@@ -188,6 +188,7 @@ void UiRenderer::DrawFrame(int width, int height) {
     m_clips.clear();
     m_openLists.clear();
     m_textBytes = 0;
+    if (m_record) m_record->clear();
     if (m_frameSurface) {
         // The screen's background: held like any opaque fill, so that what is drawn over it is not
         // written twice.
@@ -225,6 +226,7 @@ void UiRenderer::DrawAdvertOverlay() {
     if (!adverts.IsOverlayShown()) return;
     const SDL_FRect all{0, 0, static_cast<float>(m_width), static_cast<float>(m_height)};
     FillRect(all, {0.05f, 0.05f, 0.1f, 1});
+    Note(Drawn::Kind::Fill, nullptr, all, 1);
     const float px = std::max(12.0f, m_height * 0.03f);
     DrawLabel("Anuncio", {0, m_height * 0.4f, all.w, px * 1.6f}, px, true, ui::kWhite, 1);
     DrawLabel(adverts.OverlayUnit(), {0, m_height * 0.4f + px * 2, all.w, px * 1.2f}, px * 0.6f, false, ui::kWhite, 1);
@@ -408,6 +410,20 @@ void UiRenderer::DrawObject(GameObject* object, const View& view) {
     bool clipped = false;
     if (rt) {
         const Quad quad = QuadOf(*rt, view);
+        m_drawing = object;
+        m_drawingUpright = quad.axisAligned;
+        Note(Drawn::Kind::Visit, object, quad.box, 1);
+        // A multi-line field beside a Text shows its text through it, as the text of a message does:
+        // wrapped in the box from its start, not as one line that keeps its end in view.
+        std::string fieldText;
+        bool throughText = false;
+        if (field && field->enabled() && field->lineType != ui::InputField::LineType::SingleLine) {
+            for (int i = 0; i < components && !throughText; ++i) {
+                Component* c = object->GetComponentAt(i);
+                throughText = c->IsAlive() && (KindOf(*c) & kText) && static_cast<ui::Graphic*>(c)->enabled();
+            }
+            if (throughText) fieldText = field->DisplayText();
+        }
 
         for (int i = 0; i < components; ++i) {
             Component* c = object->GetComponentAt(i);
@@ -416,10 +432,14 @@ void UiRenderer::DrawObject(GameObject* object, const View& view) {
             if (!(kind & kGraphic) || !static_cast<ui::Graphic*>(c)->enabled()) continue;
             if (kind & kImage) DrawImage(*static_cast<ui::Image*>(c), quad, view);
             else if (kind & kRawImage) DrawRawImage(*static_cast<ui::RawImage*>(c), quad);
-            else if (kind & kText) DrawText(*static_cast<ui::Text*>(c), *rt, view);
+            else if (kind & kText) DrawText(*static_cast<ui::Text*>(c), *rt, view, throughText ? &fieldText : nullptr);
         }
+        if (throughText) field = nullptr;
         if (toggle && toggle->enabled()) DrawToggle(*toggle, quad);
-        if (slider && slider->enabled()) DrawSlider(*slider, quad);
+        if (slider && slider->enabled()) {
+            DrawSlider(*slider, quad);
+            Note(Drawn::Kind::Control, object, quad.box, 1);
+        }
         if (field && field->enabled()) DrawInputField(*field, quad);
         if (dropdown && dropdown->enabled()) DrawDropdown(*dropdown, *rt, quad, view);
 
@@ -444,6 +464,7 @@ void UiRenderer::DrawImage(const ui::Image& image, const Quad& quad, const View&
         color = Tint(style.color, image.color);
     }
     if (!Visible(color)) return;
+    Note(Drawn::Kind::Fill, m_drawing, quad.box, color.a);
 
     if (image.type == ui::Image::Type::Filled && image.fillAmount() < 1.0f) {
         const float amount = image.fillAmount();
@@ -509,14 +530,18 @@ void UiRenderer::DrawImage(const ui::Image& image, const Quad& quad, const View&
         return;
     }
 
-    if (!quad.axisAligned) {
-        FillQuad(quad, color);
-    } else if (!hasSprite || style.shape == PlaceholderStyle::Shape::Rect) {
-        FillRect(quad.box, color);
-    } else if (style.shape == PlaceholderStyle::Shape::Circle) {
-        FillEllipse(quad.box, color);
-    } else {
-        FillRounded(quad.box, std::min(quad.box.w, quad.box.h) * style.cornerFraction, color);
+    auto fill = [&](const SDL_FRect& box, Color c) {
+        if (!quad.axisAligned) FillQuad(quad, c);
+        else if (!hasSprite || style.shape == PlaceholderStyle::Shape::Rect) FillRect(box, c);
+        else if (style.shape == PlaceholderStyle::Shape::Circle) FillEllipse(box, c);
+        else FillRounded(box, std::min(box.w, box.h) * style.cornerFraction, c);
+    };
+    fill(quad.box, color);
+    if (hasSprite && style.glow && quad.axisAligned) {
+        // A lit lamp's glow: a core of light towards white in the middle of its colour.
+        const SDL_FRect& b = quad.box;
+        const float inset = std::min(b.w, b.h) * 0.18f;
+        fill({b.x + inset, b.y + inset, b.w - 2 * inset, b.h - 2 * inset}, {1, 1, 0.92f, 0.45f * color.a});
     }
     if (hasSprite && !style.label.empty()) {
         const SDL_FRect& b = quad.box;
@@ -537,6 +562,7 @@ void UiRenderer::DrawImage(const ui::Image& image, const Quad& quad, const View&
 void UiRenderer::DrawRawImage(const ui::RawImage& raw, const Quad& quad) {
     const Color c = raw.color;
     if (!Visible(c)) return;
+    Note(Drawn::Kind::Fill, m_drawing, quad.box, c.a);
     SDL_Texture* texture = raw.texture && raw.texture->IsValid() ? TextureFor(*raw.texture, raw.texture) : nullptr;
     if (!texture) {
         FillQuad(quad, Tint(PlaceholderArt::Controls().missingTexture, c));
@@ -571,8 +597,9 @@ void UiRenderer::DrawRawImage(const ui::RawImage& raw, const Quad& quad) {
     SDL_RenderGeometry(m_renderer, texture, v, 4, kIndices, 6);
 }
 
-void UiRenderer::DrawText(const ui::Text& text, const ui::RectTransform& rt, const View& view) {
-    if (!Visible(text.color) || text.text.empty()) return;
+void UiRenderer::DrawText(const ui::Text& text, const ui::RectTransform& rt, const View& view, const std::string* shown) {
+    const std::string& content = shown ? *shown : text.text;
+    if (!Visible(text.color) || content.empty()) return;
     const auto corners = rt.WorldCorners();
     const Vector2 centre = rt.WorldCenter();
     const float w = std::hypot(corners[3].x - corners[0].x, corners[3].y - corners[0].y) * view.scale;
@@ -587,10 +614,10 @@ void UiRenderer::DrawText(const ui::Text& text, const ui::RectTransform& rt, con
     // Only what can be seen is laid out and drawn: a reply's text of megabytes in a popup costs what
     // the screen shows of it. A text cut so is shown from its start, and so is a line whose word was cut.
     const TextBudget budget = BudgetFor(box, VisibleArea(), basePx, m_fonts.LineHeight(basePx, bold));
-    const std::string_view shown = std::string_view(text.text).substr(0, CodePointsEnd(text.text, budget.total));
-    const bool cut = shown.size() < text.text.size();
-    m_textBytes += shown.size();
-    const auto lines = RichText::Parse(shown, text.color, static_cast<float>(text.fontSize), bold, text.richText);
+    const std::string_view visible = std::string_view(content).substr(0, CodePointsEnd(content, budget.total));
+    const bool cut = visible.size() < content.size();
+    m_textBytes += visible.size();
+    const auto lines = RichText::Parse(visible, text.color, static_cast<float>(text.fontSize), bold, text.richText);
     const std::vector<LaidLine> laid = LayOut(m_fonts, lines, scale, w, basePx, bold, budget.perLine);
     int total = 0;
     for (const LaidLine& l : laid) total += l.height;
@@ -598,6 +625,27 @@ void UiRenderer::DrawText(const ui::Text& text, const ui::RectTransform& rt, con
     float y = box.y;
     if (align.vAlign == 1 && !cut) y = box.y + (box.h - static_cast<float>(total)) / 2;
     if (align.vAlign == 2 && !cut) y = box.y + box.h - static_cast<float>(total);
+    if (m_record) {
+        // Where the lines land, and whether they need more room than the box gives them.
+        float left = box.x + box.w, right = box.x;
+        bool overflows = cut || static_cast<float>(total) > box.h + 1;
+        for (const LaidLine& line : laid) {
+            if (line.width == 0) continue;
+            float x = box.x;
+            if (align.hAlign == 1 && !line.cut) x = box.x + (box.w - static_cast<float>(line.width)) / 2;
+            if (align.hAlign == 2 && !line.cut) x = box.x + box.w - static_cast<float>(line.width);
+            left = std::min(left, x);
+            right = std::max(right, x + static_cast<float>(line.width));
+            overflows = overflows || line.cut || static_cast<float>(line.width) > box.w + 1;
+        }
+        if (right > left) {
+            Note(Drawn::Kind::Text, m_drawing, {left, y, right - left, static_cast<float>(total)}, text.color.a);
+            if (!m_record->empty() && m_record->back().kind == Drawn::Kind::Text) {
+                m_record->back().frame = box;
+                m_record->back().overflows = overflows;
+            }
+        }
+    }
     for (const LaidLine& line : laid) {
         float x = box.x;
         if (align.hAlign == 1 && !line.cut) x = box.x + (box.w - static_cast<float>(line.width)) / 2;
@@ -619,6 +667,7 @@ void UiRenderer::DrawToggle(const ui::Toggle& toggle, const Quad& quad) {
     const SDL_FRect box{b.x + (b.h - side) / 2 * (b.w > b.h ? 1.0f : 0.0f) + (b.w <= b.h ? (b.w - side) / 2 : 0),
                         b.y + (b.h - side) / 2, side, side};
     const float border = std::max(1.0f, side * 0.08f);
+    Note(Drawn::Kind::Control, m_drawing, box, 1);
     FillRect(box, art.toggleBorder);
     FillRect({box.x + border, box.y + border, side - 2 * border, side - 2 * border}, art.toggleBox);
     if (toggle.isOn()) FillRect({box.x + side * 0.25f, box.y + side * 0.25f, side * 0.5f, side * 0.5f}, art.toggleCheck);
@@ -668,6 +717,7 @@ void UiRenderer::DrawDropdown(ui::Dropdown& dropdown, const ui::RectTransform& r
     const float cx = b.x + b.w - b.h * 0.5f, cy = b.y + b.h * 0.5f;
     const SDL_Color ac{Byte(art.dropdownArrow.r), Byte(art.dropdownArrow.g), Byte(art.dropdownArrow.b), 255};
     SDL_Vertex tri[3] = {{{cx - s, cy - s / 2}, ac, {0, 0}}, {{cx + s, cy - s / 2}, ac, {0, 0}}, {{cx, cy + s / 2}, ac, {0, 0}}};
+    Note(Drawn::Kind::Control, m_drawing, {cx - s, cy - s / 2, 2 * s, s}, 1);
     WriteHeldFills();
     SDL_RenderGeometry(m_renderer, nullptr, tri, 3, nullptr, 0);
 
@@ -694,12 +744,29 @@ void UiRenderer::DrawOpenLists(const View& view) {
             const ui::Rect& r = list.rows[i];
             const SDL_FPoint a = ToPixels({r.x, r.yMax()}, view.scale, view.height);
             const SDL_FRect box{a.x, a.y, r.width * view.scale, r.height * view.scale};
+            Note(Drawn::Kind::Control, dd->gameObject(), box, 1);
             FillRect(box, static_cast<int>(i) == dd->value() ? art.listChosen : art.listBack);
             FillRect({box.x, box.y + box.h - 1, box.w, 1}, art.listRowLine);
             const float pad = box.h * 0.2f;
             DrawLabel(dd->options()[i].text, {box.x + pad, box.y, box.w - 2 * pad, box.h}, box.h * 0.45f, false, art.listText, 0);
         }
     }
+}
+
+void UiRenderer::Note(Drawn::Kind kind, GameObject* object, const SDL_FRect& box, float opacity) {
+    if (!m_record) return;
+    Drawn d{kind, object, box, opacity};
+    d.upright = object != m_drawing || m_drawingUpright;
+    if (!m_clips.empty()) {
+        // Only what the scroll view's clip lets through can be seen.
+        const SDL_Rect& c = m_clips.back();
+        const float x0 = std::max(box.x, static_cast<float>(c.x)), y0 = std::max(box.y, static_cast<float>(c.y));
+        const float x1 = std::min(box.x + box.w, static_cast<float>(c.x + c.w));
+        const float y1 = std::min(box.y + box.h, static_cast<float>(c.y + c.h));
+        d.box = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        d.clipped = true;
+    }
+    m_record->push_back(d);
 }
 
 void UiRenderer::WriteHeldFills() {

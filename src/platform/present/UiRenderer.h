@@ -11,7 +11,8 @@
 // - RawImage: its texture (uvRect, tint, rotation), or a tinted white box without one.
 // - Text: rich-text runs, wrapped at word boundaries to the rectangle's width, aligned in it.
 // - Toggle: a check box at its left; Slider: track, fill and handle; InputField: its display text and
-//   a caret while focused; Dropdown: the chosen text (unless captionText is wired) and an arrow, and
+//   a caret while focused (a multi-line field with a Text on its object shows its text through that
+//   Text, wrapped from its start); Dropdown: the chosen text (unless captionText is wired) and an arrow, and
 //   the open option list over everything else.
 // - ScrollRect: its children are clipped to the viewport.
 
@@ -60,6 +61,22 @@ public:
         std::vector<ui::Rect> rows;
     };
 
+    // One thing a frame drew, in drawing order, for a layout check to read: every object the drawing
+    // reached (a visit, its rectangle), every fill, picture and text it painted and the parts controls
+    // paint of their own (a toggle's box, a dropdown's arrow, an open list). Boxes are in pixels, cut
+    // to the clip of a scroll view; a text's box is where its lines landed.
+    struct Drawn {
+        enum class Kind { Visit, Fill, Text, Control };
+        Kind kind{Kind::Visit};
+        GameObject* object{nullptr};  // null: the advert overlay
+        SDL_FRect box{};
+        float opacity{1};
+        SDL_FRect frame{};       // a text: the box it is laid out in
+        bool overflows{false};   // a text whose lines need more room than its box
+        bool clipped{false};     // inside a scroll view's clip
+        bool upright{true};      // false: a turned object, whose box only bounds what it painted
+    };
+
     // `frame` is the renderer's target (ARGB8888): plain fills are written into it directly.
     UiRenderer(SDL_Renderer* renderer, SDL_Surface* frame, FontCache& fonts);
     ~UiRenderer();
@@ -74,6 +91,8 @@ public:
     // The shortcuts that leave out work a frame's pixels do not show; on by default. Off draws the long
     // way round, for checking them against it.
     void SetShortcuts(bool on) { m_shortcuts = on; }
+    // While set, each frame's drawing is also listed there (cleared at the start of a frame).
+    void RecordInto(std::vector<Drawn>* drawn) { m_record = drawn; }
 
     // The laid-out width of a text in canvas units with real font metrics (the Text measure hook).
     static float MeasureText(FontCache& fonts, const ui::Text& text);
@@ -100,7 +119,8 @@ private:
     void DrawAdvertOverlay();
     void DrawImage(const ui::Image& image, const Quad& quad, const View& view);
     void DrawRawImage(const ui::RawImage& raw, const Quad& quad);
-    void DrawText(const ui::Text& text, const ui::RectTransform& rt, const View& view);
+    // `shown`: what to lay out in place of the text's own (a multi-line field's text).
+    void DrawText(const ui::Text& text, const ui::RectTransform& rt, const View& view, const std::string* shown = nullptr);
     void DrawToggle(const ui::Toggle& toggle, const Quad& quad);
     void DrawSlider(const ui::Slider& slider, const Quad& quad);
     void DrawInputField(const ui::InputField& field, const Quad& quad);
@@ -139,6 +159,7 @@ private:
     void Write(int x, int y, int w, int h, ui::Color c, const std::uint8_t* mask, int maskWidth, int mx, int my);
     SDL_Rect WriteBounds() const;
     void EndFrame();
+    void Note(Drawn::Kind kind, GameObject* object, const SDL_FRect& box, float opacity);
 
     SDL_Renderer* m_renderer{nullptr};
     SDL_Surface* m_frameSurface{nullptr};
@@ -160,6 +181,9 @@ private:
     GameObject* m_cover{nullptr};
     std::vector<GameObject*> m_coverPath;
     std::size_t m_textBytes{0};
+    std::vector<Drawn>* m_record{nullptr};
+    GameObject* m_drawing{nullptr};  // the object whose graphics are being drawn
+    bool m_drawingUpright{true};
     int m_width{0};
     int m_height{0};
 };

@@ -30,7 +30,7 @@ TEST(PlaceholderArt, FruitPanelsShowTheirFruitLitOrDimmed) {
     }
 }
 
-TEST(PlaceholderArt, NamesMatchByWordAndUnknownNamesKeepTheirOwnColourAndLabel) {
+TEST(PlaceholderArt, NamesMatchByWordAndUnknownNamesKeepTheirOwnColourWithoutWritingTheName) {
     struct Case {
         Sprite sprite;
         PlaceholderStyle::Shape shape;
@@ -40,8 +40,15 @@ TEST(PlaceholderArt, NamesMatchByWordAndUnknownNamesKeepTheirOwnColourAndLabel) 
         {{"Fondo_Maquina", engine::ui::kWhite, ""}, PlaceholderStyle::Shape::Rect, ""},
         {{"btn/boton_jugar", engine::ui::kWhite, "JUGAR"}, PlaceholderStyle::Shape::Rounded, "JUGAR"},
         {{"lampara_x2_off", engine::ui::kWhite, ""}, PlaceholderStyle::Shape::Circle, ""},
-        {{"peral", Color::FromBytes(1, 2, 3), ""}, PlaceholderStyle::Shape::Rounded, "peral"},  // not the word "pera"
+        {{"peral", Color::FromBytes(1, 2, 3), ""}, PlaceholderStyle::Shape::Rounded, ""},  // not the word "pera"
         {{"panel_coco_azul_off", engine::ui::kWhite, ""}, PlaceholderStyle::Shape::Circle, "COCO"},
+        // What the scenes name their art, which a player must not read.
+        {{"led_off", engine::ui::kWhite, ""}, PlaceholderStyle::Shape::Rounded, ""},
+        {{"acrilico_1", engine::ui::kWhite, ""}, PlaceholderStyle::Shape::Rounded, ""},
+        {{"tipo_juego_1", engine::ui::kWhite, ""}, PlaceholderStyle::Shape::Circle, ""},
+        {{"sonido_encendido", engine::ui::kWhite, ""}, PlaceholderStyle::Shape::Rounded, ""},
+        {{"cinta", engine::ui::kWhite, ""}, PlaceholderStyle::Shape::Rounded, ""},
+        {{"led", engine::ui::kWhite, "x20"}, PlaceholderStyle::Shape::Rounded, "x20"},
     };
     for (const Case& c : cases) {
         const PlaceholderStyle s = PlaceholderArt::StyleFor(c.sprite);
@@ -51,6 +58,26 @@ TEST(PlaceholderArt, NamesMatchByWordAndUnknownNamesKeepTheirOwnColourAndLabel) 
     EXPECT_EQ(PlaceholderArt::StyleFor({"peral", Color::FromBytes(1, 2, 3), ""}).color, Color::FromBytes(1, 2, 3));
     // Coconuts by colour, two words in a row.
     EXPECT_NE(PlaceholderArt::StyleFor({"coco_azul", {}, ""}).color, PlaceholderArt::StyleFor({"coco_rojo", {}, ""}).color);
+}
+
+TEST(PlaceholderArt, ALitLampGlowsAndItsDarkStateIsDimWithoutGlow) {
+    struct Case {
+        Sprite sprite;
+        bool glow;
+    };
+    const Case cases[] = {
+        {{"led", {}, "x20"}, true},
+        {{"led_off", {}, "x20"}, false},
+        {{"lampara_x2", {}, ""}, true},
+        {{"lampara_x2_off", {}, ""}, false},
+        {karuvel::Layout::PanelSprite("uva", true), true},
+        {karuvel::Layout::PanelSprite("uva", false), false},
+        {{"btn_jugar", {}, "JUGAR"}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlaceholderArt::StyleFor(c.sprite).glow, c.glow) << c.sprite.name;
+    const Color lit = PlaceholderArt::StyleFor({"led", {}, ""}).color;
+    const Color dark = PlaceholderArt::StyleFor({"led_off", {}, ""}).color;
+    EXPECT_LT(dark.r + dark.g + dark.b, (lit.r + lit.g + lit.b) * 0.5f);
 }
 
 }  // namespace
