@@ -31,11 +31,12 @@ engine::audio::AudioSource* Sonido(GameObject* padre, const std::string& nombre,
 
 // One pot display: its caption over its digits.
 engine::ui::Text* Display(GameObject* fila, const char* nombre, const char* etiqueta, float x) {
+    // The edges of the box are left to the marquee's lamps.
     GameObject* caja = Caja(nombre, fila, Color{0, 0, 0, 1});
-    Layout::Place(caja, {0.5f, 0.5f}, {420, 150}, {x, 0});
-    Layout::Place(Texto("etiqueta", caja, etiqueta, 30)->gameObject(), {0.5f, 1}, {420, 40}, {0, 0}, {0.5f, 1});
-    engine::ui::Text* digitos = Texto("digitos", caja, "0", 64);
-    Layout::Stretch(digitos->gameObject(), 8, 8, 8, 44);
+    Layout::Place(caja, {0.5f, 0.5f}, {420, Layout::kPotRowHeight}, {x, 0});
+    Layout::Place(Texto("etiqueta", caja, etiqueta, 30)->gameObject(), {0.5f, 1}, {400, 40}, {0, -18}, {0.5f, 1});
+    engine::ui::Text* digitos = Texto("digitos", caja, "0", 56);
+    Layout::Stretch(digitos->gameObject(), 10, 18, 10, 60);
     return digitos;
 }
 
@@ -70,7 +71,7 @@ GameObject* Particulas(GameObject* canvas, const char* nombre) {
 
 void ComposeBonos(GameObject* canvas, GameObject* sonidos, bono* bonos, Bono_Cocos* cocos) {
     GameObject* fila = GameObject::Create("botes", canvas);
-    Layout::Place(fila, {0.5f, 1}, {1040, 160}, {0, -1230}, {0.5f, 1});
+    Layout::Place(fila, {0.5f, 1}, {1040, Layout::kPotRowHeight}, {0, -Layout::kPotRowTop}, {0.5f, 1});
     bonos->textBonus = Display(fila, "bonus", "BONUS", -260);
     bonos->textBonoCoco = Display(fila, "bono_coco", "BONO COCO", 260);
 

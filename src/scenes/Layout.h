@@ -32,6 +32,22 @@ public:
     static constexpr int kRingPanels = 24;
     static constexpr int kRingSide = 7;  // panels along each side of the ring, corners shared
 
+    // The machine screen from the top of the reference screen down: the board (a ring of 1000 under
+    // the notification badge), the row of the wallet, club and wheel buttons, the row of the two pots
+    // and the promotion band. The bet panel and the play controls keep to the bottom edge, so a taller
+    // phone opens a gap above them and a 9:16 one fits everything without overlap.
+    static constexpr float kBoardTop = 80;
+    static constexpr float kBoardSize = 1000;
+    static constexpr float kButtonRowTop = 1098;
+    static constexpr float kButtonRowHeight = 80;
+    static constexpr float kPotRowTop = 1184;
+    static constexpr float kPotRowHeight = 146;
+    static constexpr float kBandTop = 1336;
+    static constexpr float kBandHeight = 50;
+    // The bet panel's top, from the bottom edge: the band ends above it on a 9:16 screen.
+    static constexpr float kBetPanelBottom = 330;
+    static constexpr float kBetPanelHeight = 200;
+
     // The object's RectTransform, added when missing.
     static engine::ui::RectTransform* Rect(engine::GameObject* object);
 

@@ -108,7 +108,7 @@ GameObject* PlantillaSegmento(const std::string& nombre, GameObject* padre, bool
     } else {
         // Read from the rim towards the hub: the label's end sits at its place on the centre line.
         engine::ui::Text* etiqueta = Texto("etiqueta", plantilla, "", 24, engine::ui::TextAnchor::MiddleRight);
-        Layout::Place(etiqueta->gameObject(), {0.5f, 0.5f}, {190, 40}, {}, {1, 0.5f});
+        Layout::Place(etiqueta->gameObject(), {0.5f, 0.5f}, {190, 60}, {}, {1, 0.5f});  // room for two lines
         etiqueta->raycastTarget = false;
     }
     GameObject* adorno = Imagen("adorno", plantilla, {"ruleta_adorno", {1, 1, 1, 0.9f}, "·"});
@@ -161,7 +161,7 @@ void ComposeLuckyWheel(GameObject* canvas, GameObject* scripts) {
 
     // --- the wheel button: its press opens a ready wheel or the list ---------------------------------
     GameObject* botonRuleta = Imagen("btn_ruleta", canvas, {"btn_ruleta", {}, "RULETA"});
-    Layout::Place(botonRuleta, {1, 1}, {200, 110}, {-20, -1100}, {1, 1});
+    Layout::Place(botonRuleta, {1, 1}, {200, Layout::kButtonRowHeight}, {-30, -Layout::kButtonRowTop}, {1, 1});
     auto* trigger = botonRuleta->AddComponent<engine::ui::EventTrigger>();
     trigger->AddEntry(engine::ui::EventTriggerType::PointerDown);
     trigger->AddEntry(engine::ui::EventTriggerType::PointerUp);
@@ -177,7 +177,7 @@ void ComposeLuckyWheel(GameObject* canvas, GameObject* scripts) {
     imgProgreso->SetFillAmount(0);
     imgProgreso->raycastTarget = false;
     GameObject* globo = Imagen("globo", botonRuleta, {}, {0.85f, 0.1f, 0.1f, 1});
-    Layout::Place(globo, {1, 1}, {56, 56}, {10, 10}, {0.5f, 0.5f});
+    Layout::Place(globo, {1, 1}, {48, 48}, {0, 0}, {0.5f, 0.5f});
     globo->GetComponent<engine::ui::Image>()->raycastTarget = false;
     engine::ui::Text* cantidad = Texto("cantidad", globo, "0", 36);
     Layout::Stretch(cantidad->gameObject());

@@ -144,7 +144,7 @@ struct Tablero {
 // The cabinet: the ring of 24 panels with the counters, the multiplier, help and coconut lamps inside.
 Tablero ComponerTablero(GameObject* maquina) {
     GameObject* anillo = GameObject::Create("tablero", maquina);
-    Layout::Place(anillo, {0.5f, 1}, {1040, 1040}, {0, -20}, {0.5f, 1});
+    Layout::Place(anillo, {0.5f, 1}, {Layout::kBoardSize, Layout::kBoardSize}, {0, -Layout::kBoardTop}, {0.5f, 1});
     std::vector<GameObject*> paneles;
     Tablero tablero;
     for (int i = 0; i < Management_game::kPaneles; ++i) {
@@ -158,7 +158,7 @@ Tablero ComponerTablero(GameObject* maquina) {
         paneles.push_back(panel);
         tablero.lamparas.emplace_back(lampara);
     }
-    Layout::PlaceRing(paneles, {0, 0, 1040, 1040}, 8);
+    Layout::PlaceRing(paneles, {0, 0, Layout::kBoardSize, Layout::kBoardSize}, 8);
     // A child keeps its place relative to its parent's pivot, so the lamps fill their panels only once
     // the ring has placed the panels.
     for (GameObject* lampara : paneles) Layout::Stretch(lampara->GetChild(0), 6, 6, 6, 6);
@@ -194,10 +194,11 @@ void ComposeMachineScene(engine::Scene& scene) {
 
     // --- the cabinet -------------------------------------------------------------------------------
     auto* maquina = GameObject::Create("maquina", canvas);
-    Layout::Place(maquina, {0.5f, 1}, {1080, 1300}, {0, -20}, {0.5f, 1});
+    Layout::Place(maquina, {0.5f, 1}, {1080, Layout::kBoardTop + Layout::kBoardSize}, {0, 0}, {0.5f, 1});
     Tablero tablero = ComponerTablero(maquina);
     GameObject* centro = GameObject::Create("centro", maquina->FindChild("tablero"));
-    Layout::Centre(centro, {720, 720});
+    // The ring's hole: five panels of the seven a side.
+    Layout::Centre(centro, {700, 700});
 
     auto* contadores = GameObject::Create("contadores", centro);
     Layout::Place(contadores, {0.5f, 1}, {700, 170}, {0, -10}, {0.5f, 1});
@@ -259,12 +260,12 @@ void ComposeMachineScene(engine::Scene& scene) {
     GameObject* karuvelLuz = Lampara("karuvel_luz", centro, "karuvel");
     Layout::Place(karuvelLuz, {0.5f, 0}, {160, 110}, {-260, 20}, {0.5f, 0});
     bonos->karuvelLuz = karuvelLuz;
-    GameObject* acrilico = Imagen("acrilico_karuvel", centro);
+    GameObject* acrilico = Imagen("acrilico_karuvel", centro, {"acrilico", {}, ""});
     Layout::Place(acrilico, {0.5f, 0}, {300, 110}, {0, 20}, {0.5f, 0});
     juego->acrilicoKaruvel = acrilico->GetComponent<engine::ui::Image>();
     GameObject* tipoJuego = GameObject::Create("tipo_juego", centro);
     Layout::Place(tipoJuego, {0.5f, 0}, {160, 110}, {260, 20}, {0.5f, 0});
-    Layout::Stretch(Imagen("imagen", tipoJuego));
+    Layout::Stretch(Imagen("imagen", tipoJuego, {"tipo_juego", {}, ""}));
     juego->tipoJuegoKaruvel = tipoJuego;
     GameObject* arteKaruvel = Imagen("karuvel", acrilico, Layout::PanelSprite("karuvel", true));
     Layout::Stretch(arteKaruvel);
@@ -272,11 +273,13 @@ void ComposeMachineScene(engine::Scene& scene) {
     for (int tipo = 1; tipo <= 8; ++tipo) juego->spritesAcrilico.push_back({"acrilico_" + std::to_string(tipo), {}, ""});
     for (int tipo = 1; tipo <= 5; ++tipo) juego->spritesTipoJuego.push_back({"tipo_juego_" + std::to_string(tipo), {}, ""});
 
-    // The double-up: four panels shown over the centre and the high and low controls.
+    // The double-up: four lamps, a quarter of the centre each, lit over it by the double-up and its
+    // chases; a light the counters and lamps under it show through.
     GameObject* doblar = GameObject::Create("doblar", centro);
     Layout::Stretch(doblar);
     for (int i = 0; i < 4; ++i) {
-        GameObject* panel = Imagen("panel_doblar_" + std::to_string(i), doblar, {"panel_doblar", {}, ""});
+        GameObject* panel = Imagen("panel_doblar_" + std::to_string(i), doblar, {"luz_doblar", {}, ""}, {1, 1, 1, 0.3f});
+        panel->GetComponent<engine::ui::Image>()->raycastTarget = false;
         Layout::Place(panel, {0.5f, 0.5f}, {340, 340}, {i % 2 ? 175.f : -175.f, i < 2 ? 175.f : -175.f});
         panel->SetActive(false);
         mayorMenor->panelDoblar.emplace_back(panel);
@@ -284,7 +287,7 @@ void ComposeMachineScene(engine::Scene& scene) {
 
     // --- the bet panel --------------------------------------------------------------------------------
     GameObject* panelApuestas = GameObject::Create("apuestas", canvas);
-    Layout::Place(panelApuestas, {0.5f, 0}, {1060, 250}, {0, 330}, {0.5f, 0});
+    Layout::Place(panelApuestas, {0.5f, 0}, {1060, Layout::kBetPanelHeight}, {0, Layout::kBetPanelBottom}, {0.5f, 0});
     const std::array<engine::Ref<GameObject> multiplicador::*, multiplicador::kSimbolos> botones{
         &multiplicador::cerezaBtn, &multiplicador::pinaBtn, &multiplicador::limonBtn,  &multiplicador::manzanaBtn,
         &multiplicador::peraBtn,   &multiplicador::uvaBtn,  &multiplicador::sandiaBtn, &multiplicador::karuvelBtn};
@@ -305,8 +308,8 @@ void ComposeMachineScene(engine::Scene& scene) {
         auto* trigger = Disparador(boton);
         trigger->EntryAt(0)->callback.AddPersistentListener(b.nombrePresionar, apuestas, b.presionar);
         trigger->EntryAt(1)->callback.AddPersistentListener(b.nombreSoltar, apuestas, b.soltar);
-        engine::ui::Text* digitos = Texto("apuesta_" + std::string(b.fruta), panelApuestas, "0", 56);
-        Layout::Place(digitos->gameObject(), {0, 0}, {124, 90}, {6 + 132.f * columna, 130}, {0, 0});
+        engine::ui::Text* digitos = Texto("apuesta_" + std::string(b.fruta), panelApuestas, "0", 52);
+        Layout::Place(digitos->gameObject(), {0, 0}, {124, 70}, {6 + 132.f * columna, 128}, {0, 0});
         apuestas->*botones[i] = boton;
         apuestas->textsApuestas[i] = digitos;
         apuestas->*clips[i] = engine::audio::AudioClip{std::string("apuesta_") + b.fruta, 0.2};
@@ -334,7 +337,7 @@ void ComposeMachineScene(engine::Scene& scene) {
     ComposeDoubleUpControls(controles, sonidos, pasar, mayorMenor);
 
     GameObject* botonMonedero = Imagen("Monedero", canvas, {"btn_monedero", {}, "BILLETERA"});
-    Layout::Place(botonMonedero, {0, 1}, {200, 110}, {20, -1100}, {0, 1});
+    Layout::Place(botonMonedero, {0, 1}, {200, Layout::kButtonRowHeight}, {30, -Layout::kButtonRowTop}, {0, 1});
     auto* triggerMonedero = Disparador(botonMonedero);
     engine::Ref<Monedero_class> refMonedero(monedero);
     triggerMonedero->EntryAt(0)->callback.AddPersistentListener("Panel_monedero", [refMonedero] {
@@ -344,7 +347,7 @@ void ComposeMachineScene(engine::Scene& scene) {
     monedero->btn_monedero = triggerMonedero;
 
     GameObject* botonClub = Imagen("btn_club", canvas, {"btn_club", {}, "CLUB"});
-    Layout::Place(botonClub, {0.5f, 1}, {200, 110}, {0, -1100}, {0.5f, 1});
+    Layout::Place(botonClub, {0.5f, 1}, {200, Layout::kButtonRowHeight}, {0, -Layout::kButtonRowTop}, {0.5f, 1});
 
     // --- sounds of the play controller -----------------------------------------------------------------
     juego->sonidoInicial1 = Sonido(sonidos, "sonido_inicial", 3.0);
@@ -359,9 +362,12 @@ void ComposeMachineScene(engine::Scene& scene) {
     // --- overlays, popups and panels of the client ------------------------------------------------------
     auto* win = ComposePromotionOverlay(canvas);
 
-    auto* monedaClub = engine::GameObject::Create("moneda_club_veralto", canvas);
-    monedaClub->AddComponent<engine::ui::RectTransform>();
-    monedaClub->AddComponent<engine::ui::Image>();
+    // The club's coin, beside the club button (it shows once the first balance is in).
+    GameObject* monedaClub = Imagen("moneda_club_veralto", canvas, {"moneda_club", {}, ""});
+    monedaClub->SetSiblingIndex(botonClub->GetSiblingIndex());
+    Layout::Place(monedaClub, {0.5f, 1}, {56, 56}, {-150, -Layout::kButtonRowTop - (Layout::kButtonRowHeight - 56) / 2},
+                  {0.5f, 1});
+    monedaClub->GetComponent<engine::ui::Image>()->raycastTarget = false;
 
     // The error panel: its retry button sits under the second child.
     CreateNotifications(canvas);

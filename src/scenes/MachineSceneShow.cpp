@@ -19,11 +19,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/Layout.h"
 
 #include <string>
+#include <vector>
 
 namespace karuvel {
 namespace {
@@ -82,6 +84,29 @@ GameObject* Lampara(const std::string& nombre, GameObject* padre, coloresGGG::co
     Layout::Stretch(luz, 3, 3, 3, 3);
     return marco;
 }
+
+// A burst is placed at a point of the show's grid of world units (x from -3 to 4, y from 3 to 10, in
+// whole steps); once shown, it moves to the same point of a grid of eight by eight laid over the
+// board, so the bursts go off over the ring and not in a corner of the screen.
+class RafagaSobreTablero : public engine::Component {
+public:
+    engine::Ref<GameObject> tablero;
+
+protected:
+    void OnEnable() override {
+        if (m_puesta || !tablero) return;
+        auto* rt = tablero->GetComponent<engine::ui::RectTransform>();
+        if (!rt) return;
+        m_puesta = true;
+        const engine::ui::Rect r = rt->WorldRect();
+        const engine::Vector3 p = transform().position();
+        const float paso = r.width / 8;
+        transform().SetPosition({r.x + r.width / 2 + (p.x - 0.5f) * paso, r.y + r.height / 2 + (p.y - 6.5f) * paso, p.z});
+    }
+
+private:
+    bool m_puesta{false};
+};
 
 engine::ui::InputField* Campo(const std::string& nombre, GameObject* padre, engine::Vector2 lugar, float ancho) {
     GameObject* objeto = Caja(nombre, padre, engine::ui::kWhite);
@@ -178,16 +203,18 @@ WinAnimations* ComposePromotionOverlay(GameObject* canvas) {
     engine::ui::Text* titulo = Texto("text_win", promocion, "¡PROMOCIÓN GANADA!", 80);
     titulo->color = engine::ui::Color::FromBytes(0xFB, 0xB5, 0x10);
     titulo->fontStyle = engine::ui::FontStyle::Bold;
-    Layout::Centre(titulo->gameObject(), {1000, 160}, {0, 420});
+    Layout::Centre(titulo->gameObject(), {1000, 220}, {0, 420});
     titulo->gameObject()->AddComponent<engine::fx::Animator>();
 
+    // The promotion's text is the server's: room for four lines.
     GameObject* subTextWin = Caja("sub_text_win", promocion, engine::ui::Color{1, 1, 1, 0.92f});
-    Layout::Centre(subTextWin, {960, 200}, {0, 120});
+    Layout::Centre(subTextWin, {960, 300}, {0, 80});
     subTextWin->AddComponent<engine::fx::Animator>();
     GameObject* campo = GameObject::Create("sub_text", subTextWin);
-    Layout::Stretch(campo, 20, 40, 20, 40);
+    Layout::Stretch(campo, 30, 30, 30, 30);
     auto* textoCampo = campo->AddComponent<engine::ui::Text>();
-    textoCampo->fontSize = 52;
+    textoCampo->fontSize = 46;
+    textoCampo->color = engine::ui::Color::FromBytes(30, 30, 30);
     textoCampo->alignment = engine::ui::TextAnchor::MiddleCenter;
     auto* subText = campo->AddComponent<engine::ui::InputField>();
     subText->readOnly = true;
@@ -232,21 +259,23 @@ void ComposeMachineShow(GameObject* canvas, GameObject* scripts) {
     // The camera the bursts shake.
     GameObject::Create("Main Camera")->AddComponent<engine::fx::CameraShake>();
 
-    // The marquee round the blue pot's display (over the band under the screens' buttons when the
-    // scene has no pot display).
+    // The marquee along the top and bottom edges of the blue pot's display, inside it, clear of its
+    // caption and digits (in the row of the pots when the scene has no pot display).
     using Color = coloresGGG::coloresPredeterminados;
     GameObject* pozo = canvas->FindChild("botes/bonus");
     GameObject* contorno = GameObject::Create("contorno_pozo_bonus", pozo ? pozo : canvas);
-    if (pozo) Layout::Stretch(contorno, -16, -16, -16, -16);
-    else Layout::PlaceFromTop(contorno, 60, 1230, 440, 160);
+    if (pozo) Layout::Stretch(contorno, 16, 2, 16, 2);
+    else Layout::PlaceFromTop(contorno, 60, Layout::kPotRowTop, 420, Layout::kPotRowHeight);
     constexpr int kPorLado = 10;
+    constexpr float kLado = 14;
     for (int fila = 0; fila < 2; ++fila) {
         for (int n = 0; n < kPorLado; ++n) {
             // Ring order: along the top left to right, then along the bottom right to left.
             const float t = static_cast<float>(fila == 0 ? n : kPorLado - 1 - n) / (kPorLado - 1);
             GameObject* lampara = Lampara("contorno_" + std::to_string(fila * kPorLado + n), contorno,
                                           fila == 0 ? Color::Amarillo : Color::Rojo);
-            Layout::Place(lampara, {t, fila == 0 ? 1.0f : 0.0f}, {22, 22});
+            const float borde = fila == 0 ? 1.0f : 0.0f;
+            Layout::Place(lampara, {t, borde}, {kLado, kLado}, {}, {0.5f, borde});
             animacion->contornoPozoBonus.emplace_back(lampara->GetChild(0));
         }
     }
@@ -263,8 +292,11 @@ void ComposeMachineShow(GameObject* canvas, GameObject* scripts) {
     // The burst templates: hidden, each copy shows while it plays.
     GameObject* plantillas = GameObject::Create("plantillas_explosion", canvas);
     Layout::Stretch(plantillas);
-    GameObject* explosion = Caja("explosion_promocion", plantillas, engine::ui::Color{1, 0.7f, 0.1f, 0.8f});
+    // A burst is a round flash the board shows through: it never hides a counter or a lamp.
+    GameObject* explosion = Imagen("explosion_promocion", plantillas, {"explosion", engine::ui::Color{1, 1, 1, 0.3f}, ""});
     Layout::Rect(explosion)->SetSize({160, 160});
+    explosion->GetComponent<engine::ui::Image>()->raycastTarget = false;
+    explosion->AddComponent<RafagaSobreTablero>()->tablero = canvas->FindChild("maquina/tablero");
     Particulas(explosion, "particulas", 0.5f);
     explosion->SetActive(false);
     jackpot->particleExplosion = explosion;
@@ -272,26 +304,37 @@ void ComposeMachineShow(GameObject* canvas, GameObject* scripts) {
     animacion->explota_particula = engine::audio::AudioClip{"explota_particula", 1.0};
     animacion->cocoParpadea = Sonido(scripts, "coco_parpadea", 1.8);
 
-    // The ticker strip along the band above the pot.
+    // The ticker strip along the band under the pots. Its texts come in at its right end and leave at
+    // its left: the strip shows them cut to itself (a view that does not scroll), never past the screen.
     GameObject* cinta = Caja("cinta_promociones", canvas, engine::ui::Color{0.08f, 0.08f, 0.16f, 1});
-    Layout::PlaceFromTop(cinta, 0, 1405, Layout::kReferenceWidth, 80);
+    Layout::PlaceFromTop(cinta, 0, Layout::kBandTop, Layout::kReferenceWidth, Layout::kBandHeight);
+    auto* recorte = cinta->AddComponent<engine::ui::ScrollRect>();
+    recorte->horizontal = false;
+    recorte->vertical = false;
     GameObject* textos = GameObject::Create("textos", cinta);
-    Layout::Centre(textos, {kAnchoCinta, 80 / kEscalaCinta});
+    Layout::Centre(textos, {kAnchoCinta, Layout::kBandHeight / kEscalaCinta});
     textos->transform().localScale = {kEscalaCinta, kEscalaCinta, 1};
-    engine::ui::Text* plantilla = Texto("texto_promocion", textos, "", 24);
+    engine::ui::Text* plantilla = Texto("texto_promocion", textos, "", 19);
     plantilla->color = engine::ui::Color::FromBytes(0xFB, 0xB5, 0x10);
-    Layout::Rect(plantilla->gameObject())->SetSize({100, 80 / kEscalaCinta * 2});
+    Layout::Rect(plantilla->gameObject())->SetSize({100, Layout::kBandHeight / kEscalaCinta * 2});
     plantilla->transform().localScale = {0.5f, 0.5f, 1};
     plantilla->gameObject()->SetActive(false);
     jackpot->textTemplate = plantilla->gameObject();
     jackpot->parentTransform = textos;
 
-    // The overlay covers the whole machine, the pots and the ticker included; the wallet's panels and
-    // popups come over it.
-    if (GameObject* promocion = canvas->FindChild("promocion")) {
-        if (GameObject* monedero = canvas->FindChild("panel_monedero")) promocion->SetSiblingIndex(monedero->GetSiblingIndex());
-        int lugar = promocion->GetSiblingIndex();
-        for (GameObject* objeto : {plantillas, cinta}) objeto->SetSiblingIndex(lugar++);
+    // Over the machine, in this order: the band, the bursts, the notifications (their menu covers the
+    // band), the promotion overlay, which covers all of them, and the club's panel; the wallet's panels
+    // and popups come over everything of the machine.
+    std::vector<GameObject*> capas{cinta, plantillas};
+    if (GameObject* notificaciones = canvas->FindChild("notificaciones")) capas.push_back(notificaciones);
+    if (GameObject* promocion = canvas->FindChild("promocion")) capas.push_back(promocion);
+    if (GameObject* club = canvas->FindChild("panel_club_veralto")) capas.push_back(club);
+    if (GameObject* monedero = canvas->FindChild("panel_monedero")) {
+        for (GameObject* capa : capas) {
+            // Each goes just under the wallet, so the last one placed ends nearest to it.
+            const int debajo = monedero->GetSiblingIndex();
+            capa->SetSiblingIndex(capa->GetSiblingIndex() < debajo ? debajo - 1 : debajo);
+        }
     }
 
     ComponerPanelDebug(canvas, juego);

@@ -54,13 +54,16 @@ void CreateNotifications(GameObject* canvas) {
     cuenta->text = '0';  // a char: g++ 12's -Wrestrict misfires on "0"
     centro->txtPendingNotification = cuenta;
 
-    // The menu: a list of rows that scrolls.
-    GameObject* menu = Caja("menu_notificaciones", raiz, Gris(0.08f, 0.95f));
-    Layout::Stretch(menu, 40, 200, 40, 200);
-    auto* titulo = Etiqueta("titulo", menu, 48, engine::ui::TextAnchor::MiddleCenter);
+    // The menu: a list of rows that scrolls, in a box over the dimmed screen, which takes the presses
+    // that miss the box.
+    GameObject* menu = Caja("menu_notificaciones", raiz, Gris(0, 0.6f));
+    Layout::Stretch(menu);
+    GameObject* caja = Caja("caja", menu, Gris(0.08f, 0.95f));
+    Layout::Stretch(caja, 40, 200, 40, 200);
+    auto* titulo = Etiqueta("titulo", caja, 48, engine::ui::TextAnchor::MiddleCenter);
     Layout::Place(titulo->gameObject(), {0.5f, 1}, {900, 100}, {0, 0}, {0.5f, 1});
     titulo->text = "Notificaciones";
-    GameObject* lista = GameObject::Create("lista", menu);
+    GameObject* lista = GameObject::Create("lista", caja);
     Layout::Stretch(lista, 20, 20, 20, 110);
     auto* scroll = lista->AddComponent<engine::ui::ScrollRect>();
     GameObject* contenido = GameObject::Create("contenido", lista);

@@ -74,8 +74,9 @@ engine::ui::Toggle* Casilla(const std::string& nombre, GameObject* padre, const 
     Layout::PlaceFromTop(objeto, kMargen, y, kAncho, 110);
     objeto->AddComponent<engine::ui::Image>()->color = kCaja;
     auto* casilla = objeto->AddComponent<engine::ui::Toggle>();
+    // The box is drawn at the left end of the row, a square of its height: the label starts after it.
     GameObject* etiqueta = GameObject::Create("Text", objeto);
-    Layout::Stretch(etiqueta, 20, 0, 20, 0);
+    Layout::Stretch(etiqueta, 110 + 10, 0, 20, 0);
     auto* text = etiqueta->AddComponent<engine::ui::Text>();
     text->text = texto;
     text->fontSize = 42;

@@ -9,6 +9,7 @@
 #include "machine/Management_game.h"
 #include "machine/creditoPremio.h"
 #include "machine/multiplicador.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Settings.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsStore.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace karuvel::test {
 
@@ -45,8 +47,9 @@ struct MaquinaDePrueba {
     // starts as if its first balance had arrived (the request is dropped unanswered); with it, the
     // first balance goes to the server and the test sees it through. `carpetaDatos`: a data folder
     // that outlives this machine, with the preferences an earlier one left there (an app started again).
+    // `pantalla`: the phone's screen the scene is laid out for (the runtime's own when 0 x 0).
     explicit MaquinaDePrueba(const std::string& serverUrl = "", bool primerSaldo = false,
-                             const std::string& carpetaDatos = "")
+                             const std::string& carpetaDatos = "", std::pair<int, int> pantalla = {0, 0})
         : persistente(!carpetaDatos.empty()) {
         engine::Settings::Get().Set("device-code", kCodigoDispositivo);
         if (!serverUrl.empty()) engine::Settings::Get().Set("server-url", serverUrl);
@@ -56,6 +59,7 @@ struct MaquinaDePrueba {
         } else {
             engine::PlayerPrefs::DeleteAll();
         }
+        if (pantalla.first > 0 && pantalla.second > 0) engine::Screen::SetResolution(pantalla.first, pantalla.second, false);
         ui.RegisterScene(2, "machine", ComposeMachineScene);
         ui.LoadScene(2);
         datos = Dont_Destroy_datos::instance.Get();
