@@ -182,5 +182,27 @@ TEST(RequestServerTest, TheLogNamesARequestWithoutTheCredentialsOfItsAddress) {
     EXPECT_FALSE(world.h.LogContains("ana:"));
 }
 
+// With reply bodies logged, what the server echoes of the player (the login reply's identity number,
+// nickname, phone and e-mail) is hidden like the secrets; the rest of the body stays readable.
+TEST(RequestServerTest, ALoggedReplyBodyHidesThePlayersPersonalData) {
+    FakeHttp http;
+    RequestWorld world;
+    RequestServer::logReplyBodies = true;
+    http.client->Reply("loginUser", engine::net::HttpResponse::Body(
+                                        R"({"response":"1","data":{"id_usu":"31","ruc_cliente":"4567890",)"
+                                        R"("nickname":"anita","telefono":"595981123456","email":"ana@correo.test"}})"));
+    auto request = std::make_shared<RequestServer>("https://server/api/loginUser", engine::net::HttpForm{});
+    Json data;
+    request->isSuccessful = [&](const Json& d) { data = d; };
+    world.dueno->StartRoutine(request->InitPost());
+    world.h.Step(3);
+    RequestServer::logReplyBodies = false;
+
+    EXPECT_EQ(data["email"], "ana@correo.test");  // the handler still gets it all
+    EXPECT_EQ(world.h.LogCount(R"("id_usu":"31","ruc_cliente":"***","nickname":"***","telefono":"***","email":"***")"), 1);
+    for (const char* personal : {"4567890", "anita", "595981123456", "ana@correo.test"})
+        EXPECT_FALSE(world.h.LogContains(personal)) << personal;
+}
+
 }  // namespace
 }  // namespace karuvel::test

@@ -73,10 +73,11 @@ TEST_F(ServidorSlimIntegrationTest, UpdateRefusalPromptsWithTheNewUpdatePage) {
     EXPECT_EQ(engine::Application::openedUrls(), std::vector<std::string>{"https://nueva/app"});
 }
 
-TEST_F(ServidorSlimIntegrationTest, DebugLogShowsRepliesWithoutTokensOrPasswords) {
+TEST_F(ServidorSlimIntegrationTest, DebugLogShowsRepliesWithoutSecretsOrPersonalData) {
     world.datos->Key = "BEARER-SECRETO-1";
     const Json data = {{"token", "TOKEN-SECRETO-2"},
-                       {"usuario", {{"nombre", "Ana"}, {"password", "CLAVE-SECRETA-3"}, {"contrasenaNueva", "CLAVE-4"}}},
+                       {"usuario", {{"nombre", "Ana"}, {"estado_usu", "ESTADO-VISIBLE"}, {"password", "CLAVE-SECRETA-3"},
+                                    {"contrasenaNueva", "CLAVE-4"}}},
                        {"tokenAndroid", "PUSH-SECRETO-5"}};
     for (bool debug : {false, true}) {
         SCOPED_TRACE(debug ? "debug log on" : "debug log off");
@@ -93,7 +94,8 @@ TEST_F(ServidorSlimIntegrationTest, DebugLogShowsRepliesWithoutTokensOrPasswords
 
         const std::string logs = AllLogs();
         EXPECT_EQ(world.datos->Key, "TOKEN-SECRETO-2");
-        EXPECT_EQ(logs.find("Ana") != std::string::npos, debug) << logs;
+        EXPECT_EQ(logs.find("ESTADO-VISIBLE") != std::string::npos, debug) << logs;
+        EXPECT_EQ(logs.find("Ana"), std::string::npos) << logs;  // a name is personal data
         for (const char* secret : {"SECRETO-1", "SECRETO-2", "SECRETA-3", "CLAVE-4", "SECRETO-5", "FORM-6"})
             EXPECT_EQ(logs.find(secret), std::string::npos) << secret << " in\n" << logs;
     }

@@ -40,6 +40,12 @@ bool StartsWithWebScheme(const std::string& text) {
     return starts("http://") || starts("https://");
 }
 
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower;
+}
+
 struct Utf8Char {
     char32_t codePoint{0};
     std::size_t length{0};  // 0: not a valid sequence
@@ -85,7 +91,7 @@ void RedactValue(nlohmann::ordered_json& value) {
         if (StartsWithWebScheme(text)) value = AddressForLog(text);
     } else if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
-            if (IsSecretKey(it.key())) {
+            if (IsSecretKey(it.key()) || IsPersonalKey(it.key())) {
                 it.value() = "***";
             } else {
                 RedactValue(it.value());
@@ -193,8 +199,7 @@ void LoggedKinds::Clear() {
 }
 
 bool IsSecretKey(std::string_view key) {
-    std::string lower(key);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string lower = Lower(key);
     if (lower == "token" || lower == "tokenandroid" || lower == "tokenfcm") return true;
     // The club's signed-in address opens the player's session on the club's site.
     if (lower == "urlveralto") return true;
@@ -202,6 +207,16 @@ bool IsSecretKey(std::string_view key) {
         if (lower.find(word) != std::string::npos) return true;
     }
     return false;
+}
+
+bool IsPersonalKey(std::string_view key) {
+    constexpr std::string_view kPersonal[] = {
+        "nombre",      "nombre_usu", "apellido",        "apellido_usu", "razon_cliente", "nickname",   "username",
+        "email",       "telefono",   "telefono_usu",    "telefonocliente", "telcliente", "telclient",  "ci",
+        "ci_usu",      "ruc_cliente", "fec_nac_usu",    "sexo_usu",     "imagen_ci",
+    };
+    const std::string lower = Lower(key);
+    return std::find(std::begin(kPersonal), std::end(kPersonal), lower) != std::end(kPersonal);
 }
 
 std::string RedactSecrets(std::string_view jsonText) {

@@ -1,7 +1,7 @@
 #pragma once
 // The one debug log of the program. Everything goes through Log(); tests install a sink to read it.
-// Secrets (bearer token, passwords, push token) must never be passed here: use RedactSecrets() on any
-// JSON text that may hold them.
+// Secrets (bearer token, passwords, push token) and personal data must never be passed here: use
+// RedactSecrets() on any JSON text that may hold them.
 
 #include <fmt/format.h>
 
@@ -84,7 +84,14 @@ private:
 // signed-in address "urlVeralto".
 bool IsSecretKey(std::string_view key);
 
-// Returns the JSON text with the value of every secret key (at any depth) replaced by "***".
+// True for the JSON member names under which the server sends or echoes a player's personal data:
+// names ("nombre", "apellido", "razon_cliente", "nickname", "username"), e-mail, phone numbers
+// ("telefono", "telCliente", ...), the identity number ("ci_usu", "ruc_cliente"), birth date and sex,
+// in any case.
+bool IsPersonalKey(std::string_view key);
+
+// Returns the JSON text with the value of every secret or personal key (at any depth) replaced by
+// "***", and every web address cut to its scheme and host.
 // Text that is not JSON is returned as "<not JSON, N bytes>" so nothing unparsed can leak, and text
 // nested deeper than kMaxJsonDepth as "<JSON nested too deeply, N bytes>".
 std::string RedactSecrets(std::string_view jsonText);

@@ -73,5 +73,24 @@ TEST(Log, RedactionShowsAddressesWithoutCredentials) {
               R"({"url":"https://pago.test/...","urls":["http://x.test"]})");
 }
 
+// The replies echo a player's personal data under these names (login, registration, personal data,
+// balance): none of it may reach the log, at any depth and in any case.
+TEST(Log, RedactionHidesPersonalData) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"id_usu":"31","ruc_cliente":"4567890","nickname":"anita","telefono":"595981123456","email":"ana@correo.test"})",
+         R"({"id_usu":"31","ruc_cliente":"***","nickname":"***","telefono":"***","email":"***"})"},
+        {R"({"data":{"nombre":"Ana","apellido":"Benítez","razon_cliente":"Ana Benítez","ci_usu":"4567890"}})",
+         R"({"data":{"nombre":"***","apellido":"***","razon_cliente":"***","ci_usu":"***"}})"},
+        {R"({"u":[{"Email":"a@b.test","telCliente":981,"fec_nac_usu":"1990-01-01","sexo_usu":"F"}]})",
+         R"({"u":[{"Email":"***","telCliente":"***","fec_nac_usu":"***","sexo_usu":"***"}]})"},
+        {R"({"username":{"nombre_usu":"Ana"},"telefono_usu":"0981","apellido_usu":"B","ci":"1"})",
+         R"({"username":"***","telefono_usu":"***","apellido_usu":"***","ci":"***"})"},
+        // Names that only look alike are kept: the operators' phone list, a machine code, a count.
+        {R"({"teloperadoras":{"tigo":"0981"},"cod_maquina":"ab12","cantidad":"3","estado_usu":"1"})",
+         R"({"teloperadoras":{"tigo":"0981"},"cod_maquina":"ab12","cantidad":"3","estado_usu":"1"})"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(RedactSecrets(text), shown) << text;
+}
+
 }  // namespace
 }  // namespace engine
