@@ -5,10 +5,12 @@
 #include "platform/engine/Screen.h"
 #include "platform/present/LayoutCheck.h"
 #include "platform/present/Presenter.h"
+#include "platform/ui/InputField.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -149,6 +151,43 @@ TEST(LayoutCheck, ATextMustFitItsBoxAndLieOverItsOwnBackgroundOnly) {
     EXPECT_EQ(faults, (std::vector<std::string>{"text Canvas/panel/premio: covered by the text of Canvas/panel/bonus",
                                                 "text Canvas/panel/bonus: written across the text of Canvas/panel/premio"}))
         << Joined(faults);
+}
+
+TEST(LayoutCheck, AMultiLineFieldBesideATextShowsItsTextWrappedFromItsStart) {
+    // A read-only message field, as the promotion overlay shows the server's text.
+    const std::string mensaje = "Ganaste una moto 0 km en el sorteo de fin de mes del club, retirala en tu local";
+    engine::present::Presenter presenter;
+    ASSERT_TRUE(presenter.Start({.window = false, .width = 1080, .height = 1920}));
+    {
+        engine::test::Harness h;
+        h.RegisterScene(0, "case", [&](engine::Scene&) {
+            GameObject* canvas = demo::MakeCanvas();
+            GameObject* caja = GameObject::Create("caja", canvas);
+            Layout::PlaceFromTop(caja, 60, 600, 960, 300);
+            AddImage(caja, engine::ui::kWhite);
+            GameObject* campo = GameObject::Create("campo", caja);
+            Layout::Stretch(campo, 30, 30, 30, 30);
+            AddText(campo, "", 46, Color::FromBytes(30, 30, 30));
+            auto* field = campo->AddComponent<engine::ui::InputField>();
+            field->readOnly = true;
+            field->lineType = engine::ui::InputField::LineType::MultiLineNewline;
+            field->SetText(mensaje);
+        });
+        engine::Screen::SetResolution(1080, 1920, false);
+        h.LoadScene(0);
+        h.Step();
+        const auto drawn = presenter.Survey();
+        const auto text = std::find_if(drawn.begin(), drawn.end(), [](const auto& d) {
+            return d.kind == engine::present::UiRenderer::Drawn::Kind::Text && d.object && d.object->name() == "campo";
+        });
+        ASSERT_NE(text, drawn.end()) << "the field's text is laid out as a text";
+        EXPECT_FALSE(text->overflows);
+        EXPECT_GT(text->box.h, 100) << "on more than one line";
+        EXPECT_GE(text->box.x, 90 - 3) << "from its start, inside the box";
+        EXPECT_EQ(presenter.textBytesLastFrame(), mensaje.size());
+        EXPECT_TRUE(LayoutCheck::Faults(drawn, presenter.width(), presenter.height()).empty());
+    }
+    presenter.Stop();
 }
 
 }  // namespace
