@@ -55,10 +55,11 @@ engine::ui::Dropdown* Lista(const std::string& nombre, GameObject* padre, float 
     GameObject* objeto = GameObject::Create(nombre, padre);
     Layout::PlaceFromTop(objeto, x, y, ancho, 110);
     objeto->AddComponent<engine::ui::Image>()->color = kCampo;
+    // The arrow is drawn at the right end, in a square of the list's height: the caption keeps clear.
     GameObject* etiqueta = GameObject::Create("Label", objeto);
-    Layout::Stretch(etiqueta);
+    Layout::Stretch(etiqueta, 10, 0, 110, 0);
     auto* text = etiqueta->AddComponent<engine::ui::Text>();
-    text->fontSize = 42;
+    text->fontSize = 36;
     text->color = kTextoCampo;
     text->alignment = engine::ui::TextAnchor::MiddleCenter;
     auto* lista = objeto->AddComponent<engine::ui::Dropdown>();

@@ -242,6 +242,12 @@ TEST_P(ScreenLayoutIntegrationTest, TheMachineTheWalletAndEveryPanelAndPopupOver
         m.ui.Click("Canvas/panel_monedero/panel_cargar/pila/pregunta_tigo_money/validacionTieneBilleTmCarga");
         m.ui.AdvanceSeconds(1.0);
         revision.Mirar("the load keypad");
+        if (m.ui.Find("Canvas/panel_msg_monedero")->activeSelf()) {
+            // The step asks first; under its question is the keypad.
+            monedero->PanelMsjMonedero(false, "", {}, {}, {}, false);
+            m.ui.Step();
+            revision.Mirar("the load keypad without its question");
+        }
         monedero->Cargar_billetera("cerrar");
         m.ui.Get("Canvas/panel_monedero/panel_cargar")->SetActive(false);
         m.ui.Step();
