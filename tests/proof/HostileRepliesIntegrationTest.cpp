@@ -105,7 +105,17 @@ struct Camino {
     std::function<bool(MaquinaDePrueba&)> terminado{};
 };
 
-std::vector<Camino> Caminos() {
+// A bet of 3 on the pear and a press on play.
+void Jugar(MaquinaDePrueba& m) {
+    m.Apostar("btn_pera", 3);
+    m.ui.Step(3);
+    m.ui.Press(kJugar);
+    m.ui.Release(kJugar);
+}
+
+bool JugadaTerminada(MaquinaDePrueba& m) { return Management_game::isFinished && !m.juego->corrutinaRecorrer.IsRunning(); }
+
+std::vector<Camino> Caminos(StandInServer& server) {
     auto servidor = [](auto llamar) {
         return [llamar](MaquinaDePrueba& m, Monedero_class&) { llamar(*m.servidor); };
     };
@@ -154,14 +164,19 @@ std::vector<Camino> Caminos() {
         {"club status", "fidelidad", servidor([](Servidor_Slim& s) { s.StartPostClubVeralto(); }), Club()},
         {"club sign-in", "loginClubVeraltoApp", servidor([](Servidor_Slim& s) { s.StartLoginClubVeraltoApp(""); }),
          {{"urlVeralto", "https://club.example/entrar"}}},
-        {"play", "addJugada",
-         [](MaquinaDePrueba& m, Monedero_class&) {
-             m.Apostar("btn_pera", 3);
-             m.ui.Step(3);
-             m.ui.Press(kJugar);
-             m.ui.Release(kJugar);
+        {"play", "addJugada", [](MaquinaDePrueba& m, Monedero_class&) { Jugar(m); }, Jugada(), true, JugadaTerminada},
+        // The play's answer is lost; its popup's retry asks whether the server has it.
+        {"lost-play check", "verificacionJugadaPrincipal",
+         [&server](MaquinaDePrueba& m, Monedero_class&) {
+             server.Script("addJugada", {StandInReply::Drop()});
+             Jugar(m);
+             if (m.Esperar([&] { return m.ui.Find(kMensaje)->activeInHierarchy(); }, "the lost play's popup"))
+                 m.ui.GetComponent<engine::ui::Button>(kDerecho)->Press();
          },
-         Jugada(), true, [](MaquinaDePrueba& m) { return Management_game::isFinished && !m.juego->corrutinaRecorrer.IsRunning(); }},
+         {{"jugadaExistente", "1"}, {"datosPeticionJugadas", Jugada()}, {"creditoBono", "0"}}, true, JugadaTerminada},
+        {"promotion confirmation", "confirmPremioPromo", servidor([](Servidor_Slim& s) { s.StartConfirmacionPremPromocion(); }),
+         Json::object()},
+        {"wheel confirmation", "confirmarRuleta", servidor([](Servidor_Slim& s) { s.StartConfirmacion(51); }), Json::object()},
     };
 }
 
@@ -413,7 +428,7 @@ TEST_F(HostileReplies, EveryRoadKeepsTheMoneyAndAWayOn) {
     long probadas = 0;
     unsigned camino = 0;
     const char* soloCamino = std::getenv("KARUVEL_HOSTILE_ROAD");
-    for (const Camino& c : Caminos()) {
+    for (const Camino& c : Caminos(*servidor)) {
         const unsigned semillaCamino = semilla + camino++;
         if (soloCamino && *soloCamino && std::string(c.nombre).find(soloCamino) == std::string::npos) continue;
         for (const Respuesta& r : Elegidas(c, semillaCamino)) {
