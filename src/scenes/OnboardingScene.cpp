@@ -290,8 +290,9 @@ void ComponerLogin(Login& login, GameObject* canvas, GameObject* canvasPre, Serv
 
     auto* sonido = Boton("btn_sonido", canvas, "", 60, [l] { if (l) l->ConfSonido(); }, kAncho - 220, 130);
     login.soundImage = sonido->gameObject()->GetComponent<engine::ui::Image>();
-    login.soundState = {engine::ui::Sprite{"sonido_apagado", Color::FromBytes(120, 120, 120), "sin sonido"},
-                        engine::ui::Sprite{"sonido_encendido", kBoton, "sonido"}};
+    // The button says what the sound is, as a player reads it.
+    login.soundState = {engine::ui::Sprite{"sonido_apagado", Color::FromBytes(120, 120, 120), "Sin sonido"},
+                        engine::ui::Sprite{"sonido_encendido", kBoton, "Sonido"}};
     login.soundImage->sprite = Login::isPlaySoundGame ? login.soundState[1] : login.soundState[0];
     Boton("btn_atras_login", canvas, "Atrás", 60, [l] { if (l) l->BtnAtrasLogin(); }, 90, 260);
 
