@@ -21,6 +21,9 @@ if(KARUVEL_FUZZ)
                          $<$<NOT:$<BOOL:$<TARGET_PROPERTY:KARUVEL_NO_COVERAGE>>>:-fsanitize=fuzzer-no-link>)
   target_link_options(karuvel_options INTERFACE -fsanitize=address,undefined)
 endif()
+# Debug information is most of a debug binary's size (a test binary is some 300 MB without this);
+# compressed at link time, a full set of work trees fits on a developer's disk.
+target_link_options(karuvel_options INTERFACE $<$<CONFIG:Debug>:-Wl,--compress-debug-sections=zlib>)
 target_compile_definitions(karuvel_options INTERFACE ZX_USE_UTF8 KARUVEL_VERSION="${PROJECT_VERSION}")
 
 function(karuvel_glob out)
