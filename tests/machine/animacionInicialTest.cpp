@@ -70,11 +70,10 @@ protected:
     std::int64_t t0{0};
 };
 
-std::set<int> PrimerosDelOrden(int n) {
-    std::set<int> s;
-    for (int k = 0; k < n; ++k) s.insert(animacionInicial::kOrdenAtraccion[static_cast<std::size_t>(k)]);
-    return s;
-}
+// The attract order: from panel 15 alternately on either side, ending at panels 2 and 3.
+constexpr int kOrden[24] = {15, 14, 16, 13, 17, 12, 18, 11, 19, 10, 20, 9, 21, 8, 22, 7, 23, 6, 0, 5, 1, 4, 2, 3};
+
+std::set<int> PrimerosDelOrden(int n) { return {kOrden, kOrden + n}; }
 
 TEST_F(LampShowTest, TheFillPatternFillsTheRingOutwardsFromPanel15AndEmptiesItBack) {
     Reiniciar(0);
@@ -96,6 +95,18 @@ TEST_F(LampShowTest, TheFillPatternFillsTheRingOutwardsFromPanel15AndEmptiesItBa
         SCOPED_TRACE(p.paso);
         Hasta(0.4 + 0.05 * (p.paso - 1) + 0.02);
         EXPECT_EQ(Panels(), p.lit);
+    }
+}
+
+TEST_F(LampShowTest, EveryStepOfTheFillAndTheEmptyingFollowsTheOrder) {
+    // Twice through: the fill lights the first n + 1 panels of the order in its step n, the emptying
+    // leaves the first 23 - n in its step n; every prefix of the order shows once.
+    Reiniciar(0);
+    for (int paso = 1; paso <= 92; ++paso) {
+        SCOPED_TRACE(paso);
+        Hasta(0.4 + 0.05 * (paso - 1) + 0.02);
+        const int enCiclo = (paso - 1) % 46 + 1;
+        EXPECT_EQ(Panels(), PrimerosDelOrden(enCiclo <= 23 ? enCiclo + 1 : 46 - enCiclo));
     }
 }
 
@@ -138,8 +149,7 @@ TEST_F(LampShowTest, TheFillPatternKeepsItsPlaceAndTheLampsOfThePatternBefore) {
     Hasta(t + 0.29);
     EXPECT_EQ(Panels(), (std::set<int>{17})) << "pattern 0 leaves the board as it is and waits 0.3 s";
     Hasta(t + 0.31);
-    std::set<int> esperado = {17, animacionInicial::kOrdenAtraccion[6]};
-    esperado.insert(animacionInicial::kOrdenAtraccion[5]);
+    const std::set<int> esperado = {17, 12, 18};  // the sixth step lights the sixth and seventh of the order
     EXPECT_EQ(Panels(), esperado) << "it goes on from its sixth step";
 }
 
