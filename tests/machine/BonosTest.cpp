@@ -280,55 +280,68 @@ TEST_F(BonosFixture, EveryRunFromEveryStopEndsWithTheSettledPrize) {
 }
 
 TEST_F(BonosFixture, TrainDelaysLapsBrakingAndCars) {
-    // Grape stake 2 on big grape (x20) and cherry stake 1: the train onto panel 0 with cars 0, 23, 22.
-    Stake({1, 3, 0, 0, 0, 2, 0, 0});
-    Draws d;
-    d.stop = 9;
-    d.cr = {0, 7, 22};
-    d.tipo = 1;
-    Play(d);
-    driver.RunUntil([&] { return cocos->explTren; }, 5.0, "the train starts");
-    EXPECT_EQ(juego->count, 10) << "its head starts on the panel after the coconut";
-    std::vector<float> esperas;
-    std::vector<int> lapsAlFrenar;
-    int frenoEn = -1;
-    while (!cocos->IsInvoking("trenPremio1")) {
-        const int pasos = cocos->startTrain + cocos->count_function;
-        const float antes = cocos->time_explota;
-        driver.Step();
-        if (cocos->startTrain + cocos->count_function != pasos) esperas.push_back(antes);
-        if (frenoEn < 0 && cocos->desacEncendido) {
-            frenoEn = juego->count;
-            lapsAlFrenar.push_back(cocos->count_function);
+    // Twice. The train's routine is made once and a stopped run goes on from its next step, so the
+    // second train takes its first step as it starts, and then waits from 0.4 s again.
+    for (int tren = 1; tren <= 2; ++tren) {
+        SCOPED_TRACE(tren);
+        const int guardadas = juego->cont_cap_pantall;
+        // Grape stake 2 on big grape (x20) and cherry stake 1: the train onto panel 0 with cars 0, 23, 22.
+        Stake({1, 3, 0, 0, 0, 2, 0, 0});
+        Draws d;
+        d.stop = 9;
+        d.cr = {0, 7, 22};
+        d.tipo = 1;
+        Play(d);
+        driver.RunUntil([&] { return cocos->explTren; }, 5.0, "the train starts");
+        if (tren == 1) {
+            EXPECT_EQ(juego->count, 10) << "its head starts on the panel after the coconut";
+        } else {
+            EXPECT_EQ(juego->count, 11) << "its head is on the panel after the coconut at once";
+            EXPECT_EQ(Lit(), (std::vector<int>{9, 10}));
         }
-        ASSERT_LT(esperas.size(), 200u) << "the train brakes";
-    }
-    const std::vector<float> arranque{0.4f, 0.4f, 0.3925f, 0.3775f, 0.355f, 0.325f, 0.2875f, 0.2425f, 0.15f};
-    ASSERT_GE(esperas.size(), arranque.size());
-    for (std::size_t i = 0; i < arranque.size(); ++i) EXPECT_NEAR(esperas[i], arranque[i], 1e-5) << i;
-    EXPECT_EQ(frenoEn, 17);
-    EXPECT_EQ(lapsAlFrenar, std::vector<int>{2});
-    EXPECT_EQ(cocos->desac_count, 9) << "the ninth braking step ends the run";
-    const std::vector<float> freno(esperas.end() - 8, esperas.end());
-    for (std::size_t i = 0; i < freno.size(); ++i) EXPECT_NEAR(freno[i], 0.2f + 0.05f * static_cast<float>(i), 1e-5);
-    EXPECT_EQ(Bono_Cocos::PanelTren(juego->count, 1), 0);
-    EXPECT_EQ(Lit(), (std::vector<int>{0, 9, 22, 23}));
+        std::vector<float> esperas;
+        std::vector<int> lapsAlFrenar;
+        int frenoEn = -1;
+        while (!cocos->IsInvoking("trenPremio1")) {
+            const int pasos = cocos->startTrain + cocos->count_function;
+            const float antes = cocos->time_explota;
+            driver.Step();
+            if (cocos->startTrain + cocos->count_function != pasos) esperas.push_back(antes);
+            if (frenoEn < 0 && cocos->desacEncendido) {
+                frenoEn = juego->count;
+                lapsAlFrenar.push_back(cocos->count_function);
+            }
+            ASSERT_LT(esperas.size(), 200u) << "the train brakes";
+        }
+        std::vector<float> arranque{0.4f, 0.4f, 0.3925f, 0.3775f, 0.355f, 0.325f, 0.2875f, 0.2425f, 0.15f};
+        if (tren == 2) arranque.erase(arranque.begin());
+        ASSERT_GE(esperas.size(), arranque.size());
+        for (std::size_t i = 0; i < arranque.size(); ++i) EXPECT_NEAR(esperas[i], arranque[i], 1e-5) << i;
+        EXPECT_EQ(frenoEn, 17);
+        EXPECT_EQ(lapsAlFrenar, std::vector<int>{2});
+        EXPECT_EQ(cocos->desac_count, 9) << "the ninth braking step ends the run";
+        const std::vector<float> freno(esperas.end() - 8, esperas.end());
+        for (std::size_t i = 0; i < freno.size(); ++i) EXPECT_NEAR(freno[i], 0.2f + 0.05f * static_cast<float>(i), 1e-5);
+        EXPECT_EQ(Bono_Cocos::PanelTren(juego->count, 1), 0);
+        EXPECT_EQ(Lit(), (std::vector<int>{0, 9, 22, 23}));
 
-    // The cars: each goes dark, then explodes 0.4 s later with its amount, head first.
-    driver.AdvanceSeconds(0.41);
-    EXPECT_FALSE(lamps[0]->activeSelf());
-    driver.AdvanceSeconds(0.4);
-    EXPECT_TRUE(lamps[0]->activeSelf());
-    EXPECT_EQ(cocos->premTren1, 30) << "the big pineapple on panel 0, x10";
-    EXPECT_EQ(cp->premioGanado, 30);
-    driver.AdvanceSeconds(0.4);
-    EXPECT_FALSE(lamps[23]->activeSelf());
-    driver.AdvanceSeconds(0.4);
-    EXPECT_EQ(cp->premioGanado, 30 + 40);  // panel 7's big grape paid on car 23, a small pineapple
-    driver.RunUntil([&] { return juego->cont_cap_pantall == 1; }, 3.0, "the tail car");
-    EXPECT_EQ(cp->premioGanado, 30 + 40 + 5);
-    EXPECT_EQ(cp->premioGanado, juego->jugadaPrincipal.credito_despues);
-    EXPECT_TRUE(cocos->trenValidacion);
+        // The cars: each goes dark, then explodes 0.4 s later with its amount, head first.
+        driver.AdvanceSeconds(0.41);
+        EXPECT_FALSE(lamps[0]->activeSelf());
+        driver.AdvanceSeconds(0.4);
+        EXPECT_TRUE(lamps[0]->activeSelf());
+        EXPECT_EQ(cocos->premTren1, 30) << "the big pineapple on panel 0, x10";
+        EXPECT_EQ(cp->premioGanado, 30);
+        driver.AdvanceSeconds(0.4);
+        EXPECT_FALSE(lamps[23]->activeSelf());
+        driver.AdvanceSeconds(0.4);
+        EXPECT_EQ(cp->premioGanado, 30 + 40);  // panel 7's big grape paid on car 23, a small pineapple
+        driver.RunUntil([&] { return juego->cont_cap_pantall == guardadas + 1; }, 3.0, "the tail car");
+        EXPECT_EQ(cp->premioGanado, 30 + 40 + 5);
+        EXPECT_EQ(cp->premioGanado, juego->jugadaPrincipal.credito_despues);
+        EXPECT_TRUE(cocos->trenValidacion);
+        NextPlay();
+    }
 }
 
 TEST_F(BonosFixture, RandomRunExplodesOnePanelPerLapAndWaitsForTheReply) {
