@@ -288,6 +288,64 @@ TEST_F(RuletaIntegrationTest, AFailedDrawOfAnArrivingWheelLeavesTheOpenedWheelsP
     EXPECT_EQ(m->Texto(kTexto), "Sorteo de fondo rechazado");
 }
 
+// The opened wheel's draw is slow and the wheel leaves the screen before it answers: handed back (what
+// "Cancelar" on a failed draw does), twice over, and then closed while another wheel has opened. A
+// late answer sets nothing: no spin, no target, no popup; the wheel on screen keeps its own draw.
+TEST_F(RuletaIntegrationTest, ADrawAnsweredAfterItsWheelLeftTheScreenSetsNothing) {
+    using std::chrono::milliseconds;
+    Conceder(Ruleta({.id = 60, .segmentos = 5}));
+    std::size_t sorteos = Pedidos("addJugadaRuleta", 1).size();
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        server.Script("addJugadaRuleta", {StandInReply::Delay(milliseconds(800)), StandInReply::Ok({{"resultadoFinal", "6004"}})});
+        Abrir(++sorteos);
+        EXPECT_TRUE(Activo(kPanelRuleta));
+        EXPECT_EQ(m->Texto(kCantidad), "0");
+        r->manage->CancelarRuleta();
+        EXPECT_FALSE(Activo(kPanelRuleta));
+        ASSERT_TRUE(m->Esperar([&] { return !Activo(kPopupMonedero); }, "the late answer"));
+        EXPECT_FALSE(m->ui.Interactable(kGirar));
+        EXPECT_FALSE(m->ui.Find(std::string(kGirar))->GetChild(1)->activeSelf()) << "no highlight";
+        EXPECT_EQ(r->spin->randomNumber, -1);
+        EXPECT_FALSE(Activo(kPanelRuleta));
+        ASSERT_EQ(r->registro->itemLuckyWheels.size(), 1u);
+        EXPECT_EQ(m->Texto(kCantidad), "1");
+        EXPECT_TRUE(r->spin->listSpinWheel.empty());
+    }
+    // Opened again, it draws and spins onto its own segment 2.
+    server.Script("addJugadaRuleta", {StandInReply::Ok({{"resultadoFinal", "6002"}})});
+    Abrir(++sorteos);
+    Girar();
+    EXPECT_LE(r->DistanciaAlCentro(2, 5), 36 - 3 + 1e-3);
+    ASSERT_TRUE(m->Esperar([&] { return m->ui.Interactable(kCerrar); }, "the result"));
+    m->ui.Click(kCerrar);
+    EXPECT_FALSE(Activo(kPanelRuleta));
+
+    // Wheel 61 opens and is closed with its draw still out; wheel 62 opens and draws at once. 61's
+    // answer, last to come, leaves 62 as its own draw set it.
+    Conceder(Ruleta({.id = 61, .segmentos = 5}));
+    sorteos = Pedidos("addJugadaRuleta", sorteos + 1).size();
+    server.Script("addJugadaRuleta", {StandInReply::Delay(milliseconds(1500)), StandInReply::Ok({{"resultadoFinal", "6104"}}),
+                                      StandInReply::Default(), StandInReply::Ok({{"resultadoFinal", "6202"}})});
+    Abrir(++sorteos);
+    const auto tarda = std::chrono::steady_clock::now() + milliseconds(2000);  // 61's answer is out by then
+    r->manage->ClosePanel();
+    EXPECT_FALSE(Activo(kPanelRuleta));
+    Conceder(Ruleta({.id = 62, .segmentos = 5}));
+    sorteos = Pedidos("addJugadaRuleta", sorteos + 1).size();
+    Abrir(++sorteos);
+    ASSERT_TRUE(m->Esperar([&] { return m->ui.Interactable(kGirar); }, "62's draw"));
+    EXPECT_EQ(r->spin->randomNumber, 2);
+    m->Esperar([&] { return std::chrono::steady_clock::now() > tarda; }, "61's late answer");
+    m->ui.Step(3);
+    EXPECT_EQ(r->spin->randomNumber, 2);
+    EXPECT_TRUE(m->ui.Interactable(kGirar));
+    EXPECT_FALSE(Activo(kMensaje)) << m->Texto(kTexto);
+    EXPECT_TRUE(Activo(kPanelRuleta));
+    Girar();
+    EXPECT_LE(r->DistanciaAlCentro(2, 5), 36 - 3 + 1e-3);
+}
+
 // Draws of wheels becoming ready go four at a time; the others wait their turn and all go out.
 TEST_F(RuletaIntegrationTest, DrawsOfWheelsBecomingReadyGoAFewAtATime) {
     std::vector<StandInReply> lentas;
