@@ -152,7 +152,9 @@ TEST_P(ScreenLayoutIntegrationTest, TheMachineTheWalletAndEveryPanelAndPopupOver
         MaquinaDePrueba m(server.BaseUrl(), true, "", GetParam());
         WebsocketSharp::instanceWebSocket->Conectar();
         ASSERT_TRUE(m.Esperar([&] { return Servidor_Slim::isFullInitiate; }, "the first balance"));
-        if (engine::device::Adverts::Get().IsOverlayShown()) revision.Mirar("an advert");
+        // The first balance shows an interstitial.
+        ASSERT_TRUE(m.Esperar([] { return engine::device::Adverts::Get().IsOverlayShown(); }, "the advert"));
+        revision.Mirar("an advert");
         ASSERT_TRUE(m.Esperar([] { return !engine::device::Adverts::Get().IsOverlayShown(); }, "the advert's end"));
         ASSERT_TRUE(m.Esperar([&] { return !m.ui.Find("Canvas/panel_msg_monedero")->activeSelf(); }, "the balance"));
         m.credito->AgregarCredito(200, TipoMoneda::Virtual);
@@ -255,6 +257,17 @@ TEST_P(ScreenLayoutIntegrationTest, TheMachineTheWalletAndEveryPanelAndPopupOver
         monedero->Extraer_Credito("m_extraer_billetera");
         m.ui.AdvanceSeconds(1.0);
         revision.Mirar("the withdrawal menu");
+        m.ui.Click("Canvas/panel_monedero/panel_extraer/pila/menu/btnTmExtraccion");
+        m.ui.AdvanceSeconds(1.0);
+        revision.Mirar("the withdrawal's next step");
+        m.ui.Click("Canvas/panel_monedero/panel_extraer/pila/telefono_tigo_money/validacionTieneBilleTmExtrac");
+        m.ui.AdvanceSeconds(1.0);
+        if (m.ui.Find("Canvas/panel_msg_monedero")->activeSelf()) {
+            revision.Mirar("the withdrawal's question");
+            monedero->PanelMsjMonedero(false, "", {}, {}, {}, false);
+            m.ui.Step();
+        }
+        revision.Mirar("the withdrawal keypad");
         m.ui.Get("Canvas/panel_monedero/panel_extraer")->SetActive(false);
         m.ui.Step();
 
@@ -286,6 +299,11 @@ TEST_P(ScreenLayoutIntegrationTest, TheMachineTheWalletAndEveryPanelAndPopupOver
         esperarPopup("the exchange rate");
         revision.Mirar("the currency exchange");
         monedero->PanelCambio("cerrar");
+        monedero->Panel_Ultimas_jugadas("abrir");
+        esperarPopup("the saved plays");
+        m.ui.AdvanceSeconds(1.0);
+        revision.Mirar("the saved plays");
+        monedero->Panel_Ultimas_jugadas("cerrar");
         monedero->PanelEnlaces("abrir");
         m.ui.Step();
         revision.Mirar("the links");
