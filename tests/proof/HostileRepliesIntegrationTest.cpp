@@ -14,6 +14,7 @@
 #include "../machine/MaquinaDePrueba.h"
 #include "core/MessagesDisplay.h"
 #include "core/RequestServer.h"
+#include "machine/MayorMenor.h"
 #include "platform/device/WebView.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -93,6 +94,18 @@ Json Jugada() {
     engine::test::Sorteo sorteo{22};
     return engine::test::RespuestaJugada(sorteo, 41);
 }
+
+// A won play: the big pear with multiplier 2 pays 120 on a bet of 3 on the pear, and a double-up is
+// offered.
+Json JugadaGanada() {
+    engine::test::Sorteo sorteo{19};
+    sorteo.multA = 2;
+    sorteo.ayudaDoblar = 3;
+    return engine::test::RespuestaJugada(sorteo, 43);
+}
+
+// High on 2 doubles the prize.
+Json Doblado() { return {{"sorteos", {{"sorteo_oportunidad", "3"}, {"sorteo_doblado", "2"}}}}; }
 
 // One request road: how the player starts it, the reply its handler applies whole, and what "done"
 // means once its popup is gone.
@@ -174,8 +187,25 @@ std::vector<Camino> Caminos(StandInServer& server) {
                  m.ui.GetComponent<engine::ui::Button>(kDerecho)->Press();
          },
          {{"jugadaExistente", "1"}, {"datosPeticionJugadas", Jugada()}, {"creditoBono", "0"}}, true, JugadaTerminada},
+        // A won play, then high on the double-up.
+        {"double-up", "addJugadaDoblado",
+         [&server](MaquinaDePrueba& m, Monedero_class&) {
+             server.Script("addJugada", {StandInReply::Ok(JugadaGanada())});
+             Jugar(m);
+             if (!m.Esperar([&] { return m.credito->premioGanado == 120 && !m.juego->corrutinaRecorrer.IsRunning(); }, "the prize")) return;
+             m.ui.AdvanceSeconds(1.6);
+             m.ui.GetComponent<MayorMenor>("scripts_y_otros")->contenedorAyuda = 5;
+             m.ui.Press("Canvas/controles/img_mayor");
+         },
+         Doblado(), true,
+         [](MaquinaDePrueba& m) {
+             auto* mm = m.ui.GetComponent<MayorMenor>("scripts_y_otros");
+             return m.datos->refMaqJuegoDoblado.empty() && !mm->coroutineLedDoblar.IsRunning();
+         }},
         {"promotion confirmation", "confirmPremioPromo", servidor([](Servidor_Slim& s) { s.StartConfirmacionPremPromocion(); }),
          Json::object()},
+        {"wheel draw in the background", "addJugadaRuleta",
+         servidor([](Servidor_Slim& s) { s.StartAddJugadaRuleta(51, 0); }), {{"resultadoFinal", "5102"}}},
         {"wheel confirmation", "confirmarRuleta", servidor([](Servidor_Slim& s) { s.StartConfirmacion(51); }), Json::object()},
     };
 }
