@@ -503,6 +503,21 @@ void Management_game::Parar_Jugada(Estado estado) {
 void Management_game::SuspenderJugada() {
     Parar_Jugada(Estado::Apagado);
     isFinished = true;
+    DevolverControles();
+}
+
+void Management_game::ApagarControles() {
+    if (mayorMenor) mayorMenor->EventBtnMayMen(0);
+    if (botonPasar) botonPasar->Evento_btn_pasar(0);
+    EventoBtnJugar(0);
+    if (refMultiplicador) refMultiplicador->EventoBtnApuesta(0);
+    if (monedero) monedero->Evento_btn_monedero(0);
+    if (manageLuckyWheel) manageLuckyWheel->BtnRuleta(0);
+    if (clubVeralto) clubVeralto->Evento_btn_club_c(0);
+    if (refCreditoPremio) refCreditoPremio->Evento_boton_premiar(0);
+}
+
+void Management_game::DevolverControles() {
     EventoBtnJugar(2);
     if (refMultiplicador) refMultiplicador->EventoBtnApuesta(2);
     if (monedero) monedero->Evento_btn_monedero(2);

@@ -196,6 +196,10 @@ public:
     // runs hold, no play counts as running and the controls come back as before the press. The stakes
     // stay on the panel (charged), so the next press sends them and asks the server again.
     void SuspenderJugada();
+    // Every control off, and back as after a play that ended: while the machine scene's start settles
+    // what an earlier run left unanswered, nothing of the machine or the wallet may move credit.
+    void ApagarControles();
+    void DevolverControles();
     void Parar_animacion_panel();
     void JuegosRestart();
 

@@ -396,6 +396,9 @@ private:
     Accion SuspenderJugadaPulsada();
     Accion SuspenderDobladoPulsado();
     void LiquidarDobladoAnterior(const Json& data, const DobladoEnviado& doblado);
+    // At the machine scene's start, once its first balance is in: what an earlier run left unanswered
+    // is settled before anything else of the machine or the wallet runs.
+    void LiquidarJugadasAnteriores();
     std::string m_ultimaReferenciaDoblado;  // the last double-up reference this run made
     engine::Routine VerificacionJugadaDoblado(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
                                               std::int32_t ayuda, std::int32_t oportunidad);

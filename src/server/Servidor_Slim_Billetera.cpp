@@ -142,8 +142,11 @@ engine::Routine Servidor_Slim::PostSaldo(std::string evento) {
     const PopupRestriction mostrar = PopupMonedero();
     peticion->isSuccessful = [self, evento, popup, mostrar](const Json& data) {
         if (!self) return;
+        const bool inicio = self->serviciosPendientes;
         self->AplicarSaldo(data, evento, *popup);
         popup->Mostrar(mostrar);
+        // The scene has started: what an earlier run left unanswered goes first.
+        if (inicio && !self->serviciosPendientes) self->LiquidarJugadasAnteriores();
     };
     AsignarFallos(*peticion, popup, mostrar);
     co_await peticion->InitPost();

@@ -256,6 +256,37 @@ void Servidor_Slim::StartAddJugada(ApuestasJugada apuestas, std::int32_t total, 
     IeaddJugada = StartRoutine(PostAddJugada(std::move(apuestas), total, ayuda));
 }
 
+void Servidor_Slim::LiquidarJugadasAnteriores() {
+    Management_game* juego = managementGame.Get();
+    if (!juego) return;
+    // A play left unanswered goes again as a press would send it, on the stakes it went out with: the
+    // press's own road looks it up (after any double-up an earlier run left) and settles it, with the
+    // board run and every control held as for a play.
+    const std::string referencia = ReferenciaGuardada(false);
+    if (!referencia.empty() && multiplicador) {
+        if (auto guardadas = LeerApuestasGuardadas(referencia)) {
+            engine::LogInfo("Servidor_Slim: the play {} an earlier run left unanswered is settled first", referencia);
+            JugarApuestasGuardadas(guardadas->apuestas, multiplicador->apuestaJugada);
+            juego->habilitar = true;  // the stakes are on the panel: play may start
+            juego->ComenzarJuego();
+            return;
+        }
+    }
+    // A double-up alone: looked up (sent again when the server never got it) with every control off;
+    // they come back once it is settled, or when the player cancels its look-up.
+    const std::string referenciaDoblado = ReferenciaGuardada(true);
+    if (referenciaDoblado.empty()) return;
+    auto anterior = LeerDobladoGuardado(referenciaDoblado);
+    if (!anterior) return;
+    engine::LogInfo("Servidor_Slim: the double-up {} an earlier run left unanswered is settled first", referenciaDoblado);
+    juego->ApagarControles();
+    engine::Ref<Management_game> refJuego = managementGame;
+    auto devolver = [refJuego] {
+        if (refJuego) refJuego->DevolverControles();
+    };
+    StartDobladoAnterior(*anterior, devolver, {}, devolver);
+}
+
 void Servidor_Slim::JugarApuestasGuardadas(const ApuestasJugada& apuestas, std::int32_t totalPulsado) {
     if (!creditoPremio || !multiplicador) {
         engine::LogWarning("Servidor_Slim: no credit counters or bet panel to place the lost play's stakes");
@@ -512,7 +543,13 @@ engine::Routine Servidor_Slim::Verificacion(std::string endpoint, std::string re
     form.AddField("idMaquina", datos ? datos->idMaquina : 0);
     form.AddField("refMaq", referencia);
     auto peticion = CrearPeticion(endpoint, std::move(form));
-    peticion->isSuccessful = [self, doblado, aplicar, reenviar](const Json& data) {
+    peticion->isSuccessful = [self, doblado, referencia, aplicar, reenviar](const Json& data) {
+        // Another look-up of the same reference (a second tap) may have settled it meanwhile: an answer
+        // for a reference no longer stored changes nothing, or the play would be settled twice.
+        if (ReferenciaGuardada(doblado) != referencia) {
+            engine::LogInfo("Servidor_Slim: {} already settled, its late answer is not applied", referencia);
+            return;
+        }
         // Without the answer we cannot tell whether the server has the play: that is a fault, not
         // "missing", or a recorded play would be sent a second time. Only "0" says missing.
         const std::string existente = TextoMiembro(data, "jugadaExistente");

@@ -78,14 +78,20 @@ protected:
     }
 
     // `credito`: what the machine login hands over (a later app gets the credit the last one had).
-    void Arrancar(const std::string& carpeta = "", int credito = 100) {
+    // `primerSaldo`: the scene's first balance goes to the server and is applied.
+    void Arrancar(const std::string& carpeta = "", int credito = 100, bool primerSaldo = false) {
         m.reset();
-        m = std::make_unique<MaquinaDePrueba>(server.BaseUrl(), false, carpeta);
+        m = std::make_unique<MaquinaDePrueba>(server.BaseUrl(), primerSaldo, carpeta);
         m->credito->AgregarCredito(credito, TipoMoneda::Virtual);
         // After the harness is made, which puts both back to the system's.
         engine::Random::SetIntSource([](int minimo, int maximo) { return std::min(minimo + 2, maximo - 1); });
         engine::LocalTime::SetNow({2026, 12, 27, 9, 5, 7});
     }
+
+    // One case of an app that will end: a fresh data folder, an app on it, the clock at `minuto` (the
+    // case's requests under references of their own) and the server's log and scripts cleared. Gives
+    // the machine's credit as the server holds it then.
+    long EmpezarCaso(const std::filesystem::path& carpeta, int minuto);
 
     // Three (or `apuesta`) on the pear, then play.
     void JugarPera(int apuesta = 3) {
@@ -457,6 +463,116 @@ long CreditoServidor(StandInServer& server, const MaquinaDePrueba& m) {
     return d.value("maquina", Json::object()).value("credito", -1L);
 }
 
+long RecoveryIntegrationTest::EmpezarCaso(const std::filesystem::path& carpeta, int minuto) {
+    std::filesystem::remove_all(carpeta);
+    std::filesystem::create_directories(carpeta);
+    Arrancar(carpeta.string());
+    engine::LocalTime::SetNow({2026, 12, 27, 9, minuto, 7});
+    server.ClearRequests();
+    server.ClearScripts();
+    return CreditoServidor(server, *m);
+}
+
+// An app ends with a play (three on the pear) or a double-up (high on the 120 of play 311) unanswered.
+// The next app settles it as soon as its first balance is in, before the player can press anything:
+// until then every control is off, so neither a play nor the wallet moves credit on the app's own
+// figures, and a tap during the look-up changes nothing. A refused look-up shows its popup; "Cancelar"
+// gives the controls back and the first press asks again.
+TEST_F(RecoveryIntegrationTest, WhatAnEndedAppLeftIsSettledWhenTheNextScenesFirstBalanceIsIn) {
+    struct Caso {
+        const char* nombre;
+        bool doblado;     // the app ended during a double-up (else during a play)
+        bool registrado;  // the server recorded it
+        bool rechazada;   // the look-up is refused once
+    };
+    const Caso casos[] = {{"a play recorded", false, true, false},
+                          {"a play that never reached the server", false, false, false},
+                          {"a double-up recorded", true, true, false},
+                          {"a play recorded, the look-up refused", false, true, true}};
+    const CarpetaDeDatos datosApp("karuvel-inicio-");
+    const std::filesystem::path& carpeta = datosApp.ruta;
+    constexpr const char* kMonedero = "Canvas/Monedero";
+    int minuto = 30;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const long servidorAntes = EmpezarCaso(carpeta, minuto++);
+        const char* endpoint = c.doblado ? "addJugadaDoblado" : "addJugada";
+        if (c.doblado) {
+            GanarParaDoblar(3, 311);
+            server.Script(endpoint, {StandInReply::RecordThenDrop(Doblado("2"))});
+            ASSERT_TRUE(m->ui.Press(kMayor));
+        } else {
+            server.Script(endpoint, {c.registrado ? StandInReply::RecordThenDrop(Jugada(kPanelPera, 2, 410)) : StandInReply::Drop(),
+                                     StandInReply::Ok(Jugada(kPanelPera, 2, 411))});
+            JugarPera();
+        }
+        EsperarPeticiones(endpoint, 1);
+        ASSERT_TRUE(m->Esperar([&] { return !server.Requests(endpoint).back().outcome.empty(); }, "the server's end"));
+        const std::string referencia = server.Requests(endpoint).back().Field("refMaq").value_or("");
+        const std::size_t jugadasAntes = server.Requests("addJugada").size();
+
+        // The app ends; the next one gets the credit the machine had (a double-up's prize among it).
+        m.reset();
+        const char* consulta = c.doblado ? "verificacionJugadaDoblado" : "verificacionJugadaPrincipal";
+        const auto rechazo = StandInReply::Refuse("error", {{"msg", "Sin respuesta"}});
+        server.Script(consulta, {c.rechazada ? rechazo : StandInReply::Delay(std::chrono::milliseconds(400)), StandInReply::Default()});
+        Arrancar(carpeta.string(), c.doblado ? 97 + kPremioPera : 100, true);
+        engine::LocalTime::SetNow({2026, 12, 27, 9, minuto - 1, 37});
+        EsperarPeticiones(consulta, 1);
+        EXPECT_EQ(server.Requests(consulta)[0].Field("refMaq"), referencia);
+        EXPECT_LT(server.Requests("saldoCuentaUsuario").at(0).seq, server.Requests(consulta)[0].seq) << "after the first balance";
+        EXPECT_TRUE(Servidor_Slim::isFullInitiate);
+        // While it is looked up: every control off, and a tap on play or on the wallet does nothing.
+        for (const char* control : {kJugar, kMonedero, kMayor, "Canvas/apuestas/btn_pera", "Canvas/btn_club"})
+            EXPECT_EQ(m->ui.TriggerListenerState(control, 0), 0) << control;
+        m->ui.Press(kJugar);
+        m->ui.Release(kJugar);
+        m->ui.Press(kMonedero);
+        m->ui.Release(kMonedero);
+        EXPECT_FALSE(m->ui.IsActiveSelf("Canvas/panel_monedero"));
+
+        if (c.rechazada) {
+            EsperarPopup("the refused look-up");
+            EXPECT_EQ(m->Texto(kMensaje), "Sin respuesta");
+            m->ui.Click(kIzquierdo);
+            m->ui.AdvanceSeconds(0.5);
+            EXPECT_EQ(m->ui.TriggerListenerState(kMonedero, 0), 2) << "cancelled: the controls are back";
+            EXPECT_EQ(m->ui.TriggerListenerState(kJugar, 0), 2);
+            EXPECT_EQ(m->datos->refMaqJuegoPrincipal, referencia);
+            // The first press asks again, on the lost play's stakes still on the panel.
+            ASSERT_TRUE(m->ui.Press(kJugar));
+            m->ui.Release(kJugar);
+        }
+        if (c.doblado) {
+            ASSERT_TRUE(m->Esperar([&] { return m->datos->refMaqJuegoDoblado.empty(); }, "the earlier double-up settled"));
+            m->ui.Step(3);
+            EXPECT_EQ(m->credito->creditoVirtual, 97 + 2 * kPremioPera) << "240 for the 120 at stake, once";
+            EXPECT_EQ(m->credito->premioGanado, 0);
+            EXPECT_EQ(m->ui.TriggerListenerState(kJugar, 0), 2);
+            EXPECT_EQ(m->ui.TriggerListenerState(kMonedero, 0), 2);
+        } else {
+            EsperarPremio(kPremioPera);
+            EXPECT_EQ(m->credito->creditoVirtual, 97);
+            EXPECT_EQ(m->datos->creditoMaquina, 97 + kPremioPera);
+            EXPECT_EQ(m->datos->idJugada, c.registrado ? 410 : 411);
+            m->ui.AdvanceSeconds(1.6);
+            EXPECT_EQ(m->ui.TriggerListenerState(kMonedero, 0), 2) << "the won play's controls";
+        }
+        m->ui.AdvanceSeconds(1.0);
+        EXPECT_EQ(server.Requests(consulta).size(), c.rechazada ? 2u : 1u) << "looked up once (and once more after the cancel)";
+        EXPECT_EQ(server.Requests("addJugada").size(), jugadasAntes + (c.registrado ? 0 : 1));
+        if (!c.registrado) {
+            EXPECT_NE(server.Requests("addJugada").back().Field("refMaq"), referencia) << "sent again under a new one";
+        }
+        EXPECT_EQ(server.Requests("addJugadaDoblado").size(), c.doblado ? 1u : 0u);
+        EXPECT_EQ(m->datos->creditoMaquina - 100, CreditoServidor(server, *m) - servidorAntes)
+            << "the machine's credit moves as the server's record";
+        EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "");
+        EXPECT_EQ(m->datos->refMaqJuegoDoblado, "");
+        m.reset();
+    }
+}
+
 // The next app's first press plays the lost play's stakes, whatever it staked itself: the server
 // charged (or is sent again) those. Lost: three on the pear; the press: two on the pear, which would
 // pay 80 where three pay 120. (In the same app no press follows a lost play: the controls stay off
@@ -643,13 +759,7 @@ TEST_F(RecoveryIntegrationTest, ADoubleUpLeftOutByAnEndedAppIsSettledOnItsOwnPri
                           {"a double-up press, the look-up refused once", true, true, false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        std::filesystem::remove_all(carpeta);
-        std::filesystem::create_directories(carpeta);
-        Arrancar(carpeta.string());
-        engine::LocalTime::SetNow({2026, 12, 27, 9, minuto++, 7});
-        server.ClearRequests();
-        server.ClearScripts();
-        const long servidorAntes = CreditoServidor(server, *m);
+        const long servidorAntes = EmpezarCaso(carpeta, minuto++);
         GanarParaDoblar(3, 311);
         server.Script("addJugadaDoblado", {c.registrado ? StandInReply::RecordThenDrop(Doblado("2")) : StandInReply::Drop()});
         ASSERT_TRUE(m->ui.Press(kMayor));
