@@ -8,6 +8,7 @@
 # own seeds, data folders and stand-in server; their figures are summed at the end.
 #   KARUVEL_FAULT_RUNS (1000)  KARUVEL_SEED (20261227)  KARUVEL_SOAK_SHARDS (8)
 #   KARUVEL_KILLS (1000; 0 leaves the kill test out)
+# The hostile-reply table is split the same way, over the same number of processes.
 #   KARUVEL_HOSTILE_CASES (all; a number takes that many answers per road)
 set -uo pipefail
 build_dir=${1:-build/dev}
@@ -75,11 +76,42 @@ fault_injection() {
   fi
 }
 
+# The whole table of hostile replies over shards processes; prints the summed answer count.
+hostile_replies() {
+  local shards=$1
+  local logs
+  logs=$(mktemp -d "${TMPDIR:-/tmp}/karuvel-hostile.XXXXXX")
+  local pids=() k
+  echo "soak: hostile replies, ${KARUVEL_HOSTILE_CASES:-all} answers per road in $shards shards"
+  for (( k = 0; k < shards; k++ )); do
+    mkdir -p "$logs/tmp$k"
+    TMPDIR="$logs/tmp$k" KARUVEL_HOSTILE_CASES=${KARUVEL_HOSTILE_CASES:-all} KARUVEL_HOSTILE_SHARD="$k/$shards" \
+      "$build_dir/tests/itest_proof" --gtest_filter='HostileReplies.*' >"$logs/shard$k.log" 2>&1 &
+    pids+=("$!")
+  done
+  local shard_failed=0
+  for k in "${!pids[@]}"; do
+    if ! wait "${pids[$k]}"; then
+      shard_failed=1
+      echo "soak: hostile shard $k failed; its log: $logs/shard$k.log"
+    fi
+  done
+  cat "$logs"/shard*.log | awk '
+    /^hostile replies: seed .* FAILED/ { print; next }
+    /^hostile replies: seed=/ { split($4, kv, "="); sum += kv[2] }
+    END { print "soak: hostile replies: answers=" sum }'
+  if (( shard_failed )); then
+    failed=1
+  else
+    rm -rf "$logs"
+  fi
+}
+
 kills=${KARUVEL_KILLS:-1000}
 if [ "$kills" != 0 ]; then
   KARUVEL_KILLS=$kills run "$build_dir/tests/test_proof" --gtest_filter='PrefsKillTest.*'
 fi
-KARUVEL_HOSTILE_CASES=${KARUVEL_HOSTILE_CASES:-all} run "$build_dir/tests/itest_proof" --gtest_filter='HostileReplies.*'
+hostile_replies "${KARUVEL_SOAK_SHARDS:-8}"
 fault_injection "${KARUVEL_FAULT_RUNS:-1000}" "${KARUVEL_SEED:-20261227}" "${KARUVEL_SOAK_SHARDS:-8}"
 echo "soak: done ($([ $failed = 0 ] && echo passed || echo FAILED))"
 exit $failed

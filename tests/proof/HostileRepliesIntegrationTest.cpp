@@ -8,8 +8,9 @@
 //
 // The short run (make test) takes KARUVEL_HOSTILE_CASES answers per road (4 by default), drawn from
 // seed KARUVEL_SEED; KARUVEL_HOSTILE_CASES=all runs the whole table (the soak run does), and
-// KARUVEL_HOSTILE_ROAD keeps only the roads whose name holds its text. A failing answer is named in the
-// trace; the seed replays the sample.
+// KARUVEL_HOSTILE_ROAD keeps only the roads whose name holds its text. KARUVEL_HOSTILE_SHARD=k/n takes
+// every n-th answer from the k-th (the soak run splits the table over processes so). A failing answer is
+// named in the trace; the seed replays the sample.
 
 #include "../machine/MaquinaDePrueba.h"
 #include "core/MessagesDisplay.h"
@@ -455,13 +456,20 @@ unsigned Semilla() {
 
 TEST_F(HostileReplies, EveryRoadKeepsTheMoneyAndAWayOn) {
     const unsigned semilla = Semilla();
-    long probadas = 0;
+    long probadas = 0, indice = 0;
     unsigned camino = 0;
     const char* soloCamino = std::getenv("KARUVEL_HOSTILE_ROAD");
+    long parte = 0, partes = 1;
+    if (const char* shard = std::getenv("KARUVEL_HOSTILE_SHARD"); shard && *shard) {
+        char* barra = nullptr;
+        parte = std::strtol(shard, &barra, 10);
+        if (barra && *barra == '/') partes = std::max(1L, std::strtol(barra + 1, nullptr, 10));
+    }
     for (const Camino& c : Caminos(*servidor)) {
         const unsigned semillaCamino = semilla + camino++;
         if (soloCamino && *soloCamino && std::string(c.nombre).find(soloCamino) == std::string::npos) continue;
         for (const Respuesta& r : Elegidas(c, semillaCamino)) {
+            if (indice++ % partes != parte) continue;
             Probar(c, r);
             ++probadas;
             if (HasFatalFailure()) {
@@ -470,6 +478,7 @@ TEST_F(HostileReplies, EveryRoadKeepsTheMoneyAndAWayOn) {
             }
         }
     }
+    if (HasFailure()) std::printf("hostile replies: seed %u FAILED (the traces name the answers)\n", semilla);
     std::printf("hostile replies: seed=%u answers=%ld\n", semilla, probadas);
 }
 
