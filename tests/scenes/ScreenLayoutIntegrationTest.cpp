@@ -185,11 +185,36 @@ TEST_P(ScreenLayoutIntegrationTest, TheMachineTheWalletAndEveryPanelAndPopupOver
         ASSERT_TRUE(m.Esperar([] { return Servidor_Slim::stateConnection; }, "the double-up's reply"));
         m.ui.AdvanceSeconds(3.0, 0.1);
         revision.Mirar("the double-up's outcome");
-        // Won or lost, the play ends with the play button, which collects what is left.
-        for (int k = 0; k < 600 && m.ui.TriggerListenerState("Canvas/controles/btn_jugar", 0) != 2; ++k) m.ui.AdvanceSeconds(0.1, 0.1);
-        m.ui.Press("Canvas/controles/btn_jugar");
+        // Won or lost (the demo draws it), the play ends with the play button, which collects what is
+        // left; each press waits for the button to be on again.
+        auto terminar = [&] {
+            for (int vez = 0; vez < 4; ++vez) {
+                for (int k = 0; k < 900 && m.ui.TriggerListenerState("Canvas/controles/btn_jugar", 0) != 2; ++k)
+                    m.ui.AdvanceSeconds(0.1, 0.1);
+                if (m.credito->premioGanado == 0 && Management_game::isFinished) return;
+                m.ui.Press("Canvas/controles/btn_jugar");
+                m.ui.Release("Canvas/controles/btn_jugar");
+                m.ui.AdvanceSeconds(3.0, 0.1);
+            }
+        };
+        terminar();
+
+        // A stop on the bonus panel: the blue pot's payout with its message over the machine.
+        server.Script("addJugada", {StandInReply::Ok(engine::test::RespuestaJugada({.panel = 15, .cr = {1, 5, 9}}, 802))});
+        m.credito->AgregarCredito(100, TipoMoneda::Virtual);
+        ASSERT_TRUE(m.ui.RunUntil([&] { return m.ui.TriggerListenerState("Canvas/apuestas/btn_uva", 0) == 2; }, 60,
+                                  "the bet buttons on", 0.1));
+        m.ui.AdvanceSeconds(1.0, 0.1);
+        m.Apostar("btn_uva", 2);
+        m.ui.Step(3);
+        ASSERT_EQ(m.panel->totalapuesta, 2) << "the bets of the bonus play";
+        ASSERT_TRUE(m.ui.Press("Canvas/controles/btn_jugar"));
         m.ui.Release("Canvas/controles/btn_jugar");
-        m.ui.AdvanceSeconds(5.0, 0.1);
+        ASSERT_TRUE(m.Esperar([] { return Servidor_Slim::stateConnection; }, "the bonus play's reply"));
+        ASSERT_TRUE(m.ui.RunUntil([&] { return m.ui.IsActive("Canvas/mensaje_bonus"); }, 60, "the pot's message", 0.05));
+        m.ui.AdvanceSeconds(0.5, 0.05);
+        revision.Mirar("the blue pot's payout");
+        terminar();
 
         // The promotion overlay with its bursts, up to its close control.
         auto* jackpot = m.ui.GetComponent<Jackpot>("scripts_y_otros");
