@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace karuvel::test {
 namespace {
@@ -515,7 +516,8 @@ TEST_F(RecoveryIntegrationTest, WhatAnEndedAppLeftIsSettledWhenTheNextScenesFirs
         m.reset();
         const char* consulta = c.doblado ? "verificacionJugadaDoblado" : "verificacionJugadaPrincipal";
         const auto rechazo = StandInReply::Refuse("error", {{"msg", "Sin respuesta"}});
-        server.Script(consulta, {c.rechazada ? rechazo : StandInReply::Delay(std::chrono::milliseconds(400)), StandInReply::Default()});
+        server.Script(consulta, {c.rechazada ? rechazo : StandInReply::Delay(std::chrono::milliseconds(400)), StandInReply::Default(),
+                                 StandInReply::Delay(std::chrono::milliseconds(800)), StandInReply::Default()});
         Arrancar(carpeta.string(), c.doblado ? 97 + kPremioPera : 100, true);
         engine::LocalTime::SetNow({2026, 12, 27, 9, minuto - 1, 37});
         EsperarPeticiones(consulta, 1);
@@ -530,6 +532,9 @@ TEST_F(RecoveryIntegrationTest, WhatAnEndedAppLeftIsSettledWhenTheNextScenesFirs
         m->ui.Press(kMonedero);
         m->ui.Release(kMonedero);
         EXPECT_FALSE(m->ui.IsActiveSelf("Canvas/panel_monedero"));
+        // A double-up tap that got through all the same looks the same double-up up a second time: its
+        // answer, the later one, finds it settled and changes nothing (nor sends the tap's double-up).
+        if (c.doblado) m->servidor->StartPostAddDoblado({"1", "0"}, kPremioPera, 0, 5, 3);
 
         if (c.rechazada) {
             EsperarPopup("the refused look-up");
@@ -546,7 +551,18 @@ TEST_F(RecoveryIntegrationTest, WhatAnEndedAppLeftIsSettledWhenTheNextScenesFirs
         if (c.doblado) {
             ASSERT_TRUE(m->Esperar([&] { return m->datos->refMaqJuegoDoblado.empty(); }, "the earlier double-up settled"));
             m->ui.Step(3);
-            EXPECT_EQ(m->credito->creditoVirtual, 97 + 2 * kPremioPera) << "240 for the 120 at stake, once";
+            EXPECT_EQ(m->credito->creditoVirtual, 97 + 2 * kPremioPera) << "240 for the 120 at stake";
+            ASSERT_TRUE(m->Esperar(
+                [&] {
+                    const auto v = server.Requests(consulta);
+                    return v.size() == 2u && v[1].outcome == "replied";
+                },
+                "the second answer"));
+            for (int i = 0; i < 100; ++i) {  // frames enough for the app to take that answer in
+                m->ui.Step();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            EXPECT_EQ(m->credito->creditoVirtual, 97 + 2 * kPremioPera) << "once";
             EXPECT_EQ(m->credito->premioGanado, 0);
             EXPECT_EQ(m->ui.TriggerListenerState(kJugar, 0), 2);
             EXPECT_EQ(m->ui.TriggerListenerState(kMonedero, 0), 2);
@@ -559,7 +575,8 @@ TEST_F(RecoveryIntegrationTest, WhatAnEndedAppLeftIsSettledWhenTheNextScenesFirs
             EXPECT_EQ(m->ui.TriggerListenerState(kMonedero, 0), 2) << "the won play's controls";
         }
         m->ui.AdvanceSeconds(1.0);
-        EXPECT_EQ(server.Requests(consulta).size(), c.rechazada ? 2u : 1u) << "looked up once (and once more after the cancel)";
+        EXPECT_EQ(server.Requests(consulta).size(), c.rechazada || c.doblado ? 2u : 1u)
+            << "looked up once (and once more after the cancel, or for the second tap)";
         EXPECT_EQ(server.Requests("addJugada").size(), jugadasAntes + (c.registrado ? 0 : 1));
         if (!c.registrado) {
             EXPECT_NE(server.Requests("addJugada").back().Field("refMaq"), referencia) << "sent again under a new one";
