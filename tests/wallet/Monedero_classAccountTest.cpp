@@ -13,6 +13,7 @@
 #include "platform/text/Culture.h"
 #include "platform/threads/Workers.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -87,6 +88,37 @@ TEST(MonederoCuenta, TheEndOfABreakAsTheServerReadsIt) {
     EXPECT_EQ(Servidor_Slim::FechaFinExclusion("2913005", ahora), std::nullopt);
     EXPECT_EQ(Monedero_class::DiasExclusion("-9223372036854775808"), std::numeric_limits<long long>::min());
     EXPECT_EQ(Monedero_class::DiasExclusion("9223372036854775808"), std::nullopt);
+}
+
+// A break in force covers the wallet from its first frame with the end of the break, and nothing in
+// the wallet takes the lock away.
+TEST(MonederoCuenta, ABreakInForceLocksTheWalletWithItsEnd) {
+    Billetera b;
+    EXPECT_FALSE(b.Activo(std::string(kPanel) + "/blockAutoExclusion"));
+    b.m.config->stateAutoExlusion = true;
+    b.m.datos->fechaFinalAutoExlu = engine::DateTime{2024, 6, 5, 9, 7, 3};
+    b.m.ui.LoadScene(2);
+    b.m.ui.Step();
+    b.w = b.m.ui.GetComponent<Monedero_class>("scripts_y_otros");
+    const std::string bloqueo = std::string(kPanel) + "/blockAutoExclusion";
+    EXPECT_TRUE(b.Activo(kPanel));
+    EXPECT_TRUE(b.Activo(bloqueo));
+    EXPECT_FALSE(b.Activo(std::string(kPanel) + "/panel_opciones/btn_cerrar_monedero"));
+    auto* fondo = b.m.ui.GetComponent<engine::ui::Image>(kPanel);
+    ASSERT_TRUE(fondo);
+    EXPECT_EQ(fondo->color, (engine::ui::Color{1, 1, 1, 1}));
+    EXPECT_EQ(fondo->sprite, b.w->fondoAutoExlusion);
+    EXPECT_EQ(b.T(bloqueo + "/infoAutoExclusion"),
+              "Te estas tomando un descanso en el juego.\nTu descanso termina el 05-06-2024 a las 09:07 hs.");
+    // An afternoon end reads on the 24-hour clock.
+    b.m.datos->fechaFinalAutoExlu = engine::DateTime{2025, 12, 25, 14, 30, 0};
+    b.w->AutoExclusionActivada();
+    EXPECT_EQ(b.T(bloqueo + "/infoAutoExclusion"),
+              "Te estas tomando un descanso en el juego.\nTu descanso termina el 25-12-2025 a las 14:30 hs.");
+    b.m.ui.AdvanceSeconds(2);
+    EXPECT_TRUE(b.Activo(bloqueo));
+    EXPECT_FALSE(b.Activo(std::string(kPanel) + "/panel_opciones/btn_cerrar_monedero"));
+    b.m.config->stateAutoExlusion = false;
 }
 
 TEST(MonederoCuenta, MonthNamesSwitchWhatThePlayerReadsToSpanish) {
