@@ -7,6 +7,8 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Text.h"
 
+#include <set>
+
 namespace karuvel::test {
 namespace {
 
@@ -379,6 +381,67 @@ TEST_F(BonosFixture, RandomRunExplodesOnePanelPerLapAndWaitsForTheReply) {
     Servidor_Slim::stateConnection = true;
     driver.RunUntil([&] { return cocos->aleatorio_Vali; }, 30.0, "the run ends");
     EXPECT_EQ(cp->premioGanado, juego->jugadaPrincipal.credito_despues);
+}
+
+// The random light steps every 0.07 s, one panel at a time; after each step only the coconut, the
+// light and the panels already exploded are lit, and each exploded panel stays lit to the end. The
+// lap's turn from panel 23 to 0 darkens 23 even when it has exploded, unless it was both the first and
+// the second panel exploded; the next step lights it again.
+TEST_F(BonosFixture, RandomRunStepsEverySeventyMillisecondsAndKeepsTheExplodedPanelsLit) {
+    driver.SetFrameStep(0.005);  // short frames, so a step's wait shows as it is
+    const std::array<int, 3> sorteos[] = {{5, 9, 20}, {23, 7, 23}, {23, 23, 4}, {5, 9, 20}};
+    for (std::size_t vez = 0; vez < std::size(sorteos); ++vez) {
+        const auto& cr = sorteos[vez];
+        SCOPED_TRACE(testing::Message() << "run " << vez + 1 << ": " << cr[0] << "," << cr[1] << "," << cr[2]);
+        Stake(kTodo);
+        Draws d;
+        d.stop = 13;
+        d.cr = cr;
+        d.tipo = 2;
+        Play(d);
+        driver.RunUntil([&] { return cocos->explAleatorio; }, 5.0, "the random run starts");
+        // Every panel but the coconut goes dark. The routine is made once and a stopped run goes on
+        // from its next step, so a later run's light takes its first step as it starts.
+        if (vez == 0) {
+            EXPECT_EQ(juego->count, 14);
+            EXPECT_EQ(Lit(), (std::vector<int>{13}));
+        } else {
+            EXPECT_EQ(juego->count, 15);
+            EXPECT_EQ(Lit(), (std::vector<int>{13, 14}));
+        }
+        std::vector<double> pasos;  // the times of the light's steps
+        std::vector<int> explotados;
+        int ultimo = juego->count;
+        bool ok = true;
+        driver.RunUntil(
+            [&] {
+                while (explotados.size() < static_cast<std::size_t>(cocos->contadorExplota2))
+                    explotados.push_back(cr[explotados.size()]);
+                if (juego->count != ultimo) {
+                    ultimo = juego->count;
+                    pasos.push_back(Ahora());
+                    std::set<int> esperado(explotados.begin(), explotados.end());
+                    esperado.insert(13);
+                    esperado.insert(juego->count - 1);
+                    const bool dosVeces23 = explotados.size() >= 2 && explotados[0] == 23 && explotados[1] == 23;
+                    if (juego->count == 1 && !dosVeces23) esperado.erase(23);
+                    const std::vector<int> lit = Lit();
+                    if (std::set<int>(lit.begin(), lit.end()) != esperado) {
+                        ADD_FAILURE() << "light at " << juego->count - 1 << " after " << explotados.size()
+                                      << " explosions: " << testing::PrintToString(lit);
+                        ok = false;
+                    }
+                }
+                return cocos->aleatorio_Vali || !ok;
+            },
+            30.0, "three explosions");
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(explotados, (std::vector<int>(cr.begin(), cr.end())));
+        ASSERT_GE(pasos.size(), 24u * 2);
+        for (std::size_t i = 1; i < pasos.size(); ++i) EXPECT_NEAR(pasos[i] - pasos[i - 1], 0.07, 0.0051) << i;
+        for (int p : {cr[0], cr[1], cr[2], 13}) EXPECT_TRUE(lamps[static_cast<std::size_t>(p)]->activeSelf()) << p;
+        NextPlay();
+    }
 }
 
 TEST_F(BonosFixture, NormalRunSwingsToEachPanelAndCountsPerSymbol) {
