@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace karuvel::test {
 namespace {
 
@@ -14,9 +16,12 @@ using engine::test::StandInReply;
 using engine::test::StandInServer;
 using Json = engine::json::Json;
 
-// The loop on, two on the cherry every play, and the wallet's top-up answered with 2000 credits.
-void BucleConRecarga(StandInServer& server, MaquinaDePrueba& m) {
-    server.Script("tranBilleteraMaquina", {StandInReply::Ok(Json{{"creditoTotalNuevo", "2000"}})});
+// The loop on, two on the cherry every play, and the wallet's top-up answered with 2000 credits,
+// after `espera` of real time.
+void BucleConRecarga(StandInServer& server, MaquinaDePrueba& m,
+                     std::chrono::milliseconds espera = std::chrono::milliseconds(0)) {
+    server.Script("tranBilleteraMaquina",
+                  {StandInReply::Delay(espera), StandInReply::Ok(Json{{"creditoTotalNuevo", "2000"}})});
     m.juego->inp_cant_jugadas->SetText("3");
     m.juego->inp_rang_jugadas->SetText("1");
     m.juego->ap_fig_dg_desde[0]->SetText("2");
@@ -72,9 +77,11 @@ TEST(DebugPlayIntegrationTest, ATopUpAnsweredAfterTheLoopIsSwitchedOffLeavesNoPl
     ASSERT_TRUE(server.Start());
     engine::Settings::Get().Set("debug", "true");
     MaquinaDePrueba m(server.BaseUrl());
-    BucleConRecarga(server, m);
+    // The reply is held, so that it always comes after the switch-off however fast the frames run.
+    BucleConRecarga(server, m, std::chrono::milliseconds(600));
     m.juego->Juego_Bucleado();
     m.ui.AdvanceSeconds(1.35);
+    ASSERT_EQ(server.Requests("tranBilleteraMaquina").size(), 1u) << "the top-up is on its way";
     m.juego->Eventos_Debug("bucle");
 
     ASSERT_TRUE(m.Esperar([&] { return m.credito->creditoVirtual == 2000; }, "the top-up's reply"));
