@@ -8,6 +8,7 @@
 #include "../wheel/RuletaDePrueba.h"
 #include "core/WebsocketSharp.h"
 #include "machine/Jackpot.h"
+#include "machine/MayorMenor.h"
 #include "machine/WinAnimations.h"
 #include "messaging/Notification.h"
 #include "onboarding/Login.h"
@@ -180,6 +181,18 @@ TEST_P(ScreenLayoutIntegrationTest, TheMachineTheWalletAndEveryPanelAndPopupOver
         m.ui.Release("Canvas/controles/btn_doblar");
         m.ui.AdvanceSeconds(1.0);
         revision.Mirar("the double-up");
+        {
+            // The help proposes the low side: its two lamps, over the counters, lit together.
+            auto* mayorMenor = m.ui.GetComponent<MayorMenor>("scripts_y_otros");
+            ASSERT_NE(mayorMenor, nullptr);
+            std::vector<bool> antes;
+            for (std::size_t i = 0; i < mayorMenor->panelDoblar.size(); ++i) {
+                antes.push_back(mayorMenor->panelDoblar[i]->activeSelf());
+                mayorMenor->panelDoblar[i]->SetActive(i < 2);
+            }
+            revision.Mirar("the double-up proposing the low side");
+            for (std::size_t i = 0; i < antes.size(); ++i) mayorMenor->panelDoblar[i]->SetActive(antes[i]);
+        }
         ASSERT_TRUE(m.ui.Press("Canvas/controles/img_mayor"));
         m.ui.Release("Canvas/controles/img_mayor");
         ASSERT_TRUE(m.Esperar([] { return Servidor_Slim::stateConnection; }, "the double-up's reply"));
