@@ -162,12 +162,21 @@ std::optional<ImageBytes> EncodePng(const Image& image, std::string* error) {
 
 std::optional<ImageBytes> EncodeJpeg(const Image& image, int quality, std::string* error) {
     if (!image.Valid()) return Fail(error, "JPEG: empty or inconsistent image");
+    return EncodeJpeg(image.pixels.data(), image.width, image.height, image.width * Image::kChannels, PixelOrder::Rgba,
+                      quality, error);
+}
+
+std::optional<ImageBytes> EncodeJpeg(const std::uint8_t* pixels, int width, int height, int pitch, PixelOrder order,
+                                     int quality, std::string* error) {
+    if (!pixels || width <= 0 || height <= 0 || pitch < width * Image::kChannels)
+        return Fail(error, "JPEG: empty or inconsistent image");
     TurboJpeg tj(true);
     if (!tj.handle) return Fail(error, "JPEG: encoder unavailable");
+    const int format = order == PixelOrder::Bgrx ? TJPF_BGRX : order == PixelOrder::Xrgb ? TJPF_XRGB : TJPF_RGBA;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    int rc = tjCompress2(tj.handle, image.pixels.data(), image.width, 0, image.height, TJPF_RGBA, &buffer, &size,
-                         TJSAMP_420, std::clamp(quality, 1, 100), 0);
+    int rc = tjCompress2(tj.handle, pixels, width, pitch, height, format, &buffer, &size, TJSAMP_420,
+                         std::clamp(quality, 1, 100), 0);
     std::unique_ptr<unsigned char, decltype(&tjFree)> owned(buffer, &tjFree);
     if (rc != 0) return Fail(error, "JPEG: " + tj.Error());
     return ImageBytes(buffer, buffer + size);

@@ -49,4 +49,13 @@ std::optional<Image> DecodeJpeg(ImageByteView bytes, std::string* error = nullpt
 std::optional<ImageBytes> EncodePng(const Image& image, std::string* error = nullptr);
 std::optional<ImageBytes> EncodeJpeg(const Image& image, int quality = 90, std::string* error = nullptr);
 
+// The byte order of one 32-bit pixel in memory: Rgba as in Image, Bgrx and Xrgb as a 0xAARRGGBB word
+// (SDL's ARGB8888) lies on a little- and a big-endian machine; the X byte is not read.
+enum class PixelOrder { Rgba, Bgrx, Xrgb };
+
+// Pixels where they lie: `height` rows of `width` 4-byte pixels, each row `pitch` bytes after the one
+// before. The same bytes as EncodeJpeg of the same picture held as an Image.
+std::optional<ImageBytes> EncodeJpeg(const std::uint8_t* pixels, int width, int height, int pitch, PixelOrder order,
+                                     int quality, std::string* error = nullptr);
+
 }  // namespace engine::media

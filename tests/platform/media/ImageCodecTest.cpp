@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -155,6 +156,49 @@ TEST(ImageCodec, HugeDeclaredSizeIsRefusedBeforeAllocating) {
     std::string error;
     EXPECT_FALSE(DecodePng(png, &error));
     EXPECT_FALSE(error.empty());
+}
+
+// Pixels read where they lie (a frame of ARGB words, rows padded) give the very bytes of the same
+// picture as an Image, whatever the byte order; a picture of every shade and an odd size reaches the
+// encoder's colour conversion and its edge blocks.
+TEST(ImageCodec, JpegOfPixelsWhereTheyLieIsTheJpegOfTheImage) {
+    constexpr int kWidth = 37, kHeight = 23, kPitch = kWidth * 4 + 12;
+    Image picture;
+    picture.width = kWidth;
+    picture.height = kHeight;
+    picture.pixels.resize(kWidth * kHeight * 4);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t* p = &picture.pixels[static_cast<std::size_t>((y * kWidth + x) * 4)];
+            p[0] = static_cast<std::uint8_t>(x * 7);
+            p[1] = static_cast<std::uint8_t>(y * 11);
+            p[2] = static_cast<std::uint8_t>((x * y) ^ 0x5a);
+            p[3] = 255;
+        }
+    struct Case {
+        PixelOrder order;
+        std::array<int, 4> at;  // where red, green, blue and the unread byte go
+    };
+    for (const Case& c : {Case{PixelOrder::Rgba, {0, 1, 2, 3}}, Case{PixelOrder::Bgrx, {2, 1, 0, 3}},
+                          Case{PixelOrder::Xrgb, {1, 2, 3, 0}}}) {
+        std::vector<std::uint8_t> laid(static_cast<std::size_t>(kPitch * kHeight), 0xcd);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint8_t* p = picture.Pixel(x, y);
+                std::uint8_t* q = &laid[static_cast<std::size_t>(y * kPitch + x * 4)];
+                for (int i = 0; i < 3; ++i) q[c.at[i]] = p[i];
+                q[c.at[3]] = 0x11;  // not read: a JPEG has no alpha
+            }
+        for (int quality : {10, 90}) {
+            auto direct = EncodeJpeg(laid.data(), kWidth, kHeight, kPitch, c.order, quality);
+            auto viaImage = EncodeJpeg(picture, quality);
+            ASSERT_TRUE(direct && viaImage);
+            EXPECT_EQ(*direct, *viaImage) << "order " << static_cast<int>(c.order) << ", quality " << quality;
+        }
+    }
+    EXPECT_FALSE(EncodeJpeg(nullptr, 4, 4, 16, PixelOrder::Bgrx, 10));
+    std::vector<std::uint8_t> row(16);
+    EXPECT_FALSE(EncodeJpeg(row.data(), 4, 1, 12, PixelOrder::Bgrx, 10)) << "a pitch shorter than a row";
 }
 
 TEST(ImageCodec, EncodersRefuseInconsistentImages) {
