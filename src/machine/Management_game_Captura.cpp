@@ -47,31 +47,33 @@ std::filesystem::path Management_game::PathScreenShot(const std::string& contado
 engine::Routine Management_game::CapturaPantalla(std::string contador, std::string ciUsu) {
     co_await engine::WaitForSeconds(0.7f);
     co_await engine::EndOfFrame{};
-    auto textura = std::make_shared<engine::media::Image>();
-    if (auto capturada = engine::media::ScreenCapture::Capture()) *textura = std::move(*capturada);
-    else *textura = PantallaEnBlanco();
+    // The capture is the presenter's drawn frame itself, not a copy: taking it costs the frame nothing.
+    auto capturada = engine::media::ScreenCapture::Capture();
+    // Without a presenter the picture is a blank one of our own, on the heap.
+    const bool enElHeap = !capturada;
+    auto textura = std::make_shared<engine::media::CapturedScreen>(capturada ? std::move(*capturada) : PantallaEnBlanco());
     const std::filesystem::path ruta = PathScreenShot(contador, ciUsu);
 
-    // Encoding the screen-sized picture takes milliseconds: the worker that writes the file does it, so
-    // no frame of the play waits for it. The picture stays the main thread's to release: the release
-    // below holds it until the worker is done.
+    // Encoding the screen-sized picture takes milliseconds: the worker that writes the file does it,
+    // straight from the captured pixels, so no frame of the play waits for it. The picture stays the
+    // main thread's to release: the release below holds it until the worker is done.
     co_await engine::WaitForSeconds(0.25f);
     co_await engine::WaitForSeconds(0.25f);
-    const engine::media::Image* imagen = textura.get();
+    const engine::media::CapturedScreen* imagen = textura.get();
     engine::RunOnWorker(
         [ruta, imagen] {
             std::string error;
-            auto bytes = engine::media::EncodeJpeg(*imagen, 10, &error);
+            auto bytes = imagen->EncodeJpeg(10, &error);
             if (!bytes) engine::LogWarning("Management_game: screenshot not encoded: {}", error);
             else if (!bytes->empty()) engine::io::WriteFileAtomic(ruta, *bytes);
         },
-        [textura]() mutable {
-            textura.reset();
+        [textura, enElHeap]() mutable {
+            textura.reset();  // a presenter's frame goes back to the presenter
 #if defined(__GLIBC__)
-            // The screen-sized picture (8 MB) came from the heap, where glibc keeps a freed block of
+            // A blank picture of our own (8 MB) came from the heap, where glibc keeps a freed block of
             // that size resident; handing its pages back keeps a machine that plays for hours at its
             // first minute's size.
-            malloc_trim(0);
+            if (enElHeap) malloc_trim(0);
 #endif
         },
         AliveToken());

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 namespace engine::present {
@@ -36,6 +37,36 @@ void FitWindow(int* w, int* h) {
 }
 
 }  // namespace
+
+// Frame buffers of the current size that no one draws into or holds. A capture hands its buffer back
+// here when its last holder lets it go, on whatever thread that is; one spare is kept, and a buffer of
+// another size (the frame was resized meanwhile) or past the spare is freed.
+struct Presenter::FrameBuffers {
+    std::mutex mutex;
+    std::size_t words{0};
+    std::vector<std::unique_ptr<std::uint32_t[]>> spare;
+
+    static constexpr std::size_t kMaxSpare = 1;
+
+    // A buffer of `n` words whose pages are already in memory: drawing into it takes no page faults.
+    static std::unique_ptr<std::uint32_t[]> Make(std::size_t n) {
+        auto buffer = std::make_unique_for_overwrite<std::uint32_t[]>(n);
+        std::fill_n(buffer.get(), n, 0u);
+        return buffer;
+    }
+    std::unique_ptr<std::uint32_t[]> Take() {
+        std::lock_guard lock(mutex);
+        if (spare.empty()) return nullptr;
+        auto buffer = std::move(spare.back());
+        spare.pop_back();
+        return buffer;
+    }
+    void GiveBack(std::uint32_t* buffer, std::size_t n) {
+        std::unique_ptr<std::uint32_t[]> owned(buffer);
+        std::lock_guard lock(mutex);
+        if (n == words && spare.size() < kMaxSpare) spare.push_back(std::move(owned));
+    }
+};
 
 Presenter::Presenter() = default;
 
@@ -88,7 +119,7 @@ bool Presenter::Start(const Options& options) {
 
     FontCache* fonts = m_fonts.get();
     ui::Text::SetMeasureHook([fonts](const ui::Text& t) { return UiRenderer::MeasureText(*fonts, t); });
-    media::ScreenCapture::SetSource([this]() -> std::optional<media::Image> { return Frame(); });
+    media::ScreenCapture::SetSource([this] { return Capture(); });
     m_inputHook = std::make_unique<FrameHookHandle>(AddFrameHook(FrameStage::Input, [this] { m_input->Poll(); }));
     if (m_window) SDL_AddEventWatch(&Presenter::WatchWindow, this);
     m_renderHook = std::make_unique<FrameHookHandle>(AddFrameHook(FrameStage::LayoutRender, [this] {
@@ -134,8 +165,13 @@ bool Presenter::MakeFrame(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
     // The frame has the layout of TTF's text surfaces (ARGB8888), so text blits take SDL's fast path;
-    // Frame() turns it into RGBA.
-    m_frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Frame() turns it into RGBA. Its pixels are buffers of our own, so that a capture can take one.
+    const std::size_t words = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    m_buffers = std::make_shared<FrameBuffers>();
+    m_buffers->words = words;
+    m_buffers->spare.push_back(FrameBuffers::Make(words));
+    m_pixels = FrameBuffers::Make(words);
+    m_frame = SDL_CreateRGBSurfaceWithFormatFrom(m_pixels.get(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!m_frame) {
         LogError("present: no frame of {}x{}: {}", width, height, SDL_GetError());
         return false;
@@ -160,6 +196,36 @@ void Presenter::DropFrame() {
     m_renderer = nullptr;
     if (m_frame) SDL_FreeSurface(m_frame);
     m_frame = nullptr;
+    if (m_buffers) {
+        // Captures still held free their buffers when they go.
+        std::lock_guard lock(m_buffers->mutex);
+        m_buffers->words = 0;
+        m_buffers->spare.clear();
+    }
+    m_buffers.reset();
+    m_pixels.reset();
+    m_handedOver.reset();
+}
+
+void Presenter::DrawElsewhere() {
+    if (!m_handedOver) return;
+    const std::size_t words = static_cast<std::size_t>(m_frame->w) * static_cast<std::size_t>(m_frame->h);
+    m_pixels = m_buffers->Take();
+    if (!m_pixels) m_pixels = FrameBuffers::Make(words);  // two captures in flight
+    m_frame->pixels = m_pixels.get();  // SDL reads the pointer at every drawing call
+    m_handedOver.reset();
+}
+
+std::optional<media::CapturedScreen> Presenter::Capture() {
+    if (!m_frame) return std::nullopt;
+    if (!m_handedOver) {
+        const std::size_t words = static_cast<std::size_t>(m_frame->w) * static_cast<std::size_t>(m_frame->h);
+        m_handedOver = std::shared_ptr<const void>(m_pixels.release(), [buffers = m_buffers, words](std::uint32_t* p) {
+            buffers->GiveBack(p, words);
+        });
+    }
+    return media::CapturedScreen(m_handedOver, static_cast<const std::uint8_t*>(m_frame->pixels), m_frame->w, m_frame->h,
+                                 m_frame->pitch);
 }
 
 void Presenter::Resize(int width, int height) {
@@ -178,6 +244,7 @@ void Presenter::RenderNow() {
         LogInfo("present: drawing at {}x{}", Screen::width(), Screen::height());
         if (!MakeFrame(Screen::width(), Screen::height())) return;
     }
+    DrawElsewhere();
     m_ui->DrawFrame(m_width, m_height);
     ++m_framesDrawn;
     Show();
@@ -224,26 +291,10 @@ Vector2 Presenter::WindowToFrame(int x, int y) const {
 }
 
 media::Image Presenter::Frame() const {
-    media::Image image;
-    if (!m_frame) return image;
-    image.width = m_frame->w;
-    image.height = m_frame->h;
-    image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
-    SDL_LockSurface(m_frame);
-    const auto* src = static_cast<const std::uint8_t*>(m_frame->pixels);
-    std::uint8_t* out = image.pixels.data();
-    for (int y = 0; y < image.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(src + static_cast<size_t>(m_frame->pitch) * static_cast<size_t>(y));
-        for (int x = 0; x < image.width; ++x, out += 4) {
-            const std::uint32_t argb = row[x];
-            out[0] = static_cast<std::uint8_t>(argb >> 16);
-            out[1] = static_cast<std::uint8_t>(argb >> 8);
-            out[2] = static_cast<std::uint8_t>(argb);
-            out[3] = 255;  // the screen is opaque
-        }
-    }
-    SDL_UnlockSurface(m_frame);
-    return image;
+    if (!m_frame) return {};
+    // Read where it lies, as a capture would, and converted here.
+    return media::CapturedScreen(nullptr, static_cast<const std::uint8_t*>(m_frame->pixels), m_frame->w, m_frame->h, m_frame->pitch)
+        .ToImage();
 }
 
 bool Presenter::SavePng(const std::string& path) const {

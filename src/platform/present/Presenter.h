@@ -4,6 +4,11 @@
 // the screen capture (media::ScreenCapture) and for screenshots. Offscreen, nothing else changes:
 // the same pixels are drawn. Window events, the mouse and keys are read in the Input stage.
 //
+// A capture takes the drawn frame itself rather than a copy: the presenter keeps a spare frame buffer
+// and draws its next frame there, and the captured buffer comes back as the spare once the last
+// capture holding it is gone. So a capture costs the frame a pointer move, and the resident frames
+// are two screens' worth (three while two captures are in flight).
+//
 //     engine::present::Presenter presenter;
 //     presenter.Start({.window = true});      // false: no display (or offscreen asked for)
 //     presenter.ScreenshotAfter("shot.png", 5);  // optional: writes it at 5 s and quits
@@ -14,10 +19,12 @@
 
 #include "platform/engine/Vector3.h"
 #include "platform/media/Image.h"
+#include "platform/media/ScreenCapture.h"
 #include "platform/present/UiRenderer.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +74,8 @@ public:
     std::vector<UiRenderer::Drawn> Survey();
     // The last drawn frame, RGBA, opaque.
     media::Image Frame() const;
+    // The last drawn frame as it lies, shared (see above); what media::ScreenCapture hands out.
+    std::optional<media::CapturedScreen> Capture();
     bool SavePng(const std::string& path) const;
     // At the first frame at or past `seconds` of real time: write the PNG, then ask the app to quit.
     void ScreenshotAfter(std::string path, double seconds);
@@ -82,8 +91,12 @@ public:
     SDL_Window* sdlWindow() const { return m_window; }  // tests: where the window is, what it shows
 
 private:
+    struct FrameBuffers;
+
     bool MakeFrame(int width, int height);
     void DropFrame();
+    // Before drawing over a frame that a capture holds: the spare buffer (or a new one) becomes the frame.
+    void DrawElsewhere();
     void Show();
     void CheckScreenshot();
     static int WatchWindow(void* self, SDL_Event* event);
@@ -92,7 +105,10 @@ private:
     bool m_sdlStarted{false};
     unsigned m_sdlSystems{0};
     SDL_Window* m_window{nullptr};
-    SDL_Surface* m_frame{nullptr};
+    SDL_Surface* m_frame{nullptr};                 // draws into the buffer below, or the one handed over
+    std::shared_ptr<FrameBuffers> m_buffers;       // the spare, shared with the captures that return to it
+    std::unique_ptr<std::uint32_t[]> m_pixels;     // the frame's buffer while no capture holds it
+    std::shared_ptr<const void> m_handedOver;      // the frame's buffer since a capture took it
     SDL_Renderer* m_renderer{nullptr};
     int m_width{0};
     int m_height{0};

@@ -432,10 +432,10 @@ TEST_F(PresenterTest, TypingEditsTheFocusedFieldAndKeysGiveEngineCodes) {
 TEST_F(PresenterTest, WindowCloseQuitsAndTheCaptureIsTheLastFrame) {
     auto shot = engine::media::ScreenCapture::Capture();
     ASSERT_TRUE(shot);
-    EXPECT_EQ(shot->width, 1080);
-    EXPECT_EQ(shot->height, 1920);
-    EXPECT_EQ(shot->pixels, presenter.Frame().pixels);
-    EXPECT_TRUE(engine::media::EncodeJpeg(*shot));
+    EXPECT_EQ(shot->width(), 1080);
+    EXPECT_EQ(shot->height(), 1920);
+    EXPECT_EQ(shot->ToImage().pixels, presenter.Frame().pixels);
+    EXPECT_TRUE(shot->EncodeJpeg(90));
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -445,6 +445,48 @@ TEST_F(PresenterTest, WindowCloseQuitsAndTheCaptureIsTheLastFrame) {
 
     presenter.Stop();
     EXPECT_FALSE(engine::media::ScreenCapture::HasSource());
+}
+
+// A capture is the drawn frame itself, handed over: the frames drawn after it go into another buffer,
+// the captured one comes back once let go and is drawn into again. Twice round, so the recycled
+// buffers are drawn into and captured too.
+TEST_F(PresenterTest, ACaptureKeepsTheFrameItTookWhileLaterFramesAreDrawn) {
+    auto* cabinet = h.GetComponent<engine::ui::Image>("Canvas/Cabinet");
+    const Vector2 inside = {Rt("Canvas/Cabinet")->WorldRect().x + 260, Rt("Canvas/Cabinet")->WorldRect().y + 300};
+    const Color colours[] = {Color::FromBytes(200, 30, 30), Color::FromBytes(30, 200, 30), Color::FromBytes(30, 30, 200),
+                             Color::FromBytes(200, 200, 30)};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        cabinet->color = colours[round * 2];
+        h.Step();
+        const Image first = presenter.Frame();
+        ASSERT_TRUE(ShowsColour(first, inside, colours[round * 2], "cabinet"));
+        auto shot = engine::media::ScreenCapture::Capture();
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->ToImage().pixels, first.pixels);
+        EXPECT_EQ(*shot->EncodeJpeg(10), *engine::media::EncodeJpeg(first, 10)) << "the saved play's bytes";
+
+        // A still screen is not drawn again: the frame is still the captured one, and it stays right.
+        h.Step();
+        EXPECT_EQ(presenter.Frame().pixels, first.pixels);
+
+        cabinet->color = colours[round * 2 + 1];
+        h.Step();
+        const Image second = presenter.Frame();
+        EXPECT_TRUE(ShowsColour(second, inside, colours[round * 2 + 1], "cabinet redrawn"));
+        EXPECT_EQ(shot->ToImage().pixels, first.pixels) << "the capture is not drawn over";
+
+        // Two captures in flight at once, then a third frame: each keeps its own.
+        auto next = engine::media::ScreenCapture::Capture();
+        ASSERT_TRUE(next);
+        cabinet->color = demo::kCabinet;
+        h.Step();
+        EXPECT_TRUE(ShowsColour(presenter.Frame(), inside, demo::kCabinet, "cabinet as composed"));
+        EXPECT_EQ(shot->ToImage().pixels, first.pixels);
+        EXPECT_EQ(next->ToImage().pixels, second.pixels);
+        shot.reset();
+        next.reset();
+    }
 }
 
 TEST_F(PresenterTest, TextWidthsComeFromTheFont) {
