@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace karuvel::test {
 namespace {
 
@@ -86,6 +88,75 @@ TEST_F(AnimationLuckyWheelTest, ALossPlaysItsSoundAloneAndTheDismissalResetsTheW
     EXPECT_FLOAT_EQ(r->spin->Angulo(), 0);
     EXPECT_TRUE(m->ui.AnimatorLog(kPanelRuleta).Contains("trigger desaparece"));
     EXPECT_TRUE(m->ui.LogContains("balance asked") || m->ui.LogContains("saldoCuentaUsuario"));
+}
+
+// Each burst is placed at x from -1, 0, 1, 2 and y from 3, 4, at depth -4.4 with no rotation, one a
+// second from the win; each goes off, with its sound, a second after it was placed. Two wins: the
+// first draws the lowest x and y, the second the highest.
+TEST_F(AnimationLuckyWheelTest, EachBurstIsPlacedOnItsDrawnSpotAndGoesOffASecondLater) {
+    struct Vez {
+        int indice;  // what every draw gives, clamped to its range
+        float x, y;
+    };
+    engine::GameObject* panel = m->ui.Get(kPanelRuleta);
+    Item premio;
+    premio.tipoPremio = 2;
+    premio.text = "Premio";
+    const std::string sonido = std::string(kSonidos) + "sonido_explosion";
+    for (const Vez& vez : {Vez{0, -1, 3}, Vez{3, 2, 4}}) {
+        SCOPED_TRACE(vez.indice);
+        engine::Random::SetIntSource([&](int minimo, int maximo) { return std::min(minimo + vez.indice, maximo - 1); });
+        const int sonadas = m->ui.AudioLog(sonido).Count("one shot explosion");
+        std::vector<engine::Ref<engine::GameObject>> vistas;
+        auto nuevas = [&] {
+            for (int i = 0; i < panel->childCount(); ++i) {
+                engine::GameObject* hijo = panel->GetChild(i);
+                if (hijo->name() != "explosion" || !hijo->activeSelf()) continue;
+                if (std::none_of(vistas.begin(), vistas.end(), [&](const auto& v) { return v.Get() == hijo; }))
+                    vistas.emplace_back(hijo);
+            }
+        };
+        r->efectos->StartFinishAnimation(premio);
+        for (int k = 0; k < 5; ++k) {
+            SCOPED_TRACE(k);
+            // Just after second k: burst k is placed and has not gone off.
+            m->ui.AdvanceSeconds(k == 0 ? 0.05 : 1.0);
+            nuevas();
+            ASSERT_EQ(vistas.size(), static_cast<std::size_t>(k + 1));
+            engine::GameObject* copia = vistas[static_cast<std::size_t>(k)].Get();
+            const engine::Vector3 en = copia->transform().position();
+            EXPECT_FLOAT_EQ(en.x, vez.x);
+            EXPECT_FLOAT_EQ(en.y, vez.y);
+            EXPECT_FLOAT_EQ(en.z, -4.4f);
+            EXPECT_FLOAT_EQ(copia->transform().rotationZ(), 0);
+            EXPECT_FALSE(copia->GetComponent<engine::fx::ParticleSystem>()->isPlaying());
+            EXPECT_EQ(m->ui.AudioLog(sonido).Count("one shot explosion"), sonadas + k);
+        }
+        m->ui.AdvanceSeconds(1.0);
+        EXPECT_EQ(m->ui.AudioLog(sonido).Count("one shot explosion"), sonadas + 5);
+        m->ui.AdvanceSeconds(3.0);
+        EXPECT_EQ(Explosiones(), 0);
+    }
+    engine::Random::SetIntSource({});
+}
+
+// Bringing the wheel panel in sets its trigger at once and plays the transition half a second later;
+// taking it out sets the other trigger.
+TEST_F(AnimationLuckyWheelTest, ThePanelComesInWithItsTransitionHalfASecondLater) {
+    const std::string sonido = std::string(kSonidos) + "sonido_transicion";
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const int antes = m->ui.AudioLog(sonido).Count("play sonido_transicion");
+        const int aparece = m->ui.AnimatorLog(kPanelRuleta).Count("trigger aparece");
+        r->efectos->ShowLuckyWheel();
+        EXPECT_EQ(m->ui.AnimatorLog(kPanelRuleta).Count("trigger aparece"), aparece + 1);
+        m->ui.AdvanceSeconds(0.45);
+        EXPECT_EQ(m->ui.AudioLog(sonido).Count("play sonido_transicion"), antes);
+        m->ui.AdvanceSeconds(0.1);
+        EXPECT_EQ(m->ui.AudioLog(sonido).Count("play sonido_transicion"), antes + 1);
+        r->efectos->HideLuckyWheel();
+        EXPECT_TRUE(m->ui.AnimatorLog(kPanelRuleta).Contains("trigger desaparece"));
+    }
 }
 
 TEST_F(AnimationLuckyWheelTest, TheLightsAlternateEveryPointSevenSeconds) {
