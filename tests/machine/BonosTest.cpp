@@ -76,6 +76,19 @@ protected:
             juego->cocoAzulBool = false;
     }
 
+    // Four coconuts lit and the coconut pot at `pote`: a play onto the last coconut (yellow, panel 9),
+    // whose bonus is a random run over panel 22.
+    void UltimoCocoConPote(std::int32_t pote) {
+        pots->contenedorBonoCoco(pote);
+        juego->cocoVerdeBool = juego->cocoRojoBool = juego->cocoNaranjaBool = juego->cocoAzulBool = true;
+        Stake(kTodo);
+        Draws d;
+        d.stop = 9;
+        d.cr = {22, 22, 22};
+        d.tipo = 2;
+        Play(d);
+    }
+
     int PlayState() const { return juego->boton_Jugar->EntryAt(0)->callback.GetPersistentListenerState(0); }
 
     engine::audio::AudioSource *campana{}, *musica{};
@@ -216,15 +229,89 @@ TEST_F(BonosFixture, BluePotOf6500NeverOverpaysAndALongCountStopsAfter20Seconds)
     EXPECT_EQ(textBonus->text, "0");
 }
 
-TEST_F(BonosFixture, CoconutPotPaysThenClearsTheCoconutsAndExplodes) {
-    pots->contenedorBonoCoco(3400);
-    juego->cocoVerdeBool = juego->cocoRojoBool = juego->cocoNaranjaBool = juego->cocoAzulBool = true;
+// The blue pot's message counts up to the pot and goes three seconds after it shows the whole pot.
+TEST_F(BonosFixture, BluePotMessageGoesThreeSecondsAfterItShowsThePot) {
+    auto* aviso = engine::GameObject::Create("animacion_completa_bonus");
+    aviso->SetActive(false);
+    pots->animacionCompletaBonus = aviso;
+    pots->contenedorBonus(1400);
     Stake(kTodo);
     Draws d;
-    d.stop = 9;  // the last coconut, yellow
-    d.cr = {22, 22, 22};
-    d.tipo = 2;
+    d.stop = 15;
+    d.cr = {22, 2, 4};
     Play(d);
+    EXPECT_TRUE(aviso->activeSelf());
+    std::vector<std::string> cuenta;
+    driver.RunUntil(
+        [&] {
+            if (cuenta.empty() || cuenta.back() != mensaje->text) cuenta.push_back(mensaje->text);
+            return mensaje->text == "1400";
+        },
+        5.0, "the message reaches the pot");
+    ASSERT_EQ(cuenta.size(), 1400u / 50 + 1);
+    for (std::size_t i = 0; i + 1 < cuenta.size(); ++i) EXPECT_EQ(cuenta[i], std::to_string(50 * i));
+    driver.AdvanceSeconds(2.9);
+    EXPECT_TRUE(aviso->activeSelf());
+    EXPECT_EQ(mensaje->text, "1400");
+    driver.AdvanceSeconds(0.2);
+    EXPECT_FALSE(aviso->activeSelf());
+}
+
+// The coconut pot's bell blinks the even panels; its music swaps even and odd panels and blinks the
+// pot's display with the coconut lamps, the Karuvel lamp staying on; the count starts a quarter of a
+// second after the music. Twice, so the second pot starts from the same waits.
+TEST_F(BonosFixture, CoconutPotTimeline) {
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const int guardadas = juego->cont_cap_pantall;
+        UltimoCocoConPote(3400);
+        ASSERT_TRUE(pots->completoVerde);
+        auto pares = [&](bool encendidos) {
+            for (int p = 0; p < 24; p += 2)
+                if (lamps[static_cast<std::size_t>(p)]->activeSelf() != encendidos) return false;
+            return true;
+        };
+        auto impares = [&] {
+            std::vector<bool> v;
+            for (int p = 1; p < 24; p += 2) v.push_back(lamps[static_cast<std::size_t>(p)]->activeSelf());
+            return v;
+        };
+        // The bell (1 s): even panels on, then off half a second later; the odd ones are left alone.
+        EXPECT_TRUE(pares(true));
+        const auto imparesAlSonar = impares();
+        driver.AdvanceSeconds(0.52);
+        EXPECT_TRUE(pares(false));
+        EXPECT_EQ(impares(), imparesAlSonar);
+        // The music (1 s): even on with odd off, the display and the coconuts on; then the opposite.
+        driver.RunUntil([&] { return pots->musicaCompleBonoCoco->isPlaying(); }, 3.0, "the music");
+        EXPECT_TRUE(pares(true));
+        EXPECT_EQ(impares(), std::vector<bool>(12, false));
+        EXPECT_TRUE(textCoco->enabled());
+        EXPECT_EQ(textCoco->text, "3400");
+        EXPECT_TRUE(cocoRojo->activeSelf());
+        EXPECT_TRUE(karuvelLuz->activeSelf());
+        driver.AdvanceSeconds(0.52);
+        EXPECT_TRUE(pares(false));
+        EXPECT_EQ(impares(), std::vector<bool>(12, true));
+        EXPECT_FALSE(textCoco->enabled());
+        EXPECT_FALSE(cocoRojo->activeSelf());
+        EXPECT_TRUE(karuvelLuz->activeSelf());
+        // The count: nothing for a quarter of a second after the music, then 20 a frame.
+        driver.RunUntil([&] { return !pots->musicaCompleBonoCoco->isPlaying(); }, 2.0, "the end of the music");
+        EXPECT_EQ(cp->premioGanado, 0);
+        driver.AdvanceSeconds(0.2);
+        EXPECT_EQ(cp->premioGanado, 0);
+        driver.RunUntil([&] { return cp->premioGanado > 0; }, 0.2, "the first step");
+        EXPECT_EQ(cp->premioGanado, 20);
+        EXPECT_EQ(textCoco->text, "3380");
+        driver.RunUntil([&] { return juego->cont_cap_pantall > guardadas; }, 40.0, "the bonus ends");
+        EXPECT_EQ(cp->premioGanado, 3400 + 3 * 5);
+        NextPlay();
+    }
+}
+
+TEST_F(BonosFixture, CoconutPotPaysThenClearsTheCoconutsAndExplodes) {
+    UltimoCocoConPote(3400);
     EXPECT_TRUE(pots->completoVerde);
     EXPECT_TRUE(pots->completoVerde2);
     EXPECT_EQ(pots->subContenedor, 3400);
