@@ -4,6 +4,7 @@
 
 #include "core/Config.h"
 #include "core/Dont_Destroy_datos.h"
+#include "core/UnknownEvent.h"
 #include "machine/Management_game.h"
 #include "machine/creditoPremio.h"
 #include "machine/multiplicador.h"
@@ -60,6 +61,8 @@ void Management_game::Eventos_Debug(const std::string& evento) {
     } else if (evento == "bucle") {
         m_estadoBucle = !m_estadoBucle;
         Etiqueta(btn_bucle_dg, m_estadoBucle ? "Parar Bucle" : "Iniciar Bucle");
+    } else {
+        LogUnknownEvent(*this, "Eventos_Debug", evento);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "core/UnknownEvent.h"
 #include "onboarding/Alta_maquina.h"
 
 #include "core/Config.h"
@@ -132,6 +133,8 @@ void Alta_maquina::ElegirMoneda(const std::string& evento) {
     } else if (evento == "atrasDolares") {
         Activar(panelTiposJuegosDolares, false);
         Activar(panelElegirMoneda, true);
+    } else {
+        LogUnknownEvent(*this, "ElegirMoneda", evento);
     }
 }
 
@@ -171,6 +174,8 @@ void Alta_maquina::Panel_confirmacion(const std::string& evento) {
         Activar(panel_confir_maquina, true);
     } else if (evento == "cerrar") {
         Activar(panel_confir_maquina, false);
+    } else {
+        LogUnknownEvent(*this, "Panel_confirmacion", evento);
     }
 }
 
@@ -182,7 +187,10 @@ void Alta_maquina::Alta_completada() {
 // --- scene-bound ---------------------------------------------------------------------------------------
 
 void Alta_maquina::Panel_Actualizar(const std::string& evento) {
-    if (evento != "actualizar" && evento != "denegar") return;
+    if (evento != "actualizar" && evento != "denegar") {
+        LogUnknownEvent(*this, "Panel_Actualizar", evento);
+        return;
+    }
     // The client opens only absolute http and https addresses and logs any other.
     if (servidor) servidor->Panel_Actualizar(evento);
     else if (evento == "denegar") engine::Application::Quit();

@@ -1,3 +1,4 @@
+#include "core/UnknownEvent.h"
 #include "onboarding/Login.h"
 
 #include "core/Config.h"
@@ -177,6 +178,8 @@ void Login::PanelRegistrarse(const std::string& evento) {
         Activar(panel_registrar, false);
         Activar(panel_login, true);
         Sonar(sonido_boton);
+    } else {
+        LogUnknownEvent(*this, "PanelRegistrarse", evento);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "core/UnknownEvent.h"
 #include "server/Servidor_Slim.h"
 
 #include "core/Config.h"
@@ -109,12 +110,17 @@ void Servidor_Slim::Panel_Actualizar(const std::string& evento) {
         engine::Application::OpenURL(*url);
     } else if (evento == "denegar") {
         engine::Application::Quit();
+    } else {
+        LogUnknownEvent(*this, "Panel_Actualizar", evento);
     }
 }
 
 void Servidor_Slim::Terminos_Condiciones(const std::string& evento) {
     int entrada = evento == "terminos_condiciones" ? 1 : evento == "politica_privacidad" ? 2 : -1;
-    if (entrada < 0) return;
+    if (entrada < 0) {
+        LogUnknownEvent(*this, "Terminos_Condiciones", evento);
+        return;
+    }
     auto url = EntradaUrlsKaruvel(static_cast<std::size_t>(entrada));
     if (!url) {
         engine::LogWarning("Servidor_Slim: no page {} to open", entrada);

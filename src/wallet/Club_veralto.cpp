@@ -1,3 +1,4 @@
+#include "core/UnknownEvent.h"
 #include "wallet/Club_veralto.h"
 
 #include "core/Config.h"
@@ -42,6 +43,8 @@ void Club_veralto::Panel_Club_Veralto(const std::string& evento) {
     } else if (evento == "cerrar") {
         if (moneda_club_veralto) moneda_club_veralto->SetActive(true);
         if (panel_club_veralto) panel_club_veralto->SetActive(false);
+    } else {
+        LogUnknownEvent(*this, "Panel_Club_Veralto", evento);
     }
 }
 

@@ -2,6 +2,7 @@
 // panel, the balance refresh, the wallet button switch, the message popup with its loading animation,
 // the panel slides and the sound toggle.
 
+#include "core/UnknownEvent.h"
 #include "wallet/Monedero_class.h"
 
 #include "core/Config.h"
@@ -143,6 +144,8 @@ void Monedero_class::Panel_monedero(const std::string& cerrar_abrir) {
     } else if (cerrar_abrir == "cerrar") {
         if (Monedero) Monedero->SetActive(true);
         if (panel_monedero) panel_monedero->SetActive(false);
+    } else {
+        LogUnknownEvent(*this, "Panel_monedero", cerrar_abrir);
     }
 }
 

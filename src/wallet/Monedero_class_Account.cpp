@@ -6,6 +6,7 @@
 #include "core/Dont_Destroy_datos.h"
 #include "core/ISO3166.h"
 #include "core/PreFabs.h"
+#include "core/UnknownEvent.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/media/CameraTexture.h"
@@ -38,6 +39,8 @@ void Monedero_class::PanelCuenta(const std::string& evento) {
     } else if (evento == "cerrar") {
         Mostrar(panelCuenta, false);
         Mostrar(panel_opciones, true);
+    } else {
+        LogUnknownEvent(*this, "PanelCuenta", evento);
     }
 }
 
@@ -48,6 +51,8 @@ void Monedero_class::PanelEstadoCuenta(const std::string& evento) {
     } else if (evento == "cerrar") {
         Mostrar(panelEstadoCuenta, false);
         Mostrar(panelCuenta, true);
+    } else {
+        LogUnknownEvent(*this, "PanelEstadoCuenta", evento);
     }
 }
 
@@ -140,6 +145,8 @@ void Monedero_class::Panel_Datos_personales(const std::string& evento) {
         }
     } else if (evento == "cerrar_mensaje") {
         OcultarMensaje();
+    } else {
+        LogUnknownEvent(*this, "Panel_Datos_personales", evento);
     }
 }
 
@@ -177,6 +184,8 @@ void Monedero_class::Panel_Cambiar_Contasena(const std::string& evento) {
         MostrarCargando("Actualizando...");
     } else if (evento == "cerrar_mensaje") {
         OcultarMensaje();
+    } else {
+        LogUnknownEvent(*this, "Panel_Cambiar_Contasena", evento);
     }
 }
 
@@ -192,6 +201,8 @@ void Monedero_class::ActivarCuenta(const std::string& evento) {
         Mostrar(panelEstadoCuenta, false);
         Mostrar(panel_camara, false);
         Mostrar(panel_opciones, true);
+    } else {
+        LogUnknownEvent(*this, "ActivarCuenta", evento);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/Config.h"
 #include "core/Dont_Destroy_datos.h"
+#include "core/UnknownEvent.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LocalTime.h"
 #include "platform/engine/Log.h"
@@ -77,6 +78,8 @@ void Monedero_class::Panel_Movimientos(const std::string& cerrar_abrir) {
     } else if (cerrar_abrir == "cerrar") {
         Mostrar(panel_movimiento, false);
         Mostrar(panel_opciones, true);
+    } else {
+        LogUnknownEvent(*this, "Panel_Movimientos", cerrar_abrir);
     }
 }
 
@@ -106,6 +109,8 @@ void Monedero_class::PanelCambio(const std::string& evento) {
         MostrarCargando("Cargando...");
         if (servidor) servidor->StartCambiarMoneda(monto, MonedaEntregada(dpdElegirMonedaCambio));
         else engine::LogWarning("Monedero_class: no game-server client for the exchange");
+    } else {
+        LogUnknownEvent(*this, "PanelCambio", evento);
     }
 }
 

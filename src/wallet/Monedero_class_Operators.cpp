@@ -7,6 +7,7 @@
 
 #include "core/Config.h"
 #include "core/Dont_Destroy_datos.h"
+#include "core/UnknownEvent.h"
 #include "machine/creditoPremio.h"
 #include "platform/device/WebView.h"
 #include "platform/engine/GameObject.h"
@@ -346,6 +347,8 @@ void Monedero_class::Cargar_billetera(const std::string& evento) {
         PagarConBoton("tigo", monto);
     } else if (evento == "cancelar_msg") {
         OcultarMensaje();
+    } else {
+        LogUnknownEvent(*this, "Cargar_billetera", evento);
     }
 }
 
@@ -515,6 +518,8 @@ void Monedero_class::Extraer_Credito(const std::string& evento) {
     } else if (evento == "confirmar_transferencia") {
         MostrarCargando("Transfiriendo...");
         if (servidor) servidor->Start_Extraer_Billetera(input_monto_bille_e_b.digitos);
+    } else {
+        LogUnknownEvent(*this, "Extraer_Credito", evento);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/Config.h"
 #include "core/Dont_Destroy_datos.h"
+#include "core/UnknownEvent.h"
 #include "core/WebsocketSharp.h"
 #include "machine/creditoPremio.h"
 #include "platform/device/WebView.h"
@@ -59,6 +60,8 @@ void Monedero_class::PanelConfiguracion(const std::string& evento) {
         Mostrar(panelConfiguracion, false);
     } else if (evento == "salirJuego") {
         Confirmar("¿Está seguro que desea salir de la aplicación?", "Cancelar", "Aceptar", [] { engine::Application::Quit(); });
+    } else {
+        LogUnknownEvent(*this, "PanelConfiguracion", evento);
     }
 }
 
@@ -77,6 +80,7 @@ void Monedero_class::CambiarValorApuesta() {
 void Monedero_class::PanelEnlaces(const std::string& evento) {
     if (evento == "abrir") Mostrar(panelEnlaces, true);
     else if (evento == "menuPrincipal") Mostrar(panelEnlaces, false);
+    else LogUnknownEvent(*this, "PanelEnlaces", evento);
 }
 
 void Monedero_class::PanelNuestraWeb() {
@@ -90,6 +94,7 @@ void Monedero_class::Club_veralto(const std::string& evento) {
     }
     if (evento == "abrir_enlace") clubVeralto->OpenUrlClubVeralto();
     else if (evento == "ir_promociones") clubVeralto->CompraBonos();
+    else LogUnknownEvent(*this, "Club_veralto", evento);
 }
 
 void Monedero_class::TablaPago(const std::string& evento) {
@@ -112,9 +117,12 @@ void Monedero_class::TablaPago(const std::string& evento) {
         Mostrar(panelTablaPago, false);
         Mostrar(panel_opciones, true);
         Mostrar(panelEnlaces, true);
-    } else if (paginas > 0 && (evento == "siguiente" || evento == "anterior")) {
+    } else if (evento == "siguiente" || evento == "anterior") {
+        if (paginas == 0) return;
         contadorTablaPago = std::clamp(contadorTablaPago + (evento == "siguiente" ? 1 : -1), 0, paginas - 1);
         mostrarPagina();
+    } else {
+        LogUnknownEvent(*this, "TablaPago", evento);
     }
 }
 
@@ -143,6 +151,8 @@ void Monedero_class::Panel_terminos_Condiciones(const std::string& evento) {
                                        ref_config ? ref_config->versionPoliticaPrivacidad : std::string());
     } else if (evento == "cancelarTerminosCondiciones") {
         engine::Application::Quit();
+    } else {
+        LogUnknownEvent(*this, "Panel_terminos_Condiciones", evento);
     }
 }
 
@@ -172,6 +182,8 @@ void Monedero_class::InformeUsuario(const std::string& evento) {
             if (servidor) servidor->StartEnvioSugerenciasErrores(temaMensaje->selectedText(), descripcion);
             else engine::LogWarning("Monedero_class: no game-server client for the support message");
         }
+    } else {
+        LogUnknownEvent(*this, "InformeUsuario", evento);
     }
 }
 
@@ -206,6 +218,8 @@ void Monedero_class::Panel_Cerrar_Sesion(const std::string& evento) {
     } else if (evento == "cancelar_mensaje") {
         Mostrar(panel_cerrar_sesion, false);
         Mostrar(panel_opciones, true);
+    } else {
+        LogUnknownEvent(*this, "Panel_Cerrar_Sesion", evento);
     }
 }
 

@@ -7,6 +7,7 @@
 // outside the screenshot folder. Only files named as play screenshots are shown or pruned.
 
 #include "core/Dont_Destroy_datos.h"
+#include "core/UnknownEvent.h"
 #include "platform/device/Permissions.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -112,6 +113,8 @@ void Monedero_class::Panel_Ultimas_jugadas(const std::string& cerrar_abrir) {
     } else if (cerrar_abrir == "anterior_hoja") {
         if (contador_jugada < 2) return;
         PaginaJugadas(contador_jugada - 1);
+    } else {
+        LogUnknownEvent(*this, "Panel_Ultimas_jugadas", cerrar_abrir);
     }
 }
 

@@ -3,6 +3,7 @@
 // wallet while a break is in force.
 
 #include "core/Dont_Destroy_datos.h"
+#include "core/UnknownEvent.h"
 #include "platform/device/WebView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LocalTime.h"
@@ -89,6 +90,8 @@ void Monedero_class::Juego_responsable(const std::string& evento) {
                       if (self->servidor) self->servidor->StartAutoExlusion(texto);
                       else engine::LogWarning("Monedero_class: no game-server client for the self-exclusion");
                   });
+    } else {
+        LogUnknownEvent(*this, "Juego_responsable", evento);
     }
 }
 

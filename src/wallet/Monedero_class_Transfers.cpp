@@ -7,6 +7,7 @@
 
 #include "core/Config.h"
 #include "core/Dont_Destroy_datos.h"
+#include "core/UnknownEvent.h"
 #include "machine/creditoPremio.h"
 #include "machine/multiplicador.h"
 #include "platform/engine/GameObject.h"
@@ -158,6 +159,8 @@ void Monedero_class::Panel_Transferencia(const std::string& tipo_evento) {
         OcultarMensaje();
         if (pop_up_transferir) pop_up_transferir->SetActive(false);
         if (panel_monedero) panel_monedero->SetActive(false);
+    } else {
+        LogUnknownEvent(*this, "Panel_Transferencia", tipo_evento);
     }
 }
 

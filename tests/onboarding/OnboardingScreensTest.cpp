@@ -26,6 +26,7 @@
 #include "platform/ui/Toggle.h"
 #include "server/Servidor_Slim.h"
 #include "scenes/OnboardingScene.h"
+#include "support/SceneState.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -453,6 +454,34 @@ TEST_F(OnboardingScreensTest, FirstScreenGoesToTheLoginScreen) {
     U().Click("canvas_pre_registrado/btn_registrarse");
     EXPECT_TRUE(U().IsActive("canvas_login"));
     EXPECT_FALSE(U().IsActiveSelf("canvas_pre_registrado"));
+}
+
+TEST_F(OnboardingScreensTest, PanelOperationsLogAnUnknownEventWordAndChangeNothing) {
+    Open();
+    ASSERT_TRUE(alta && login);
+    struct Case {
+        const char* operation;
+        std::function<void(const std::string&)> call;
+    };
+    const Case cases[] = {
+        {"ElegirMoneda", [&](const std::string& w) { alta->ElegirMoneda(w); }},
+        {"Panel_confirmacion", [&](const std::string& w) { alta->Panel_confirmacion(w); }},
+        {"Panel_Actualizar", [&](const std::string& w) { alta->Panel_Actualizar(w); }},
+        {"PanelRegistrarse", [&](const std::string& w) { login->PanelRegistrarse(w); }},
+    };
+    for (const std::string palabra : {"Abrir", "guaranies "}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.operation) + " " + palabra);
+            const std::string antes = engine::test::SceneState(U());
+            U().ClearLogs();
+            c.call(palabra);
+            const auto logs = engine::test::WarningsAndErrors(U());
+            ASSERT_EQ(logs.size(), 1u);
+            EXPECT_EQ(logs[0].level, engine::LogLevel::Warning);
+            EXPECT_EQ(logs[0].text, "\"scripts\": " + std::string(c.operation) + " of unknown event \"" + palabra + "\"");
+            EXPECT_EQ(engine::test::StateDifference(antes, engine::test::SceneState(U())), "");
+        }
+    }
 }
 
 }  // namespace
