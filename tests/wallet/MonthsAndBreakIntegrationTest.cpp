@@ -1,5 +1,6 @@
-// The wallet's month filter across a turn of the year, on a pinned local date, and the
-// self-exclusion's own update prompt, in the composed machine scene against the stand-in game server.
+// The wallet's month filter across a turn of the year, on a pinned local date, the answer to each
+// support topic and the self-exclusion's own update prompt, in the composed machine scene against the
+// stand-in game server.
 
 #include "AccountFixture.h"
 
@@ -99,6 +100,42 @@ TEST_F(MonthsAndBreak, ARefusedBreakOnAnOutdatedAppOffersTheUpdate) {
             EXPECT_EQ(engine::Application::openedUrls().back(), "https://karuvel.example/nueva");
         }
         EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), 2);
+    }
+}
+
+// Each topic of a support message gets its own answer: a suggestion and a complaint the thanks, a
+// fault the promise of contact; the form starts again after each.
+TEST_F(MonthsAndBreak, EachSupportTopicGetsItsAnswer) {
+    AbrirOpciones();
+    ui().Click(kPanel + std::string("/panelConfiguracion/btn_Soporte"));
+    const std::string p = kPanel + std::string("/panelContactarse/");
+    ASSERT_TRUE(Activo(p));
+    struct Caso {
+        int tema;
+        const char* titulo;
+        const char* respuesta;
+    };
+    const Caso casos[] = {
+        {1, "Sugerencia", "Enviado Correctamente.\nGracias por su colaboración."},
+        {2, "Queja", "Enviado Correctamente.\nGracias por su colaboración."},
+        {3, "Mal funcionamiento", "Enviado Correctamente.\nNos Comunicaremos con usted en la brevedad posible ."},
+        {2, "Queja", "Enviado Correctamente.\nGracias por su colaboración."},
+    };
+    std::size_t enviados = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        ui().ChooseOption(p + "temaMensaje", c.tema);
+        SetText(p + "descripcionMensaje", std::string("Sobre ") + c.titulo);
+        ui().Click(p + "btn_enviar");
+        ASSERT_TRUE(Until([&] { return Activo(kMensaje) && server.Requests("soporte").size() > enviados; }, "the support reply"));
+        ++enviados;
+        ExpectMessage(c.respuesta, "Volver\nMenu Principal", "Continuar");
+        EXPECT_EQ(server.Requests("soporte").back().Field("titulo"), c.titulo);
+        EXPECT_EQ(ui().GetComponent<engine::ui::Dropdown>(p + "temaMensaje")->value(), 0);
+        EXPECT_EQ(ui().TextOf(p + "descripcionMensaje"), "");
+        ui().Click(kBotonDerecho);  // "Continuar": the form stays
+        EXPECT_FALSE(Activo(kPopup));
+        EXPECT_TRUE(Activo(p));
     }
 }
 
