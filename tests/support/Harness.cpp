@@ -67,7 +67,9 @@ Harness::~Harness() {
     SetLogSink(std::move(m_previousSink));  // from here on no thread writes to m_logs
     SetMinLogLevel(m_previousLevel);
     if (!m_dataFolder.empty()) {
-        PlayerPrefs::Store().Close();
+        // Closed without asking for the store: that would open one on whatever folder a test left in
+        // "data-dir", the home folder among them.
+        PlayerPrefs::Close();
         Settings::Get().Set("data-dir", m_previousDataFolder);
         std::error_code ec;
         std::filesystem::remove_all(m_dataFolder, ec);

@@ -16,13 +16,22 @@ PrefsStore& SharedStore() {
     return store;
 }
 
+// Which folder the shared store is open on.
+std::mutex openMutex;
+std::string openFolder;
+bool opened = false;
+
 }  // namespace
 
+void PlayerPrefs::Close() {
+    std::lock_guard lock(openMutex);
+    if (opened) SharedStore().Close();
+    opened = false;
+    openFolder.clear();
+}
+
 PrefsStore& PlayerPrefs::Store() {
-    static std::mutex mutex;
-    static std::string openFolder;
-    static bool opened = false;
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(openMutex);
     std::string folder = Settings::Get().GetString("data-dir");
     if (!opened || folder != openFolder) {
         SharedStore().Open(std::filesystem::path(folder) / std::string(PrefsStore::kFileName));

@@ -41,6 +41,9 @@ public:
 
     // The process-wide store, open on the current "data-dir" folder.
     static PrefsStore& Store();
+    // Writes what is queued and closes the store, without opening one where none is open: the next
+    // use opens it again on whatever "data-dir" is then.
+    static void Close();
 };
 
 }  // namespace engine

@@ -255,4 +255,26 @@ TEST_F(PrefsStoreTest, PlayerPrefsFollowsTheDataFolderSetting) {
     settings.Set("data-dir", previous);
 }
 
+// Closing writes what is queued and opens nothing: a test's end must not make a store in whatever
+// folder "data-dir" points to then (the home folder, once a test has put its setting back).
+TEST_F(PrefsStoreTest, ClosingThePlayersStoreOpensNoneWhereNoneIsOpen) {
+    auto& settings = engine::Settings::Get();
+    const std::string previous = settings.GetString("data-dir");
+    const fs::path elsewhere = m_dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    for (int round = 0; round < 2; ++round) {
+        settings.Set("data-dir", m_dir.string());
+        engine::PlayerPrefs::SetInt("vuelta", round);
+        settings.Set("data-dir", elsewhere.string());
+        engine::PlayerPrefs::Close();
+        EXPECT_FALSE(fs::exists(elsewhere / std::string(engine::PrefsStore::kFileName))) << "round " << round;
+        engine::PlayerPrefs::Close();  // twice: nothing is open any more
+
+        settings.Set("data-dir", m_dir.string());
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("vuelta", -1), round) << "written when closed, read again";
+        engine::PlayerPrefs::Close();
+    }
+    settings.Set("data-dir", previous);
+}
+
 }  // namespace
