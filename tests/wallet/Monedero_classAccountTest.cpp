@@ -155,6 +155,39 @@ TEST(MonederoCuenta, TheMovementsTableShowsCancelledRowsInRedAndEmptiesOnNoRows)
     EXPECT_THROW(tabla->Creacion_fila(1, engine::json::Json::parse(R"([["a","b","c","d"]])")), std::exception);
 }
 
+// Until the quote comes, the exchange panel gives the account's currency and receives the other one,
+// shows a balance of 0 and waits; opened again after a change of currency it follows it.
+TEST(MonederoCuenta, TheExchangeOpensOnTheAccountsCurrencyUntilTheQuote) {
+    Billetera b;
+    const std::string p = std::string(kPanel) + "/panelCambio/";
+    auto* entrega = b.m.ui.GetComponent<engine::ui::Dropdown>(p + "dpdElegirMonedaCambio");
+    auto* recibe = b.m.ui.GetComponent<engine::ui::Dropdown>(p + "dpdCambioMoneda");
+    struct Caso {
+        Config::TipoMoneda cuenta;
+        int da, recibe;
+    };
+    for (const Caso& c : {Caso{Config::TipoMoneda::Dolares, 1, 0}, Caso{Config::TipoMoneda::Guaranies, 0, 1},
+                          Caso{Config::TipoMoneda::Dolares, 1, 0}}) {
+        SCOPED_TRACE(c.da);
+        Config::monedaActual = c.cuenta;
+        b.m.ui.GetComponent<engine::ui::Text>(p + "txtSaldoCambiar")->text = "99";
+        entrega->SetValueWithoutNotify(1 - c.da);
+        recibe->SetValueWithoutNotify(c.da);
+        b.w->PanelCambio("abrir");
+        EXPECT_TRUE(b.Activo(std::string(kPanel) + "/panelCambio"));
+        EXPECT_FALSE(b.Activo(std::string(kPanel) + "/panel_opciones"));
+        EXPECT_TRUE(b.Activo("Canvas/panel_msg_monedero/cargando"));
+        EXPECT_EQ(b.T("Canvas/panel_msg_monedero/cargando/txt_gif"), "Cargando...");
+        EXPECT_EQ(b.T(p + "txtSaldoCambiar"), "0");
+        EXPECT_EQ(entrega->value(), c.da);
+        EXPECT_EQ(recibe->value(), c.recibe);
+        b.w->PanelCambio("cerrar");
+        EXPECT_FALSE(b.Activo(std::string(kPanel) + "/panelCambio"));
+        EXPECT_TRUE(b.Activo(std::string(kPanel) + "/panel_opciones"));
+    }
+    Config::monedaActual = Config::TipoMoneda::Guaranies;
+}
+
 TEST(MonederoCuenta, TheExchangeFiguresForEachCurrencyGiven) {
     Billetera b;
     b.m.datos->cotizacionCompraActual = 70;
