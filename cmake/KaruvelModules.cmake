@@ -79,7 +79,8 @@ function(karuvel_test_folder name dir)
     endif()
     if(files)
       add_executable(${target} ${files})
-      target_link_libraries(${target} PRIVATE karuvel_test_support ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+      # main is the one of karuvel_test_support (support/TestMain.cpp): it watches the error log.
+      target_link_libraries(${target} PRIVATE karuvel_test_support ${T_LIBS} GTest::gtest GTest::gmock)
       gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                            PROPERTIES LABELS ${kind} TIMEOUT 300)
     endif()

@@ -118,6 +118,9 @@ TEST_F(RequestServerIntegrationTest, SendsTheFormFieldsInTheOrderAddedWithRepeat
 }
 
 TEST_F(RequestServerIntegrationTest, EveryReplyShapeEndsInItsOneCallback) {
+    engine::test::ExpectErrorLog("fidelidad: the reply is not JSON");
+    engine::test::ExpectErrorLog("fidelidad: reply key \"");
+    engine::test::ExpectErrorLog("fallo al aplicar");
     const std::string noServer = MessagesDisplay::StaticMessage(TypeMessage::NoServer);
     const std::string emptyBody = MessagesDisplay::StaticMessage(TypeMessage::ResponseErrorData);
     const std::string exception = MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch);
@@ -197,6 +200,7 @@ TEST_F(RequestServerIntegrationTest, UpdateRefusalStoresTheAddressesBeforeTheRef
     EXPECT_EQ(seenAtCallback, urls);
 
     // Without "urls" it is a client fault, and the addresses stay as they were.
+    engine::test::ExpectErrorLog("loginApp: reply key \"urls\" is missing");
     server.Script("loginApp", {StandInReply::Refuse("actualizar", {{"msg", "Actualice"}})});
     Outcome fault;
     Run(Make("loginApp", {}, fault));

@@ -74,6 +74,8 @@ TEST_F(ServidorSlimIntegrationTest, UpdateRefusalPromptsWithTheNewUpdatePage) {
 }
 
 TEST_F(ServidorSlimIntegrationTest, DebugLogShowsRepliesWithoutSecretsOrPersonalData) {
+    engine::test::ExpectErrorLog("loginApp: fallo al aplicar el login");
+    engine::test::ExpectErrorLog("loginApp: the reply is not JSON");
     world.datos->Key = "BEARER-SECRETO-1";
     const Json data = {{"token", "TOKEN-SECRETO-2"},
                        {"usuario", {{"nombre", "Ana"}, {"estado_usu", "ESTADO-VISIBLE"}, {"password", "CLAVE-SECRETA-3"},

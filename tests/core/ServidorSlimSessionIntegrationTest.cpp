@@ -265,6 +265,7 @@ TEST_F(ServidorSlimSessionIntegrationTest, FirstGameTypeIsChosenAtOnceEvenWhenOf
                                  {"validacionGeolocalizacion", "0"}, {"autoAddMaquina", "1"}, {"urlWebsocket", ws}});
     };
     // The first login fails after recording the game types: its realtime address is not absolute.
+    engine::test::ExpectErrorLog("realtime address");
     server.Script("loginApp", {app("no-es-una-direccion"), app(server.RealtimeUrl())});
     Open();
     Popup fallo = WaitForLoginMessage("the client-fault popup");
@@ -306,6 +307,7 @@ TEST_F(ServidorSlimSessionIntegrationTest, FirstGameTypeIsChosenAtOnceEvenWhenOf
 // --- failure families ----------------------------------------------------------------------------------
 
 TEST_F(ServidorSlimSessionIntegrationTest, EachFailureShowsItsCaptionsAndReintentarRepeatsTheRequest) {
+    engine::test::ExpectErrorLog("loginMaquina: the reply is not JSON");
     struct Case {
         const char* name;
         StandInReply reply;
@@ -372,6 +374,7 @@ TEST_F(ServidorSlimSessionIntegrationTest, EachFailureShowsItsCaptionsAndReinten
 // The machine scene adds the machine login's credit as credits: a count that no counter holds is a fault
 // of the reply, shown with the request's own way on, and nothing of it is kept.
 TEST_F(ServidorSlimSessionIntegrationTest, AMachineCreditNoCounterCanHoldIsAFault) {
+    engine::test::ExpectErrorLog("loginMaquina: key \"credito_maquina\"");
     ReachLoginScreen();
     std::size_t enviados = server.Requests("loginMaquina").size();
     for (const char* credito : {"-5", "-2147483648", "2147483648"}) {
@@ -560,6 +563,7 @@ TEST_F(ServidorSlimSessionIntegrationTest, OccasionalPlayerWrongPasswordOnlyClos
 // --- game data ------------------------------------------------------------------------------------------
 
 TEST_F(ServidorSlimSessionIntegrationTest, GameDataFailuresShowBackAndRetry) {
+    engine::test::ExpectErrorLog("datosMaquina: missing key");
     struct Case {
         const char* name;
         StandInReply reply;

@@ -175,6 +175,7 @@ TEST_F(WebsocketSharpIntegrationTest, AReconnectionRunsTheInstalledReconnectHand
 }
 
 TEST_F(WebsocketSharpIntegrationTest, ABadAddressThrowsAndLeavesAChannelThatAnnouncesSafely) {
+    engine::test::ExpectErrorLog("the realtime address is not absolute");
     Config::urlWebSocket = "no es una direccion";
     EXPECT_THROW(canal->Conectar(), std::runtime_error);
     canal->captureCommand = [](const std::string&) {};

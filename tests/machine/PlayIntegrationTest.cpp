@@ -284,6 +284,9 @@ TEST_F(PlayIntegrationTest, AWonPromotionIsArmedAndRunsOnceWhenThePlayIsSaved) {
 }
 
 TEST_F(PlayIntegrationTest, AFailedReplyKeepsTheReferenceForTheLostPlayCheck) {
+    engine::test::ExpectErrorLog("addJugada: sorteos: sorteo_final_sr fuera de rango");
+    // The check's reply is not scripted, and the test ends before it may come.
+    engine::test::AllowErrorLog("verificacionJugadaPrincipal: \"jugadaExistente\": missing key");
     Sorteo fuera{.panel = 30};
     server.Script("addJugada", {StandInReply::Ok(Respuesta(fuera, 1201, "5000"))});
     Apostar("btn_uva", 2);

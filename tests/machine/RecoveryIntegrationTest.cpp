@@ -189,6 +189,7 @@ TEST_F(RecoveryIntegrationTest, APlayRecordedButUnansweredIsFoundAndSettledOnce)
 }
 
 TEST_F(RecoveryIntegrationTest, TheRecoveredPlaysPromotionalCreditIsTakenWhenItIsANumber) {
+    engine::test::ExpectErrorLog("verificacionJugadaPrincipal: key \"creditoBono\"");
     struct Caso {
         const char* nombre;
         std::string creditoBono;
@@ -271,6 +272,7 @@ TEST_F(RecoveryIntegrationTest, APlayLostBeforeTheServerRecordedItIsSentAgainUnd
 // Only "0" says the server never got the play; an answer that is neither "1" nor "0" says nothing, and
 // sending the play again on it could charge it twice. The check's fault popup stays until a clear answer.
 TEST_F(RecoveryIntegrationTest, AGarbledLookUpAnswerIsTheChecksFaultAndNothingIsSentAgain) {
+    engine::test::ExpectErrorLog("\"jugadaExistente\" is neither \"1\" nor \"0\"");
     for (const char* existente : {" 1", "01", "true", "", "2"}) {
         SCOPED_TRACE(std::string("jugadaExistente \"") + existente + "\"");
         server.ClearRequests();
@@ -302,6 +304,7 @@ TEST_F(RecoveryIntegrationTest, AGarbledLookUpAnswerIsTheChecksFaultAndNothingIs
 }
 
 TEST_F(RecoveryIntegrationTest, AReplyThatFailsWhileAppliedKeepsItsReferenceAndTheCheckFindsIt) {
+    engine::test::ExpectErrorLog("sorteos: sorteo_final_sr fuera de rango");
     // A stop panel that does not exist: the reply cannot be applied, here or from the check.
     server.Script("addJugada", {StandInReply::Ok(Jugada(30, 0, 403))});
     JugarPera();
@@ -719,6 +722,7 @@ TEST_F(RecoveryIntegrationTest, ADoubleUpLostBeforeItWasRecordedIsSentAgainUnder
 }
 
 TEST_F(RecoveryIntegrationTest, ADoubleUpReplyThatFailsWhileAppliedKeepsItsReference) {
+    engine::test::ExpectErrorLog("\"sorteo_doblado\" is not an integer: dos");
     GanarParaDoblar();
     server.Script("addJugadaDoblado", {StandInReply::Ok(Doblado("dos"))});
     ASSERT_TRUE(m->ui.Press(kMayor));

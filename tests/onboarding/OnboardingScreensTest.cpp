@@ -419,6 +419,7 @@ TEST_F(OnboardingScreensTest, SoundSwitchMutesAndRestoresTheMaster) {
 }
 
 TEST_F(OnboardingScreensTest, WithoutADeviceCodeTheRequestsOfTheScreensFailInTheirPopup) {
+    engine::test::ExpectErrorLog("no device code");
     Open();
     Config::idAndroid.reset();  // the device code could not be read
     struct Case {

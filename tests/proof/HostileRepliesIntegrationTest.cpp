@@ -455,6 +455,7 @@ unsigned Semilla() {
 }
 
 TEST_F(HostileReplies, EveryRoadKeepsTheMoneyAndAWayOn) {
+    engine::test::ExpectErrorLog("RequestServer: ");  // each hostile reply is refused, and logged as refused
     const unsigned semilla = Semilla();
     long probadas = 0, indice = 0;
     unsigned camino = 0;

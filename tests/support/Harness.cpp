@@ -1,5 +1,7 @@
 #include "support/Harness.h"
 
+#include "support/ErrorLog.h"
+
 #include "platform/engine/LocalTime.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/RuntimeImpl.h"
@@ -7,6 +9,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/threads/MainThreadDispatcher.h"
+#include "platform/threads/Workers.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,7 @@ Harness::Harness(double frameStepSeconds) : m_frameStep(frameStepSeconds) {
     m_previousLevel = MinLogLevel();
     SetMinLogLevel(LogLevel::Debug);
     m_previousSink = SetLogSink([this](LogLevel level, std::string_view text) {
+        NoteLogLine(level, text);
         std::lock_guard lock(m_logMutex);
         m_logs.push_back({level, std::string(text)});
         if (m_echo)
@@ -52,6 +56,10 @@ Harness::Harness(double frameStepSeconds) : m_frameStep(frameStepSeconds) {
 
 Harness::~Harness() {
     m_runtime.reset();
+    // Work still running on a worker (a screenshot being written) belongs to this test: its lines are
+    // this test's, and the data folder removed below is still its folder.
+    WaitForWorkers();
+    ReportUndeclaredErrorLogs();
     // A failing test shows the end of its log, which usually says why.
     const std::vector<LogRecord> lines = logs();
     if (!m_echo && ::testing::Test::HasFailure() && !lines.empty()) {
@@ -168,6 +176,10 @@ void Harness::SetEchoLog(bool echo) {
     std::lock_guard lock(m_logMutex);
     m_echo = echo;
 }
+
+void Harness::ExpectErrorLog(std::string_view text) { engine::test::ExpectErrorLog(text); }
+
+void Harness::AllowErrorLog(std::string_view text) { engine::test::AllowErrorLog(text); }
 
 bool Harness::LogContains(std::string_view text) const { return LogCount(text) > 0; }
 

@@ -13,6 +13,8 @@
 //
 // UI driving (press or click by path, texts) lives in UiDriver, built on this class: everything it
 // needs is public here.
+//
+// An error line in the log fails the test unless the test declares it: h.ExpectErrorLog("text").
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/FrameHook.h"
@@ -21,6 +23,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "support/ErrorLog.h"
 
 #include <chrono>
 #include <functional>
@@ -91,6 +94,10 @@ public:
     bool LogContains(std::string_view text) const;
     int LogCount(std::string_view text) const;
     void ClearLogs();
+    // Allows error lines containing `text` in this test (see support/ErrorLog.h): any other error line
+    // fails the test when the harness goes, and a declaration that nothing matches fails it at its end.
+    void ExpectErrorLog(std::string_view text);
+    void AllowErrorLog(std::string_view text);  // allowed, and none need come
     // Echo log lines to stderr too (off by default; KARUVEL_TEST_LOG=1 turns it on). Without echo, a
     // failing test prints the last lines of its log when the harness goes.
     void SetEchoLog(bool echo);

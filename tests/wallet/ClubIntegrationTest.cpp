@@ -161,6 +161,7 @@ TEST_F(ClubIntegration, TheCoinOpensThePanelAndTheStatusFillsIt) {
 }
 
 TEST_F(ClubIntegration, EveryFailedStatusShowsItsPopupAndRetryAsksAgain) {
+    engine::test::ExpectErrorLog("fidelidad: \"puntos\" is not a number");
     struct Caso {
         const char* nombre;
         StandInReply respuesta;
@@ -209,6 +210,7 @@ TEST_F(ClubIntegration, EveryFailedStatusShowsItsPopupAndRetryAsksAgain) {
 
 // An unknown level: the points are stored, the fault is shown, nothing past the level is applied.
 TEST_F(ClubIntegration, AnUnknownLevelEndsInTheFaultAfterThePointsAreStored) {
+    engine::test::ExpectErrorLog("fidelidad: club level 4 has no name");
     server.Script("fidelidad", {StandInReply::Ok(Estado("150.5", "4"))});
     PedirEstado();
     ASSERT_TRUE(Esperar([&] { return Activo(kMensaje); }, "the fault"));
@@ -261,6 +263,7 @@ TEST_F(ClubIntegration, TheSignInOpensEachPageInTheWebViewAndKeepsTheAddressOutO
 }
 
 TEST_F(ClubIntegration, AFailedSignInShowsWhyAndItsRetryGoesToTheMainPage) {
+    engine::test::ExpectErrorLog("loginClubVeraltoApp: \"urlVeralto\"");
     struct Caso {
         const char* nombre;
         StandInReply respuesta;

@@ -315,6 +315,8 @@ TEST_F(OperatorRoads, AClaroWithdrawalRequestAndItsFailures) {
 // A payment reply the web view cannot follow ends the wait with the client-fault popup, opens nothing
 // and keeps the amount; the other failures of a payment offer only "Aceptar", which closes.
 TEST_F(OperatorRoads, APaymentReplyWithoutAPageEndsTheWaitWithTheClientFault) {
+    engine::test::ExpectErrorLog("cargaBotonPago: ");
+    engine::test::ExpectErrorLog("Url no disponible");
     const std::string falla = MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch);
     struct Caso {
         const char* nombre;

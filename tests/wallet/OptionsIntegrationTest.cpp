@@ -85,6 +85,7 @@ TEST_F(OptionsRoads, TheMovementsOfThisMonthThenOfTheMonthBefore) {
     EXPECT_EQ(ui().GetComponent<engine::ui::Dropdown>(filtro)->value(), 1);
 
     // A row the table cannot show is a client fault with the way back and the retry.
+    engine::test::ExpectErrorLog("movimientosUsuario: a movement without a value");
     server.Script("movimientosUsuario", {StandInReply::Ok(Json{{"filter", Json::array()},
                                                                {"content", Json::array({Json::array({"a", "b"})})}})});
     ui().Click(kPanel + std::string("/panel_movimiento/btn_buscar"));

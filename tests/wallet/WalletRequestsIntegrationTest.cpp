@@ -183,6 +183,8 @@ TEST_F(WalletRequests, WholeTransfersSendTheWholeAmount) {
 // Every failure of a transfer into the machine shows its popup, each button does what it says, and
 // nothing is added.
 TEST_F(WalletRequests, EachFailureOfATransferShowsItsButtonsAndEachButtonWorks) {
+    engine::test::ExpectErrorLog("tranBilleteraMaquina: key \"creditoTotalNuevo\": ");
+    engine::test::ExpectErrorLog("tranBilleteraMaquina: missing key \"creditoTotalNuevo\"");
     Maquina();
     m->credito->creditoVirtual = 7;
     m->credito->SaldoBilletera = 50000;
@@ -413,6 +415,7 @@ TEST_F(WalletRequests, ToTheWalletTheCountersFollowTheServersFigure) {
 // A count no counter can take is a fault of the reply in every direction: the client-fault popup with
 // its way back and its retry, and not a credit, a coin of the wallet or the reported credit moved.
 TEST_F(WalletRequests, ACountTheCountersCannotTakeMovesNothing) {
+    engine::test::ExpectErrorLog("key \"creditoTotalNuevo\": ");
     Maquina();
     const std::string falla = MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch);
     struct Caso {

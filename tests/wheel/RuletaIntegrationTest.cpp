@@ -212,6 +212,7 @@ TEST_F(RuletaIntegrationTest, APlayCountWheelAndATimeWheelAreGrantedOpenedDrawnS
 }
 
 TEST_F(RuletaIntegrationTest, AFailedDrawGivenUpPutsTheWheelBackReadyWithItsCountAndCue) {
+    engine::test::ExpectErrorLog("addJugadaRuleta: \"resultadoFinal\"");
     struct Caso {
         const char* nombre;
         StandInReply respuesta;
@@ -370,6 +371,8 @@ TEST_F(RuletaIntegrationTest, DrawsOfWheelsBecomingReadyGoAFewAtATime) {
 // A segment keeps no more of its picture than it can show: a large one is scaled down to 256 pixels a
 // side, one whose header declares more than 2048 x 2048 is not decoded at all and the segment shows none.
 TEST_F(RuletaIntegrationTest, ASegmentsPictureIsKeptAtTheSizeItCanShow) {
+    // The draw's reply is not scripted: the stand-in's own names no segment of this wheel.
+    engine::test::AllowErrorLog("addJugadaRuleta: \"resultadoFinal\" 1 names no segment of the wheel");
     auto escribir = [&](const char* nombre, int ancho, int alto) {
         engine::media::Image png{ancho, alto, std::vector<std::uint8_t>(static_cast<std::size_t>(ancho) * alto * 4, 90)};
         auto bytes = engine::media::EncodePng(png);

@@ -1,5 +1,6 @@
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Crypto.h"
+#include "support/ErrorLog.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,7 @@ TEST(Crypto, AesOfUtf16TextMatchesIndependentVectors) {
 }
 
 TEST(Crypto, AesDecryptReportsFailure) {
+    engine::test::ExpectErrorLog("crypto: AES-256-CBC needs a 32-byte key");
     KeyAndIv k = DeriveFromPassphrase("passphrase");
     auto cipher = *AesCbcEncrypt(k.key, k.iv, AsBytes("a secret of some length"));
     EXPECT_FALSE(AesCbcDecrypt(k.key, k.iv, ByteView(cipher).first(cipher.size() - 1)));  // not whole blocks

@@ -1,6 +1,7 @@
 #include "platform/device/DeviceCode.h"
 #include "platform/engine/Settings.h"
 #include "platform/io/Files.h"
+#include "support/ErrorLog.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,8 @@ TEST_F(DeviceCodeTest, SettingsGiveOrRemoveTheCode) {
 }
 
 TEST_F(DeviceCodeTest, NoCodeWhenItCannotBeKept) {
+    engine::test::ExpectErrorLog("io: cannot create folder");
+    engine::test::ExpectErrorLog("device code: cannot keep it");
     ASSERT_TRUE(io::EnsureFolder(m_dir));
     ASSERT_TRUE(io::WriteFileAtomic(m_dir / "file", std::string_view("x")));
     Settings::Get().Set("data-dir", (m_dir / "file" / "below").string());  // a folder under a file

@@ -8,6 +8,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
+#include "support/ErrorLog.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,7 @@ TEST(Browser, EveryRoadLogsAnAddressWithoutItsCredentials) {
 }
 
 TEST(Browser, SystemBrowserRunsTheCommandWithoutAShell) {
+    engine::test::ExpectErrorLog("browser: cannot start no-such-opener-karuvel");
     // "true" ignores its argument; a shell would have run the second command.
     const auto marker = std::filesystem::temp_directory_path() / "karuvel-browser-shell-marker";
     std::filesystem::remove(marker);

@@ -74,6 +74,7 @@ void ExpectSoundTree(engine::GameObject* o, int step) {
 
 TEST(Churn, RandomLifeOfManyObjectsStaysSound) {
     engine::test::Harness h(1.0 / 60.0);
+    h.ExpectErrorLog("cannot become a child of its own descendant");
     h.RegisterScene(0, "a", [](engine::Scene& s) { s.CreateRoot("root")->AddComponent<Busy>(); });
     h.LoadScene(0);
     const char* seedText = std::getenv("CHURN_SEED");

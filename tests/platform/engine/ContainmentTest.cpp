@@ -44,6 +44,7 @@ TEST(Containment, AThrowingHookEndsOnlyThatHook) {
     for (auto where : {Faulty::Where::Awake, Faulty::Where::Start, Faulty::Where::Update, Faulty::Where::LateUpdate,
                        Faulty::Where::Quit}) {
         engine::test::Harness h;
+        h.ExpectErrorLog("threw: fault in hook");
         auto* bad = engine::GameObject::Create("bad")->AddComponent<Faulty>(where);
         auto* good = engine::GameObject::Create("good")->AddComponent<Faulty>(Faulty::Where(-1));
         h.Step(3);
@@ -59,6 +60,8 @@ TEST(Containment, AThrowingHookEndsOnlyThatHook) {
 
 TEST(Containment, ThrowingDispatcherWorkAndFrameHooksAreLoggedAndTheFrameGoesOn) {
     engine::test::Harness h;
+    h.ExpectErrorLog("threw: bad result");
+    h.ExpectErrorLog("threw: bad poll");
     int after = 0;
     engine::MainThreadDispatcher::Instance().Post([] { throw std::runtime_error("bad result"); });
     engine::MainThreadDispatcher::Instance().Post([&] { ++after; });
@@ -95,6 +98,7 @@ TEST(Containment, PostForDropsWorkWhoseOwnerWasRemoved) {
 
 TEST(Containment, WorkerResultsComeBackOnTheMainThreadUnlessTheReceiverIsGone) {
     engine::test::Harness h;
+    h.ExpectErrorLog("worker: work threw: worker fault");
     auto* receiver = engine::GameObject::Create("receiver")->AddComponent<Faulty>(Faulty::Where(-1));
     auto* leaver = engine::GameObject::Create("leaver")->AddComponent<Faulty>(Faulty::Where(-1));
     std::thread::id mainId = std::this_thread::get_id();

@@ -173,6 +173,7 @@ TEST(CallsByName, UnknownNameIsLoggedAndIgnored) {
 
 TEST(CallsByName, PendingCallsDieWithTheComponentAndThrowingCallsAreContained) {
     engine::test::Harness h(0.1);
+    h.ExpectErrorLog("threw: call failed");
     Caller* c = MakeCaller();
     Caller* other = MakeCaller();
     c->InvokeRepeating("Tick", 0.1f, 0.1f);

@@ -114,6 +114,8 @@ TEST_F(ObjectTest, LifeCycleHooksFollowActivation) {
 }
 
 TEST_F(ObjectTest, ChildrenByPositionMoveWithinTheirParent) {
+    h.ExpectErrorLog("\"table\": child 4 out of range");
+    h.ExpectErrorLog("\"other\" cannot become a child of its own descendant");
     auto* table = engine::GameObject::Create("table");
     for (const char* n : {"a", "b", "c", "d"}) engine::GameObject::Create(n, table);
     auto names = [&] {

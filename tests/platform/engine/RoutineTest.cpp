@@ -309,6 +309,7 @@ TEST(RoutineHandle, ARoutineBelongsToItsComponentAndEndsWithIt) {
 
 TEST(RoutineHandle, AnExceptionEndsOnlyThatRoutine) {
     engine::test::Harness h(0.1);
+    h.ExpectErrorLog("a step routine of engine threw: boom");
     auto* host = MakeHost()->GetComponent<Host>();
     auto thrower = []() -> Routine {
         co_await engine::NextFrame{};

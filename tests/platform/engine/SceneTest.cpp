@@ -136,6 +136,7 @@ TEST_F(SceneTest, AsyncLoadAllowedFromTheStartTakesTwoFrameEnds) {
 }
 
 TEST_F(SceneTest, UnknownSceneIsLoggedAndNothingChanges) {
+    h.ExpectErrorLog("no such scene");
     h.LoadScene(0);
     engine::SceneManager::LoadScene(9);
     EXPECT_EQ(engine::SceneManager::LoadSceneAsync(9), nullptr);

@@ -1,5 +1,6 @@
 #include "platform/engine/Settings.h"
 #include "platform/io/Files.h"
+#include "support/ErrorLog.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
 }
 
 TEST_F(FilesTest, FailedWriteKeepsOldContentAndReportsIt) {
+    engine::test::ExpectErrorLog("io: cannot write");
     fs::path file = m_root / "kept.txt";
     ASSERT_TRUE(engine::io::WriteFileAtomic(file, std::string_view("old")));
     EXPECT_FALSE(engine::io::WriteFileAtomic(m_root / "missing-folder" / "x.txt", std::string_view("new")));

@@ -1,4 +1,5 @@
 #include "platform/json/JsonText.h"
+#include "support/ErrorLog.h"
 
 #include "platform/engine/JsonDepth.h"
 #include "platform/engine/Log.h"
@@ -210,6 +211,7 @@ TEST(JsonText, FloatsFromText) {
 }
 
 TEST(JsonText, NumbersForTheServerAreFixedAndRoundTrip) {
+    engine::test::ExpectErrorLog("json: nan cannot be written for the server");
     struct Case {
         double value;
         const char* text;

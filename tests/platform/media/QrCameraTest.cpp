@@ -5,6 +5,7 @@
 #include "platform/media/QrCode.h"
 #include "platform/media/QrScanner.h"
 #include "platform/media/SyntheticCamera.h"
+#include "support/ErrorLog.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,8 @@ TEST(QrScanner, ReadyThenOneReadPerScan) {
 }
 
 TEST(Camera, BackendFromSettings) {
+    engine::test::ExpectErrorLog("is not a PNG or JPEG picture");
+    engine::test::ExpectErrorLog("camera: cannot read");
     Settings::Get().Reset();
     EXPECT_TRUE(CameraSource::DeviceHasCamera());
     EXPECT_NE(dynamic_cast<SyntheticCamera*>(CameraSource::FromSettings().get()), nullptr);

@@ -1,6 +1,7 @@
 // The Socket.IO client against the real socket.io server of the stand-in: connection, events both ways,
 // reconnection after a lost or silent server, the attempt limit, bad input, and where handlers run.
 #include "platform/net/socketio/SocketIoClient.h"
+#include "support/ErrorLog.h"
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
@@ -331,6 +332,7 @@ TEST_F(SocketIoClientIntegration, OversizedAndMalformedInputIsDroppedAndTheConne
 }
 
 TEST_F(SocketIoClientIntegration, BadAddressesAndASecondConnectAreErrorsForTheCaller) {
+    engine::test::ExpectErrorLog("socketio: cannot connect: ");
     SocketIoClient client(FastOptions());
     for (const char* url : {"", "not an address", "ftp://127.0.0.1/", "http://:80", "http://host:99999"}) {
         std::string error;

@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Event.h"
+#include "support/ErrorLog.h"
 #include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@ TEST(Event, ListenersChangedWhileFiringTakeEffectNextTime) {
 }
 
 TEST(Event, AThrowingListenerEndsOnlyItself) {
+    engine::test::ExpectErrorLog("ui event: a listener failed: boom");
     Event<> ev;
     int after = 0;
     ev.AddPersistentListener("Throws", [] { throw std::runtime_error("boom"); });
