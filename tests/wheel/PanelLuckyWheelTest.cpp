@@ -5,6 +5,7 @@
 #include "RuletaDePrueba.h"
 #include "core/WebsocketSharp.h"
 #include "platform/engine/LocalTime.h"
+#include "platform/fx/Animator.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Slider.h"
 
@@ -179,6 +180,34 @@ TEST_F(PanelLuckyWheelTest, AReadyWheelThatCannotBeReadIsSetAsideAndTheNextOneOp
     EXPECT_FALSE(filaRota->activeSelf());
     EXPECT_EQ(m->ui.LogCount("cannot be read; set aside"), 2);
     EXPECT_TRUE(m->ui.AnimatorLog(kBotonRuleta).Contains("bool completadaRuleta false"));
+}
+
+// Of two ready time wheels, opening the first leaves the ready cue on; opening the last stops it.
+TEST_F(PanelLuckyWheelTest, OpeningTheLastReadyTimeWheelStopsTheReadyCue) {
+    Recibir(Ruleta({.id = 30}));
+    Recibir(Ruleta({.id = 31}));
+    ASSERT_EQ(r->registro->cantidadRuletasCompletadas, 2);
+    auto* cue = r->eventos->btnLuckyWheelAni.Get();
+    ASSERT_TRUE(cue->GetBool("completadaRuleta"));
+    struct Paso {
+        int id;
+        const char* cantidad;
+        bool cueOn;
+    };
+    for (const Paso& paso : {Paso{30, "1", true}, Paso{31, "0", false}}) {
+        SCOPED_TRACE(paso.id);
+        m->ui.Press(kBotonRuleta);
+        m->ui.Release(kBotonRuleta);
+        m->ui.Step(2);
+        ASSERT_TRUE(r->registro->RuletaAbierta());
+        EXPECT_EQ(r->spin->items->front().id, paso.id);
+        EXPECT_TRUE(m->ui.IsActive(kPanelRuleta));
+        EXPECT_EQ(m->ui.TextOf(kCantidad), paso.cantidad);
+        EXPECT_EQ(cue->GetBool("completadaRuleta"), paso.cueOn);
+        EXPECT_EQ(m->ui.AnimatorLog(kBotonRuleta).Contains("bool completadaRuleta false"), !paso.cueOn);
+        r->manage->ClosePanel();
+        EXPECT_FALSE(m->ui.IsActive(kPanelRuleta));
+    }
 }
 
 TEST_F(PanelLuckyWheelTest, OnlyUnreadableWheelsLeaveTheListShownAndNothingPendingAtTheNextPress) {
