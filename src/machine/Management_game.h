@@ -5,6 +5,7 @@
 // double, mystery bounce, coconut or bonus hand-over), saves each finished play with a screenshot,
 // and switches the controls back on.
 
+#include "core/Estado.h"
 #include "machine/JugadaPrincipal.h"
 #include "machine/SorteosJugada.h"
 #include "platform/engine/Component.h"
@@ -36,8 +37,6 @@ class Toggle;
 }  // namespace engine
 
 namespace karuvel {
-
-enum class Estado;  // Encendido 0, Apagado 1 (declared with the credit counters)
 
 class Bono_Cocos;
 class BotonPasar;

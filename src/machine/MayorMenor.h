@@ -6,6 +6,7 @@
 // the help-lamp run that plays while a main play's request is out and brakes onto the drawn help
 // position.
 
+#include "core/Estado.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -30,7 +31,6 @@ class EventTrigger;
 
 namespace karuvel {
 
-enum class Estado;
 class Bono_Cocos;
 class BotonPasar;
 class Club_veralto;

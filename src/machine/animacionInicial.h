@@ -6,6 +6,7 @@
 // the win animations the game parts call: panel and bet-display blinks, the two double-up lamp
 // chases, the help animation, the coconut blink and the particle bursts with their camera shake.
 
+#include "core/Estado.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -24,7 +25,6 @@ class AudioSource;
 
 namespace karuvel {
 
-enum class Estado;
 enum class Figuras;
 class Bono_Cocos;
 class Club_veralto;

@@ -4,6 +4,7 @@
 // bounds; a payout rings a bell, plays music over board-light patterns, counts the pot into the prize
 // a step per frame and then hands over to the coconut bonus's three explosions.
 
+#include "core/Estado.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -27,7 +28,6 @@ class Text;
 
 namespace karuvel {
 
-enum class Estado;
 class Bono_Cocos;
 class Management_game;
 class animacionInicial;

@@ -4,6 +4,8 @@
 // game-server client and the wallet read and write them directly; this component shows the three
 // credit counters and decides every frame whether the play control may be used.
 
+#include "core/Estado.h"
+#include "core/TipoMoneda.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
@@ -22,12 +24,6 @@ class Management_game;
 class Servidor_Slim;
 class animacionInicial;
 class multiplicador;
-
-// Which credit the bets draw from.
-enum class TipoMoneda { Virtual = 0, Promocional = 1, None = 2 };
-
-// A display or run switch: for a digit display Apagado hides the text and sets it to "0".
-enum class Estado { Encendido = 0, Apagado = 1 };
 
 class creditoPremio : public engine::Component {
 public:

@@ -3,7 +3,7 @@
 // panel with the player's level, points and points table, the club's web sign-in for its main page and
 // its promotions page, and the number format of the points. The club status reply fills it.
 
-#include "machine/creditoPremio.h"
+#include "core/Estado.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/json/JsonText.h"

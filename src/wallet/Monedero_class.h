@@ -15,7 +15,7 @@
 //   Monedero_class_Movements.cpp  the movements of a month and the currency exchange
 //   Monedero_class_SavedPlays.cpp the saved-plays viewer and the pruning of old screenshots
 
-#include "machine/creditoPremio.h"
+#include "core/Estado.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -59,6 +59,7 @@ class Config;
 class Jackpot;
 class Management_game;
 class Servidor_Slim;
+class creditoPremio;
 class multiplicador;
 
 // An amount field: the digits are the amount, the field only shows them (plain or with thousands
