@@ -12,6 +12,7 @@
 #include "scenes/BootScene.h"
 #include "scenes/MachineScene.h"
 #include "scenes/OnboardingScene.h"
+#include "scenes/SceneIndex.h"
 
 #include <chrono>
 #include <cstdio>
@@ -27,8 +28,8 @@ constexpr int kDefaultFrameRate = 60;
 
 void RegisterScenes() {
     engine::SceneManager::Register(karuvel::kBootSceneIndex, "boot", karuvel::ComposeBootScene);
-    engine::SceneManager::Register(1, "onboarding", karuvel::ComposeOnboardingScene);
-    engine::SceneManager::Register(2, "machine", karuvel::ComposeMachineScene);
+    engine::SceneManager::Register(karuvel::kOnboardingSceneIndex, "onboarding", karuvel::ComposeOnboardingScene);
+    engine::SceneManager::Register(karuvel::kMachineSceneIndex, "machine", karuvel::ComposeMachineScene);
 }
 
 // The window unless --headless; offscreen when there is no display, or headless with --screenshot

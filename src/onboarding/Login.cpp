@@ -20,6 +20,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
 #include "wallet/Camera_Device.h"
 
@@ -254,7 +255,7 @@ void Login::Exit_p_msg() {
 
 void Login::Exit_p_advertencia() { Sonar(sonido_boton); }
 
-void Login::BtnAtrasLogin() { engine::SceneManager::LoadScene(0); }
+void Login::BtnAtrasLogin() { engine::SceneManager::LoadScene(kBootSceneIndex); }
 
 void Login::ConfSonido() {
     if (isPlaySoundGame) {

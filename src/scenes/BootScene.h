@@ -1,13 +1,13 @@
 #pragma once
 // Scene 0, the boot scene: one object whose GameManager loads the next scene at once.
 
+#include "scenes/SceneIndex.h"
+
 namespace engine {
 class Scene;
 }
 
 namespace karuvel {
-
-inline constexpr int kBootSceneIndex = 0;
 
 void ComposeBootScene(engine::Scene& scene);
 

@@ -1,4 +1,5 @@
 #include "core/UnknownEvent.h"
+#include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
 
 #include "core/Config.h"
@@ -96,7 +97,7 @@ void Servidor_Slim::PedirPermisosAlmacenamiento() {
 
 bool Servidor_Slim::EnEscenaMaquina() const {
     const engine::Scene* escena = gameObject() ? gameObject()->scene() : nullptr;
-    return escena && escena->buildIndex() == kEscenaMaquina;
+    return escena && escena->buildIndex() == kMachineSceneIndex;
 }
 
 void Servidor_Slim::Panel_Actualizar(const std::string& evento) {

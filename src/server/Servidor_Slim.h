@@ -166,8 +166,6 @@ public:
     // screen that shows the popup, on its own component; it ends when either side is gone.
     static engine::Routine AnimacionCarga(engine::Ref<Servidor_Slim> servidor, engine::Ref<engine::ui::RawImage> imagen);
 
-    static constexpr int kEscenaMaquina = 2;
-
     // --- onboarding: app, machine and user sessions (Servidor_Slim_Session.cpp) ----------------------
     // "api/loginApp": the bearer token, the game-type buttons and the realtime channel.
     void StartLoginApp();

@@ -19,6 +19,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Text.h"
+#include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
 #include "wallet/Club_veralto.h"
 #include "wallet/Monedero_class.h"
@@ -218,7 +219,7 @@ void Servidor_Slim::AplicarSaldo(const Json& data, const std::string& evento, Po
             engine::PlayerPrefs::SetString(Config::keySesionInicada, "");
             engine::PlayerPrefs::SetString(Config::keyUserPassword, "");
             if (WebsocketSharp* canal = WebsocketSharp::instanceWebSocket.Get()) canal->Disconnect();
-            engine::SceneManager::LoadScene(1);
+            engine::SceneManager::LoadScene(kOnboardingSceneIndex);
         }
 
         paso = 10;

@@ -2,6 +2,7 @@
 // registration, the user login (typed, kept or the occasional player), the registration of a new
 // player, and the game data that starts the load of the machine scene.
 
+#include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
 
 #include "core/Config.h"
@@ -735,7 +736,7 @@ engine::Routine Servidor_Slim::PostDatosJuego(std::string codMaquina) {
         self->config->ConfiguracionBonus(data);
         self->config->ConfiguracionBonoCoco(data);
         if (barra) barra->SetValue(0);
-        self->StartRoutine(Management_game::LoadAsyncScene(kEscenaMaquina, barra, texto));
+        self->StartRoutine(Management_game::LoadAsyncScene(kMachineSceneIndex, barra, texto));
     };
     // Either failure leaves the progress view for the message, with both ways on: back, or again.
     auto prepararFallo = [self, panel, popup, atras, reintentar] {

@@ -21,6 +21,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
 #include "wallet/Club_veralto.h"
 #include "wallet/Monedero_class.h"
@@ -33,7 +34,6 @@ namespace karuvel {
 namespace {
 
 constexpr const char* kEnlaceNoDisponible = "Enlace no disponible.";
-constexpr int kEscenaInicio = 1;
 
 void Mostrar(const engine::Ref<engine::GameObject>& objeto, bool visible) {
     if (objeto) objeto->SetActive(visible);
@@ -73,7 +73,7 @@ void Monedero_class::CambiarValorApuesta() {
     }
     Confirmar("¿Está seguro que desea realizar esta operación?", "Cancelar", "Aceptar", [] {
         if (WebsocketSharp* canal = WebsocketSharp::instanceWebSocket.Get()) canal->Disconnect();
-        engine::SceneManager::LoadScene(kEscenaInicio);
+        engine::SceneManager::LoadScene(kOnboardingSceneIndex);
     });
 }
 
@@ -213,7 +213,7 @@ void Monedero_class::Panel_Cerrar_Sesion(const std::string& evento) {
         engine::PlayerPrefs::SetString(Config::keySesionInicada, "");
         engine::PlayerPrefs::SetString(Config::keyUserPassword, "");
         if (WebsocketSharp* canal = WebsocketSharp::instanceWebSocket.Get()) canal->Disconnect();
-        engine::SceneManager::LoadScene(kEscenaInicio);
+        engine::SceneManager::LoadScene(kOnboardingSceneIndex);
         MostrarCargando("Saliendo al menu principal...");
     } else if (evento == "cancelar_mensaje") {
         Mostrar(panel_cerrar_sesion, false);

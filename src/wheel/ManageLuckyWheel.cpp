@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
+#include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
 #include "wheel/AnimationLuckyWheel.h"
 #include "wheel/PanelLuckyWheel.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr engine::ui::Color kAmarillo{1, 0.9215686f, 0.01568628f, 1};
 constexpr float kPasoRelleno = 0.05f;
 constexpr float kPausaRelleno = 0.1f;
-constexpr int kEscenaMaquina = 2;
 
 struct ColorConNombre {
     std::string_view nombre;
@@ -176,7 +176,7 @@ void ManageLuckyWheel::CaptureCommand(const std::string& texto) {
 }
 
 void ManageLuckyWheel::OnReconnect() {
-    if (engine::SceneManager::GetActiveScene().buildIndex() != kEscenaMaquina) return;
+    if (engine::SceneManager::GetActiveScene().buildIndex() != kMachineSceneIndex) return;
     if (WebsocketSharp* canal = WebsocketSharp::instanceWebSocket.Get()) canal->IniciarSesionKaruvel();
 }
 

@@ -22,6 +22,7 @@
 #include "scenes/BootScene.h"
 #include "scenes/MachineScene.h"
 #include "scenes/OnboardingScene.h"
+#include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
 #include "support/AppSettings.h"
 #include "support/PlayReply.h"
@@ -88,8 +89,8 @@ protected:
         engine::Settings::Get().Set("advert-seconds", "1");  // the first balance's advert takes every tap while it shows
         ui = std::make_unique<engine::test::UiDriver>();
         ui->RegisterScene(kBootSceneIndex, "boot", ComposeBootScene);
-        ui->RegisterScene(1, "onboarding", ComposeOnboardingScene);
-        ui->RegisterScene(2, "machine", ComposeMachineScene);
+        ui->RegisterScene(kOnboardingSceneIndex, "onboarding", ComposeOnboardingScene);
+        ui->RegisterScene(kMachineSceneIndex, "machine", ComposeMachineScene);
         ASSERT_TRUE(presenter.Start({.window = true, .width = kAncho, .height = kAlto}));
         ASSERT_TRUE(presenter.windowed());
     }
@@ -241,8 +242,9 @@ TEST_F(AppWindowTest, APlayerSignsInLoadsCreditsPlaysDoublesUpAndLooksAtTheAccou
     EXPECT_EQ(login.Field("password"), "clave");
 
     // The machine scene opens the wallet on the terms; both are accepted once the advert has gone.
-    ASSERT_TRUE(Until([&] { return engine::SceneManager::GetActiveScene().buildIndex() == 2 && Activo(kTerminos); },
-                      "the machine scene on the terms"));
+    ASSERT_TRUE(Until(
+        [&] { return engine::SceneManager::GetActiveScene().buildIndex() == kMachineSceneIndex && Activo(kTerminos); },
+        "the machine scene on the terms"));
     ASSERT_TRUE(Until([&] { return Servidor_Slim::isFullInitiate && !Activo(kPopup); }, "the first balance"));
     ASSERT_TRUE(Until([&] { return !engine::device::Adverts::Get().IsOverlayShown(); }, "the advert's end"));
     Frames(2);

@@ -4,6 +4,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/text/Culture.h"
 #include "scenes/DontDestroyPrefab.h"
+#include "scenes/SceneIndex.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -167,10 +168,10 @@ protected:
 
     ConfigDevice() {
         engine::Settings::Get().Set("device-code", "0123456789abcdef");  // never a code kept in the home folder
-        h.RegisterScene(1, "onboarding", [](engine::Scene&) { CreateDontDestroy(); });
+        h.RegisterScene(kOnboardingSceneIndex, "onboarding", [](engine::Scene&) { CreateDontDestroy(); });
     }
     // Loads a scene with "dontDestroy", so that Config reads the device code as the app does.
-    void Boot() { h.LoadScene(1); }
+    void Boot() { h.LoadScene(kOnboardingSceneIndex); }
 
     engine::test::Harness h;
 };

@@ -3,6 +3,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Settings.h"
 #include "scenes/DontDestroyPrefab.h"
+#include "scenes/SceneIndex.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,8 @@ class SessionStore : public ::testing::Test {
 protected:
     SessionStore() {
         engine::Settings::Get().Set("device-code", "0123456789abcdef");  // never a code kept in the home folder
-        h.RegisterScene(1, "onboarding", [](engine::Scene&) { CreateDontDestroy(); });
-        h.RegisterScene(2, "machine", [](engine::Scene& s) { s.CreateRoot("scripts_y_otros"); });
+        h.RegisterScene(kOnboardingSceneIndex, "onboarding", [](engine::Scene&) { CreateDontDestroy(); });
+        h.RegisterScene(kMachineSceneIndex, "machine", [](engine::Scene& s) { s.CreateRoot("scripts_y_otros"); });
     }
 
     ~SessionStore() override { engine::Settings::Get().Reset(); }
@@ -32,7 +33,7 @@ protected:
 };
 
 TEST_F(SessionStore, DefaultsBeforeAnyLogin) {
-    h.LoadScene(1);
+    h.LoadScene(kOnboardingSceneIndex);
     Dont_Destroy_datos* store = Dont_Destroy_datos::instance;
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->gameObject()->name(), "dontDestroy");
@@ -51,7 +52,7 @@ TEST_F(SessionStore, DefaultsBeforeAnyLogin) {
 }
 
 TEST_F(SessionStore, ReloadedOnboardingSceneKeepsTheFirstStore) {
-    h.LoadScene(1);
+    h.LoadScene(kOnboardingSceneIndex);
     Dont_Destroy_datos* first = Dont_Destroy_datos::instance;
     ASSERT_NE(first, nullptr);
     auto* firstConfig = first->GetComponent<Config>();
@@ -61,9 +62,9 @@ TEST_F(SessionStore, ReloadedOnboardingSceneKeepsTheFirstStore) {
     first->User.ciUsu = "1234567";
     firstConfig->limite_pago = 10000000;
 
-    h.LoadScene(2);
+    h.LoadScene(kMachineSceneIndex);
     h.Step();
-    h.LoadScene(1);  // a second "dontDestroy" comes with the scene
+    h.LoadScene(kOnboardingSceneIndex);  // a second "dontDestroy" comes with the scene
     EXPECT_EQ(Dont_Destroy_datos::instance.Get(), first);
     EXPECT_EQ(engine::Find("dontDestroy"), first->gameObject());  // the kept one, even in this frame
     h.Step();        // the copy is removed at the end of the frame, with its Config
@@ -79,7 +80,7 @@ TEST_F(SessionStore, ReloadedOnboardingSceneKeepsTheFirstStore) {
 }
 
 TEST_F(SessionStore, SetUserReplacesTheWholeRecord) {
-    h.LoadScene(1);
+    h.LoadScene(kOnboardingSceneIndex);
     Dont_Destroy_datos* store = Dont_Destroy_datos::instance;
     store->User.telfUsu = "0981";
     store->SetUser("Ana", "ana", "Perez", {1, 2}, "123", "2000-01-01", "", "a@b.com", "F", 5);

@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 #include "scenes/BootScene.h"
+#include "scenes/SceneIndex.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ namespace {
 TEST(BootScene, LoadsTheOnboardingScene) {
     engine::test::Harness h;
     h.RegisterScene(kBootSceneIndex, "boot", ComposeBootScene);
-    h.RegisterScene(1, "onboarding", [](engine::Scene& s) { s.CreateRoot("canvas_login"); });
+    h.RegisterScene(kOnboardingSceneIndex, "onboarding", [](engine::Scene& s) { s.CreateRoot("canvas_login"); });
     h.LoadScene(kBootSceneIndex);
     EXPECT_NE(h.GetComponent<GameManager>("GameManager"), nullptr);
     h.Step();

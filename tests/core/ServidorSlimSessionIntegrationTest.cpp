@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/OnboardingScene.h"
+#include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
 #include "support/StandInServer.h"
 #include "support/UiDriver.h"
@@ -85,8 +86,9 @@ protected:
         engine::device::Browser::InstallApplicationHook();  // as the app does: every address is checked
         // Valid replies unless a test scripts others.
         server.SetDemo(true);
-        ui.RegisterScene(1, "onboarding", ComposeOnboardingScene);
-        ui.RegisterScene(2, "machine-test", [](engine::Scene&) { engine::GameObject::Create("machine-test"); });
+        ui.RegisterScene(kOnboardingSceneIndex, "onboarding", ComposeOnboardingScene);
+        ui.RegisterScene(kMachineSceneIndex, "machine-test",
+                         [](engine::Scene&) { engine::GameObject::Create("machine-test"); });
     }
     void TearDown() override {
         engine::PlayerPrefs::DeleteAll();
@@ -97,7 +99,7 @@ protected:
 
     // The onboarding scene: its machine-registration screen starts the app login on its first frame.
     void Open() {
-        ui.LoadScene(1);
+        ui.LoadScene(kOnboardingSceneIndex);
         engine::GameObject* scripts = ui.Get("scripts");
         ASSERT_NE(scripts, nullptr);
         servidor = scripts->GetComponent<Servidor_Slim>();
@@ -156,7 +158,7 @@ protected:
     // On the kept object, so it outlives the onboarding scene.
     Config& Cfg() { return *ui.Get("dontDestroy")->GetComponent<Config>(); }
     static std::string MachinePassword() { return Encrypt::MD5Hash(std::string(kDeviceCode).substr(8)); }
-    bool InMachineScene() { return engine::SceneManager::GetActiveScene().buildIndex() == 2; }
+    bool InMachineScene() { return engine::SceneManager::GetActiveScene().buildIndex() == kMachineSceneIndex; }
 
     // Reaches the login screen: app login, first game type, then the machine login or, for the demo's
     // unknown device, the virtual registration; both leave the machine id and hide the popup.

@@ -15,6 +15,7 @@
 #include "RequestTestSupport.h"
 #include "scenes/MachineScene.h"
 #include "scenes/OnboardingScene.h"
+#include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
 #include "wallet/Club_veralto.h"
 
@@ -74,8 +75,8 @@ TEST_F(ServidorSlimTest, MachineSceneFirstFrameRestoresPlayReferencesAndResetsTh
     auto& permisos = engine::device::Permissions::Get();
     permisos.Reset();
     permisos.SetAnswer("android.permission.READ_EXTERNAL_STORAGE", false);
-    h.RegisterScene(2, "machine", ComposeMachineScene);
-    h.LoadScene(2);
+    h.RegisterScene(kMachineSceneIndex, "machine", ComposeMachineScene);
+    h.LoadScene(kMachineSceneIndex);
     auto* servidor = h.GetComponent<Servidor_Slim>("scripts_y_otros");
     ASSERT_TRUE(servidor);
     EXPECT_TRUE(servidor->config);
@@ -102,8 +103,8 @@ TEST_F(ServidorSlimTest, OnboardingSceneFirstFrameLeavesTheMachineStateAlone) {
     engine::Settings::Get().Set("server-url", "http://127.0.0.1:9");
     engine::PlayerPrefs::SetString("refMaqJuegoPrincipal", "101500202612");
     Servidor_Slim::isFullInitiate = true;
-    h.RegisterScene(1, "onboarding", ComposeOnboardingScene);
-    h.LoadScene(1);
+    h.RegisterScene(kOnboardingSceneIndex, "onboarding", ComposeOnboardingScene);
+    h.LoadScene(kOnboardingSceneIndex);
     h.Step();
     ASSERT_TRUE(Dont_Destroy_datos::instance);
     EXPECT_EQ(Dont_Destroy_datos::instance->refMaqJuegoPrincipal, "");
@@ -117,8 +118,8 @@ TEST_F(ServidorSlimTest, TheDebugSettingLeavesTheReplyLogOffAsItsHelpSays) {
     settings.Set("server-url", "http://127.0.0.1:9");
     settings.Set("debug", "true");
     Servidor_Slim::debugLogState = true;
-    h.RegisterScene(1, "onboarding", ComposeOnboardingScene);
-    h.LoadScene(1);
+    h.RegisterScene(kOnboardingSceneIndex, "onboarding", ComposeOnboardingScene);
+    h.LoadScene(kOnboardingSceneIndex);
     h.Step();
     EXPECT_TRUE(h.GetComponent<Config>("dontDestroy")->modeDebug);
     EXPECT_FALSE(Servidor_Slim::debugLogState) << "switched off at every scene start";

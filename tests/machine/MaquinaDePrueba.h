@@ -14,6 +14,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "scenes/MachineScene.h"
+#include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
@@ -60,8 +61,8 @@ struct MaquinaDePrueba {
             engine::PlayerPrefs::DeleteAll();
         }
         if (pantalla.first > 0 && pantalla.second > 0) engine::Screen::SetResolution(pantalla.first, pantalla.second, false);
-        ui.RegisterScene(2, "machine", ComposeMachineScene);
-        ui.LoadScene(2);
+        ui.RegisterScene(kMachineSceneIndex, "machine", ComposeMachineScene);
+        ui.LoadScene(kMachineSceneIndex);
         datos = Dont_Destroy_datos::instance.Get();
         config = ui.GetComponent<Config>("dontDestroy");
         servidor = ui.GetComponent<Servidor_Slim>("scripts_y_otros");

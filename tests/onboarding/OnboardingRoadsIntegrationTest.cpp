@@ -29,6 +29,7 @@
 #include "scenes/BootScene.h"
 #include "scenes/MachineScene.h"
 #include "scenes/OnboardingScene.h"
+#include "scenes/SceneIndex.h"
 #include "support/AppSettings.h"
 #include "support/StandInServer.h"
 #include "support/UiDriver.h"
@@ -70,8 +71,8 @@ protected:
         Dont_Destroy_datos::instance = nullptr;
         driver = std::make_unique<engine::test::UiDriver>();
         driver->RegisterScene(kBootSceneIndex, "boot", ComposeBootScene);
-        driver->RegisterScene(1, "onboarding", ComposeOnboardingScene);
-        driver->RegisterScene(2, "machine", ComposeMachineScene);
+        driver->RegisterScene(kOnboardingSceneIndex, "onboarding", ComposeOnboardingScene);
+        driver->RegisterScene(kMachineSceneIndex, "machine", ComposeMachineScene);
         server.ClearRequests();
     }
     void TearDown() override {
@@ -129,8 +130,12 @@ protected:
     // session store that came across, signed in, and asks the wallet for the first balance (the
     // balance request itself is the wallet's).
     void UntilMachineScene() {
-        Until([&] { return engine::SceneManager::GetActiveScene().buildIndex() == 2 && Activo("scripts_y_otros"); },
-              "the machine scene");
+        Until(
+            [&] {
+                return engine::SceneManager::GetActiveScene().buildIndex() == kMachineSceneIndex &&
+                       Activo("scripts_y_otros");
+            },
+            "the machine scene");
         U().Step(3);
         EXPECT_TRUE(U().LogContains("We have permission to access external storage!"));
         Until([&] { return !server.Requests("saldoCuentaUsuario").empty(); }, "the first balance");

@@ -24,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
 #include "scenes/OnboardingScene.h"
 #include "support/SceneState.h"
@@ -68,8 +69,8 @@ protected:
         driver = std::make_unique<engine::test::UiDriver>();
         if (antes) antes();
         engine::Screen::SetResolution(width, height, false);
-        U().RegisterScene(1, "onboarding", ComposeOnboardingScene);
-        U().LoadScene(1);
+        U().RegisterScene(kOnboardingSceneIndex, "onboarding", ComposeOnboardingScene);
+        U().LoadScene(kOnboardingSceneIndex);
         U().Step();
         alta = U().GetComponent<Alta_maquina>("scripts");
         login = U().GetComponent<Login>("scripts");

@@ -21,6 +21,7 @@
 #include "platform/present/Presenter.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/OnboardingScene.h"
+#include "scenes/SceneIndex.h"
 #include "support/PlayReply.h"
 #include "support/StandInServer.h"
 #include "wallet/Monedero_class.h"
@@ -107,8 +108,8 @@ TEST_P(ScreenLayoutIntegrationTest, TheOnboardingScreensAndTheirPopup) {
     {
         engine::test::UiDriver ui;
         engine::Screen::SetResolution(GetParam().first, GetParam().second, false);
-        ui.RegisterScene(1, "onboarding", ComposeOnboardingScene);
-        ui.LoadScene(1);
+        ui.RegisterScene(kOnboardingSceneIndex, "onboarding", ComposeOnboardingScene);
+        ui.LoadScene(kOnboardingSceneIndex);
         ui.Step();
         auto* login = ui.GetComponent<Login>("scripts");
         ASSERT_NE(login, nullptr);

@@ -2,7 +2,7 @@
 // engine::test::UiDriver: the Harness plus the UI and effects, for tests that act as a player.
 //
 //     engine::test::UiDriver ui;
-//     ui.RegisterScene(2, "machine", compose); ui.LoadScene(2);
+//     ui.RegisterScene(kMachineSceneIndex, "machine", compose); ui.LoadScene(kMachineSceneIndex);
 //     ui.Press("Canvas/Apuestas/cerezaBtn");  ui.Step();  ui.Release("Canvas/Apuestas/cerezaBtn");
 //     ui.Click("Canvas/Monedero/btnCobrar");  EXPECT_EQ(ui.TextOf("Canvas/Credito"), "12");
 //     EXPECT_EQ(ui.TriggerListenerState("Canvas/btnJugar", 0), 2);

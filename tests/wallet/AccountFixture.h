@@ -18,6 +18,7 @@
 #include "scenes/BootScene.h"
 #include "scenes/MachineScene.h"
 #include "scenes/OnboardingScene.h"
+#include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
 #include "support/AppSettings.h"
 #include "support/StandInServer.h"
@@ -89,8 +90,8 @@ protected:
         Dont_Destroy_datos::instance = nullptr;
         driver = std::make_unique<engine::test::UiDriver>();
         driver->RegisterScene(kBootSceneIndex, "boot", ComposeBootScene);
-        driver->RegisterScene(1, "onboarding", ComposeOnboardingScene);
-        driver->RegisterScene(2, "machine", ComposeMachineScene);
+        driver->RegisterScene(kOnboardingSceneIndex, "onboarding", ComposeOnboardingScene);
+        driver->RegisterScene(kMachineSceneIndex, "machine", ComposeMachineScene);
         engine::PlayerPrefs::SetString("sesionIniciada", sesion);
         engine::PlayerPrefs::SetString("userPassword:", clave);
         engine::PlayerPrefs::SetString("versionTerminosCondicionesana", "1");
@@ -112,8 +113,12 @@ protected:
     // Boot to a settled machine scene on the kept login.
     void StartApp() {
         ui().LoadScene(kBootSceneIndex);
-        ASSERT_TRUE(Until([&] { return engine::SceneManager::GetActiveScene().buildIndex() == 2 && Servidor_Slim::isFullInitiate; },
-                          "the machine scene"));
+        ASSERT_TRUE(Until(
+            [&] {
+                return engine::SceneManager::GetActiveScene().buildIndex() == kMachineSceneIndex &&
+                       Servidor_Slim::isFullInitiate;
+            },
+            "the machine scene"));
     }
     void OpenWallet() {
         ui().AdvanceSeconds(1.5);

@@ -18,6 +18,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
 #include "wallet/Monedero_class.h"
 #include "wallet/Table_Group.h"
@@ -97,7 +98,7 @@ TEST(MonederoCuenta, ABreakInForceLocksTheWalletWithItsEnd) {
     EXPECT_FALSE(b.Activo(std::string(kPanel) + "/blockAutoExclusion"));
     b.m.config->stateAutoExlusion = true;
     b.m.datos->fechaFinalAutoExlu = engine::DateTime{2024, 6, 5, 9, 7, 3};
-    b.m.ui.LoadScene(2);
+    b.m.ui.LoadScene(kMachineSceneIndex);
     b.m.ui.Step();
     b.w = b.m.ui.GetComponent<Monedero_class>("scripts_y_otros");
     const std::string bloqueo = std::string(kPanel) + "/blockAutoExclusion";

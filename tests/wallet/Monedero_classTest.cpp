@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "scenes/SceneIndex.h"
 #include "wallet/Monedero_class.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ TEST(Monedero_class, FirstFrameChecksTheTermsMutesAndNamesTheCurrency) {
     m.datos->estadoSonido = false;
     m.datos->idJuego = 6;
     Monedero_class::isPlaySoundGame = true;
-    m.ui.LoadScene(2);
+    m.ui.LoadScene(kMachineSceneIndex);
     m.ui.Step();
     EXPECT_TRUE(m.ui.IsActiveSelf("Canvas/panel_monedero"));
     EXPECT_TRUE(m.ui.IsActiveSelf("Canvas/Monedero"));
@@ -140,7 +141,7 @@ TEST(Monedero_class, FirstFrameChecksTheTermsMutesAndNamesTheCurrency) {
 
     // The toggle of a later machine scene starts from where the last one left the sound.
     m.datos->idJuego = 5;
-    m.ui.LoadScene(2);
+    m.ui.LoadScene(kMachineSceneIndex);
     m.ui.Step();
     EXPECT_EQ(engine::audio::AudioMixer::Main().Level("master"), 0);
     EXPECT_TRUE(Monedero_class::isPlaySoundGame);

@@ -9,6 +9,7 @@
 #include "platform/text/Unicode.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Dropdown.h"
+#include "scenes/SceneIndex.h"
 #include "wallet/Table_Group.h"
 
 namespace karuvel::test {
@@ -180,7 +181,8 @@ TEST_F(OptionsRoads, ASelfExclusionIsRefusedOnceThenAcceptedAndEndsTheSession) {
     ExpectMessage("Intente más tarde", "Cancelar", "Reintentar");
     const engine::DateTime ahora = engine::LocalTime::Now();
     ui().Click(kBotonDerecho);  // the same request again
-    ASSERT_TRUE(Until([&] { return engine::SceneManager::GetActiveScene().buildIndex() == 1; }, "the onboarding scene"));
+    ASSERT_TRUE(Until([&] { return engine::SceneManager::GetActiveScene().buildIndex() == kOnboardingSceneIndex; },
+                      "the onboarding scene"));
     const auto pedidos = server.Requests("autoExclusion");
     ASSERT_EQ(pedidos.size(), 2u);
     EXPECT_EQ(pedidos[1].FieldNames(), (Names{"idUsu", "codMaquina", "ruc_cliente", "fechaFin"}));

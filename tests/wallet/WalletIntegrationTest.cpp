@@ -21,6 +21,7 @@
 #include "scenes/BootScene.h"
 #include "scenes/MachineScene.h"
 #include "scenes/OnboardingScene.h"
+#include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
 #include "support/AppSettings.h"
 #include "support/StandInServer.h"
@@ -62,8 +63,8 @@ protected:
         Config::idAndroid = kCodigo;
         Dont_Destroy_datos::instance = nullptr;
         ui.RegisterScene(kBootSceneIndex, "boot", ComposeBootScene);
-        ui.RegisterScene(1, "onboarding", ComposeOnboardingScene);
-        ui.RegisterScene(2, "machine", ComposeMachineScene);
+        ui.RegisterScene(kOnboardingSceneIndex, "onboarding", ComposeOnboardingScene);
+        ui.RegisterScene(kMachineSceneIndex, "machine", ComposeMachineScene);
     }
     void TearDown() override {
         Servidor_Slim::isFullInitiate = false;
@@ -94,8 +95,12 @@ TEST_F(WalletFromAppStart, TheOccasionalPlayerGetsTheFirstBalanceFreeCreditAndAS
                       "the login screen"));
     ui.Click("canvas_login/panel_login/btn_jugador_ocasional");
     ui.Click("canvas_pre_registrado/btn_jugador_ocasional");
-    ASSERT_TRUE(Until([&] { return engine::SceneManager::GetActiveScene().buildIndex() == 2 && Activo("scripts_y_otros"); },
-                      "the machine scene"));
+    ASSERT_TRUE(Until(
+        [&] {
+            return engine::SceneManager::GetActiveScene().buildIndex() == kMachineSceneIndex &&
+                   Activo("scripts_y_otros");
+        },
+        "the machine scene"));
 
     // The first frame asks the first balance, showing the wait; the bets stay off until it is applied.
     ASSERT_TRUE(Until([&] { return server.Requests("saldoCuentaUsuario").size() == 1; }, "the first balance"));
