@@ -318,6 +318,8 @@ TEST_F(PlayIntegrationTest, AFailedReplyKeepsTheReferenceForTheLostPlayCheck) {
 }
 
 TEST_F(PlayIntegrationTest, RefusalsAndLostRepliesOfThePlayShowTheirButtons) {
+    // The check's reply is not scripted, and each case ends before it may come.
+    engine::test::AllowErrorLog("verificacionJugadaPrincipal: \"jugadaExistente\": missing key");
     struct Caso {
         const char* nombre;
         StandInReply respuesta;
