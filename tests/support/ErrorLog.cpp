@@ -110,6 +110,13 @@ void NoteLogLine(LogLevel level, std::string_view text) {
     if (w.test) w.lines.push_back({std::string(text)});
 }
 
+LogSink KeepingSink(std::vector<std::string>& lines) {
+    return [&lines](LogLevel level, std::string_view text) {
+        NoteLogLine(level, text);
+        lines.emplace_back(text);
+    };
+}
+
 void ReportUndeclaredErrorLogs() {
     std::string message;
     {

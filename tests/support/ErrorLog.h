@@ -16,7 +16,9 @@
 
 #include "platform/engine/Log.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::test {
 
@@ -28,6 +30,10 @@ void AllowErrorLog(std::string_view text);
 // Notes one log line for the running test (only error lines are kept). The watching sink and the
 // Harness's sink call it; a test that installs a sink of its own can pass its lines on here.
 void NoteLogLine(LogLevel level, std::string_view text);
+
+// A sink for a test that reads the log: keeps each line's text in `lines` (one thread at a time) and
+// notes it for the watch.
+LogSink KeepingSink(std::vector<std::string>& lines);
 
 // Fails the running test (ADD_FAILURE) naming every error line noted so far that no declaration
 // allows; each line is reported once. The Harness calls it when it goes.

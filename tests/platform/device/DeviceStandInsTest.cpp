@@ -76,7 +76,7 @@ TEST(Browser, ApplicationOpenUrlGoesThroughTheBrowser) {
 
 TEST(Browser, LogShowsTheHostOnly) {
     std::vector<std::string> lines;
-    auto previous = SetLogSink([&lines](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    auto previous = SetLogSink(engine::test::KeepingSink(lines));
     Browser::Install(std::make_unique<RecordingBrowser>());
     OpenInBrowser("https://club.example/login?token=s3cret");
     SetLogSink(previous);
@@ -106,7 +106,7 @@ TEST(Browser, EveryRoadLogsAnAddressWithoutItsCredentials) {
     for (const auto& road : roads) {
         for (const auto& [url, shown] : addresses) {
             std::vector<std::string> lines;
-            auto previous = SetLogSink([&lines](LogLevel, std::string_view line) { lines.emplace_back(line); });
+            auto previous = SetLogSink(engine::test::KeepingSink(lines));
             road.open(url);
             SetLogSink(previous);
             ASSERT_EQ(lines.size(), 1u) << road.name << " " << url;

@@ -2,6 +2,7 @@
 #include "platform/device/PushService.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
+#include "support/ErrorLog.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ TEST(Push, TokenAndMessagesArriveOnTheServicesThread) {
     push.Reset();
     Settings::Get().Set("push-token", "tok-123");
     std::vector<std::string> lines;
-    auto previous = SetLogSink([&lines](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    auto previous = SetLogSink(engine::test::KeepingSink(lines));
 
     std::mutex mutex;
     std::vector<std::string> got;

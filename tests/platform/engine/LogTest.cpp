@@ -2,6 +2,7 @@
 // control characters and broken UTF-8 as escapes; web addresses as scheme and host only.
 
 #include "platform/engine/Log.h"
+#include "support/ErrorLog.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST(Log, EveryLineIsOneLineWithControlCharactersEscaped) {
         {"", ""},
     };
     std::vector<std::string> lines;
-    auto previous = SetLogSink([&lines](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    auto previous = SetLogSink(engine::test::KeepingSink(lines));
     const LogLevel level = MinLogLevel();
     SetMinLogLevel(LogLevel::Debug);
     for (const auto& [text, shown] : cases) LogInfo("{}", text);

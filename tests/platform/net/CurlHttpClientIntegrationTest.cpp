@@ -8,6 +8,7 @@
 #include "platform/net/CurlHttpClient.h"
 #include "platform/threads/MainThreadDispatcher.h"
 #include "platform/threads/Workers.h"
+#include "support/ErrorLog.h"
 
 #include <gtest/gtest.h>
 
@@ -223,7 +224,7 @@ std::vector<std::pair<std::string, std::string>> FormPairs(const std::string& bo
 TEST_F(CurlHttpClientTest, HeadersArriveInOrderWithoutExpectAndSecretsStayOutOfTheLog) {
     RawServer raw(RawServer::Mode::Answer);
     std::vector<std::string> logged;
-    auto previousSink = engine::SetLogSink([&](engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
+    auto previousSink = engine::SetLogSink(engine::test::KeepingSink(logged));
     auto previousLevel = engine::MinLogLevel();
     engine::SetMinLogLevel(engine::LogLevel::Debug);
 
@@ -353,7 +354,7 @@ TEST_F(CurlHttpClientTest, AFailureIsLoggedWithoutTheAddressCredentials) {
     ASSERT_NE(refusing.port, 0);
     const std::string host = "127.0.0.1:" + std::to_string(refusing.port);
     std::vector<std::string> logged;
-    auto previousSink = engine::SetLogSink([&](engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
+    auto previousSink = engine::SetLogSink(engine::test::KeepingSink(logged));
     auto previousLevel = engine::MinLogLevel();
     engine::SetMinLogLevel(engine::LogLevel::Debug);
     const std::string url = "http://ana:clave-url@" + host + "/api/x?sesion=consulta-url";

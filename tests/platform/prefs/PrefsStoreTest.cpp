@@ -2,6 +2,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsStore.h"
+#include "support/ErrorLog.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -196,10 +197,13 @@ TEST_F(PrefsStoreTest, DeletesAreDurable) {
 }
 
 TEST_F(PrefsStoreTest, UnusableFileIsLoggedAndValuesStayInMemory) {
+    engine::test::ExpectErrorLog("values are kept in memory only");
+    engine::test::ExpectErrorLog("io: cannot create folder");
     // The data folder's place is taken by a plain file, so nothing can be created there.
     std::ofstream(m_dir / "blocked") << "x";
     std::vector<std::string> errors;
     auto previous = engine::SetLogSink([&](engine::LogLevel level, std::string_view line) {
+        engine::test::NoteLogLine(level, line);
         if (level == engine::LogLevel::Error) errors.emplace_back(line);
     });
     engine::PrefsStore store;

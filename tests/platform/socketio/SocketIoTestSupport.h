@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/net/socketio/SocketIoClient.h"
 #include "platform/threads/MainThreadDispatcher.h"
+#include "support/ErrorLog.h"
 
 #include <chrono>
 #include <functional>
@@ -45,6 +46,7 @@ class LogCapture {
 public:
     explicit LogCapture(LogLevel least = LogLevel::Debug) {
         m_previous = SetLogSink([this, least](LogLevel level, std::string_view text) {
+            engine::test::NoteLogLine(level, text);
             if (level < least) return;
             std::lock_guard lock(m_mutex);
             m_lines.emplace_back(text);

@@ -80,6 +80,7 @@ private:
 std::string Address(const WireTestServer& server) { return "http://127.0.0.1:" + std::to_string(server.Port()); }
 
 TEST(SocketIoWire, AnEmitOverTheServersLimitIsDroppedNotSentToKillTheConnection) {
+    engine::test::ExpectErrorLog("dropped: the server takes at most 1000");
     MainThreadDispatcher::Instance().Clear();
     WireTestServer server;
     ASSERT_TRUE(server.Start({"--max-payload", "1000"}));
@@ -230,6 +231,7 @@ TEST_F(SocketIoTls, ATrustedCertificateForAnotherHostIsRefused) {
 }
 
 TEST_F(SocketIoTls, AnUnreadableCaFileIsAnErrorForTheCaller) {
+    engine::test::ExpectErrorLog("socketio: cannot connect: cannot set up TLS");
     Settings::Get().Set("ca-file", (m_dir / "missing.pem").string());
     SocketIoClient client(FastOptions());
     std::string error;
