@@ -506,6 +506,11 @@ void Management_game::SuspenderJugada() {
     DevolverControles();
 }
 
+void Management_game::CobrarParaRetirar() {
+    transferencia_block = true;
+    ComenzarJuego();
+}
+
 void Management_game::ApagarControles() {
     if (mayorMenor) mayorMenor->EventBtnMayMen(0);
     if (botonPasar) botonPasar->Evento_btn_pasar(0);

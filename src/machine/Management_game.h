@@ -198,6 +198,9 @@ public:
     // Every control off, and back as after a play that ended: while the machine scene's start settles
     // what an earlier run left unanswered, nothing of the machine or the wallet may move credit.
     void ApagarControles();
+    // A take-out to the wallet has the pending prize collected into the credits and the play ended;
+    // the block keeps the win-limit refusal out of that.
+    void CobrarParaRetirar();
     void DevolverControles();
     void Parar_animacion_panel();
     void JuegosRestart();

@@ -254,6 +254,11 @@ public:
     // "api/tranMaquinaBilletera": `monto` money of machine credits back to the wallet.
     void StartPost_Transferencia_juego_bille(double monto, const std::string& ci_usu, const std::string& billetera,
                                              const std::string& evento);
+    // A take-out from the machine to the wallet moves credit the machine holds, so a play or double-up
+    // still waiting for its answer is looked up and settled first, as the next press would settle it;
+    // `seguir` runs once nothing is left unsettled. When its look-up fails and the player cancels it,
+    // `seguir` never runs: the take-out is not done.
+    void LiquidarAntesDeRetirar(Accion seguir);
     // "api/tranBilleteraMaquinaFree": a free credit load.
     void StartCargaCreditos();
     // Opens the wallet on the take-out panel, to move the pending prize to the wallet.
@@ -397,6 +402,12 @@ private:
     // At the machine scene's start, once its first balance is in: what an earlier run left unanswered
     // is settled before anything else of the machine or the wallet runs.
     void LiquidarJugadasAnteriores();
+    // A play stored with its stakes goes again as a press would send it (the press's road looks it up
+    // and settles it); false when none is stored that way.
+    bool JugarJugadaGuardada();
+    // Waits for the play of `referencia`, pressed again for a take-out, to come to rest: settled, then
+    // `seguir`; its look-up cancelled, nothing.
+    engine::Routine EsperarJugadaParaRetirar(std::string referencia, Accion seguir);
     std::string m_ultimaReferenciaDoblado;  // the last double-up reference this run made
     engine::Routine VerificacionJugadaDoblado(ApuestaDoblado apuesta, std::int32_t credito, std::int32_t ayudaDoblado,
                                               std::int32_t ayuda, std::int32_t oportunidad);

@@ -397,9 +397,7 @@ engine::Routine Servidor_Slim::PostTransferenciaJuegoBille(double monto, std::st
         OcultarPopup(*s.monedero);
         const std::int32_t apuesta = s.multiplicador ? s.multiplicador->apuestaJugada : 0;
         if (c.creditoVirtual < n && c.premioGanado > 0 && s.managementGame) {
-            // The prize goes into the credit first; the flag keeps the win-limit refusal out of that.
-            s.managementGame->transferencia_block = true;
-            s.managementGame->ComenzarJuego();
+            s.managementGame->CobrarParaRetirar();
         }
         if (c.creditoVirtual < n) {
             // The server moved more than the machine holds: the counters follow the server and stop at 0.

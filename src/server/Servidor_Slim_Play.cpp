@@ -256,22 +256,25 @@ void Servidor_Slim::StartAddJugada(ApuestasJugada apuestas, std::int32_t total, 
     IeaddJugada = StartRoutine(PostAddJugada(std::move(apuestas), total, ayuda));
 }
 
+bool Servidor_Slim::JugarJugadaGuardada() {
+    Management_game* juego = managementGame.Get();
+    const std::string referencia = ReferenciaGuardada(false);
+    if (!juego || referencia.empty() || !multiplicador) return false;
+    // Played again on the stakes it went out with: the press's own road looks it up (after any
+    // double-up left unanswered) and settles it, with the board run and every control held as for a play.
+    auto guardadas = LeerApuestasGuardadas(referencia);
+    if (!guardadas) return false;
+    engine::LogInfo("Servidor_Slim: the play {} left unanswered is settled first", referencia);
+    JugarApuestasGuardadas(guardadas->apuestas, multiplicador->apuestaJugada);
+    juego->habilitar = true;  // the stakes are on the panel: play may start
+    juego->ComenzarJuego();
+    return true;
+}
+
 void Servidor_Slim::LiquidarJugadasAnteriores() {
     Management_game* juego = managementGame.Get();
     if (!juego) return;
-    // A play left unanswered goes again as a press would send it, on the stakes it went out with: the
-    // press's own road looks it up (after any double-up an earlier run left) and settles it, with the
-    // board run and every control held as for a play.
-    const std::string referencia = ReferenciaGuardada(false);
-    if (!referencia.empty() && multiplicador) {
-        if (auto guardadas = LeerApuestasGuardadas(referencia)) {
-            engine::LogInfo("Servidor_Slim: the play {} an earlier run left unanswered is settled first", referencia);
-            JugarApuestasGuardadas(guardadas->apuestas, multiplicador->apuestaJugada);
-            juego->habilitar = true;  // the stakes are on the panel: play may start
-            juego->ComenzarJuego();
-            return;
-        }
-    }
+    if (JugarJugadaGuardada()) return;
     // A double-up alone: looked up (sent again when the server never got it) with every control off;
     // they come back once it is settled, or when the player cancels its look-up.
     const std::string referenciaDoblado = ReferenciaGuardada(true);
@@ -285,6 +288,50 @@ void Servidor_Slim::LiquidarJugadasAnteriores() {
         if (refJuego) refJuego->DevolverControles();
     };
     StartDobladoAnterior(*anterior, devolver, {}, devolver);
+}
+
+void Servidor_Slim::LiquidarAntesDeRetirar(Accion seguir) {
+    engine::Ref<Servidor_Slim> self(this);
+    // What the settlement left is the credit the take-out moves, prize included, as a balance shows it.
+    auto liquidado = [self, seguir] {
+        if (!self) return;
+        karuvel::creditoPremio* c = self->creditoPremio.Get();
+        const Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
+        if (c && datos)
+            c->CreditoJuego = datos->monedaMaquina * (static_cast<double>(c->creditoVirtual) + c->premioGanado);
+        self->LiquidarAntesDeRetirar(seguir);
+    };
+    const std::string referenciaDoblado = ReferenciaGuardada(true);
+    if (!referenciaDoblado.empty()) {
+        if (auto doblado = LeerDobladoGuardado(referenciaDoblado)) {
+            engine::LogInfo("Servidor_Slim: the double-up {} is settled before the take-out", referenciaDoblado);
+            // Its "Cancelar" leaves everything as it was: the take-out is simply not done.
+            StartDobladoAnterior(*doblado, liquidado, {}, {});
+            return;
+        }
+    }
+    const std::string referencia = ReferenciaGuardada(false);
+    if (!referencia.empty() && JugarJugadaGuardada()) {
+        // The play runs on the board: the wallet makes way for it until it has come to rest.
+        OcultarPopupMonedero();
+        if (monedero) monedero->Panel_monedero("cerrar");
+        StartRoutine(EsperarJugadaParaRetirar(referencia, liquidado));
+        return;
+    }
+    if (seguir) seguir();
+}
+
+engine::Routine Servidor_Slim::EsperarJugadaParaRetirar(std::string referencia, Accion seguir) {
+    engine::Ref<Servidor_Slim> self(this);
+    // The wallet comes back on once the play has come to rest: after its outcome, or when the player
+    // cancelled its look-up (the play put aside, still unanswered).
+    while (self && self->monedero && self->monedero->estadoBoton == 0) co_await engine::NextFrame{};
+    if (!self) co_return;
+    if (!ReferenciaGuardada(false).empty()) {
+        engine::LogInfo("Servidor_Slim: the play {} is still unanswered, the take-out is not done", referencia);
+        co_return;
+    }
+    if (seguir) seguir();
 }
 
 void Servidor_Slim::JugarApuestasGuardadas(const ApuestasJugada& apuestas, std::int32_t totalPulsado) {
@@ -800,6 +847,11 @@ void Servidor_Slim::LiquidarDobladoAnterior(const Json& data, const DobladoEnvia
     if (!bajo || !alto) throw std::runtime_error("the double-up choice is not two integers");
     if (!creditoPremio) throw std::runtime_error("no credit counters for the earlier double-up");
     const LiquidacionDoblado l = MayorMenor::Liquidar(*alto, *bajo, sorteo, doblado.credito, doblado.vecesGanado, oportunidad);
+    // The round's own double-up, put aside at its check's "Cancelar" and settled now for a take-out:
+    // its stake is still up as the prize. The take-out ends the round, so the prize goes into the
+    // credits first, and the settlement is then the same as for one an ended app left.
+    if (creditoPremio->premioGanado > 0 && managementGame && EsDobladoDeLaRonda(ReferenciaGuardada(true), doblado))
+        managementGame->CobrarParaRetirar();
     // The app that sent it ended with that prize still up, and the next one started with it among the
     // credits: the double-up takes the stake from them and gives its result back.
     const std::int64_t cambio = static_cast<std::int64_t>(l.monto) - doblado.credito;

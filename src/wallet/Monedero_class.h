@@ -369,6 +369,8 @@ private:
     double MonedaMaquina() const;
     // Sends `monto` money to the wallet (true) or into the machine (false).
     void Transferir(bool haciaBilletera, double monto);
+    // Takes `monto` money (none: all the machine holds) out to the wallet, once nothing is unsettled.
+    void Retirar(std::optional<double> monto);
 
     void PasoCamara(bool ocultarConfiguracion);
     void PaginaJugadas(int pagina);

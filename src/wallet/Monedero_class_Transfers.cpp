@@ -31,6 +31,7 @@ constexpr const char* kRetirar = "Retirar Crédito";
 constexpr const char* kTransfiriendo = "Transfiriendo...";
 constexpr const char* kSinCredito = "No posee crédito para transferir.";
 constexpr const char* kNoPermitido = "Monto no permitido.";
+constexpr const char* kInsuficiente = "No posee el monto suficiente para realizar esta operación";
 
 std::string PreguntaCreditos(double creditos) {
     return "¿Está seguro que desea transferir <color=black>" + engine::json::NumberForServer(creditos) +
@@ -91,7 +92,7 @@ void Monedero_class::Panel_Transferencia(const std::string& tipo_evento) {
             });
         };
         if (titulo == kRetirar) {
-            if (monto > creditoJuego) Aviso("No posee el monto suficiente para realizar esta operación");
+            if (monto > creditoJuego) Aviso(kInsuficiente);
             else if (monto <= 0) Aviso(kNoPermitido);
             else confirmar();
         } else if (titulo == kCargar) {
@@ -108,14 +109,14 @@ void Monedero_class::Panel_Transferencia(const std::string& tipo_evento) {
             }
         }
     } else if (tipo_evento == "mensaje_aceptar") {
-        if (titulo == kRetirar) Transferir(true, monto);
+        if (titulo == kRetirar) Retirar(monto);
         else if (titulo == kCargar) Transferir(false, monto);
     } else if (tipo_evento == "reintentar") {
         OcultarMensaje();
         Panel_Transferencia("mensaje_aceptar");
     } else if (tipo_evento == "transferenciaTotal") {
         if (titulo == kRetirar) {
-            Transferir(true, creditoJuego);
+            Retirar(std::nullopt);
         } else if (titulo == kCargar) {
             const double creditoTotal = monedaKaruvel > 0 ? saldo / monedaKaruvel : 0;
             engine::LogDebug("Monedero_class: whole balance as credits {}", creditoTotal);
@@ -131,7 +132,7 @@ void Monedero_class::Panel_Transferencia(const std::string& tipo_evento) {
         const double creditoTotal = monedaKaruvel > 0 ? std::floor(creditoJuego / monedaKaruvel) : 0;
         if (creditoTotal > 0) {
             Confirmar(PreguntaCreditos(creditoTotal), "Cancelar", "Aceptar", [self] {
-                if (self && self->creditoPremio) self->Transferir(true, self->creditoPremio->CreditoJuego);
+                if (self) self->Retirar(std::nullopt);
             });
             if (panelMontoRetirar) panelMontoRetirar->SetActive(false);
         } else {
@@ -177,6 +178,30 @@ void Monedero_class::Transferir(bool haciaBilletera, double monto) {
     MostrarCargando(kTransfiriendo);
     if (haciaBilletera) servidor->StartPost_Transferencia_juego_bille(monto, ci, billetera, "");
     else servidor->StartPost_Transferencia_bille_juego(monto, ci, billetera, "");
+}
+
+// A play or double-up still waiting for its answer may change the machine credit: it is settled
+// first, and the amount is checked again on the credit it left (`monto` none: all of it). A load into
+// the machine needs no such wait: it only adds credit, and the server settles the play on its own stakes.
+void Monedero_class::Retirar(std::optional<double> monto) {
+    if (!servidor) {
+        Transferir(true, monto.value_or(0));  // logs the missing client
+        return;
+    }
+    engine::Ref<Monedero_class> self(this);
+    MostrarCargando(kTransfiriendo);
+    servidor->LiquidarAntesDeRetirar([self, monto] {
+        if (!self || !self->creditoPremio) return;
+        const double credito = self->creditoPremio->CreditoJuego;
+        if (!monto) {
+            if (credito > 0) self->Transferir(true, credito);
+            else self->Aviso(kSinCredito);
+        } else if (*monto > credito) {
+            self->Aviso(kInsuficiente);
+        } else {
+            self->Transferir(true, *monto);
+        }
+    });
 }
 
 void Monedero_class::CargarCreditoGratis() {

@@ -134,6 +134,24 @@ protected:
         mayorMenor()->contenedorAyuda = 5;
     }
 
+    // A play (three on the pear, play 409 winning 120) or a double-up (high, its draw `sorteo`) that
+    // the server records but whose reply is dropped; its popup's "Reintentar" then asks the server for
+    // it. Gives its reference.
+    std::string PerderYReintentar(bool doblado, const char* sorteo) {
+        const char* endpoint = doblado ? "addJugadaDoblado" : "addJugada";
+        server.Script(endpoint, {doblado ? StandInReply::RecordThenDrop(Doblado(sorteo))
+                                         : StandInReply::RecordThenDrop(Jugada(kPanelPera, 2, 409))});
+        if (doblado) {
+            EXPECT_TRUE(m->ui.Press(kMayor));
+        } else {
+            JugarPera();
+        }
+        EsperarPopup("the lost request's popup");
+        const std::string referencia = Referencia(endpoint, 0);
+        m->ui.Click(kDerecho);
+        return referencia;
+    }
+
     MayorMenor* mayorMenor() { return m->ui.GetComponent<MayorMenor>("scripts_y_otros"); }
 
     int LamparaDoblar() {
@@ -357,17 +375,9 @@ TEST_F(RecoveryIntegrationTest, ACancelledLookUpGivesTheControlsBackAndTheNextPr
         server.ClearRequests();
         if (doblado) GanarParaDoblar();
         server.ClearRequests();
-        server.Script(endpoint, {doblado ? StandInReply::RecordThenDrop(Doblado("2")) : StandInReply::RecordThenDrop(Jugada(kPanelPera, 2, 409))});
         const auto rechazo = StandInReply::Refuse("error", {{"msg", "Sin respuesta"}});
         server.Script(consulta, {rechazo, rechazo, StandInReply::Default()});
-        if (doblado) {
-            ASSERT_TRUE(m->ui.Press(kMayor));
-        } else {
-            JugarPera();
-        }
-        EsperarPopup("the lost request's popup");
-        const std::string referencia = Referencia(endpoint, 0);
-        m->ui.Click(kDerecho);
+        const std::string referencia = PerderYReintentar(doblado, "2");
         for (int vez = 1; vez <= 2; ++vez) {
             SCOPED_TRACE(vez);
             EsperarPeticiones(consulta, static_cast<std::size_t>(vez));
@@ -590,6 +600,113 @@ TEST_F(RecoveryIntegrationTest, WhatAnEndedAppLeftIsSettledWhenTheNextScenesFirs
         EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "");
         EXPECT_EQ(m->datos->refMaqJuegoDoblado, "");
         m.reset();
+    }
+}
+
+// A take-out to the wallet while a play or double-up waits for its answer (its reply lost, its check
+// refused and cancelled, so the wallet is usable again) settles it first: the look-up goes out before
+// any transfer, and the credit taken out is what the server's result leaves. Lost: high on the 120 of
+// a won play (the draw 0, low wins), or three on the pear (found: it pays 120). A check that fails
+// again and is cancelled leaves the take-out not done: no transfer goes out and nothing moves.
+TEST_F(RecoveryIntegrationTest, ATakeOutSettlesTheUnansweredPlayOrDoubleUpFirst) {
+    struct Caso {
+        const char* nombre;
+        bool doblado;
+        bool encontrado;  // the take-out's look-up finds it (else it is refused and cancelled)
+        int retirado;     // the credits taken out
+    };
+    const Caso casos[] = {{"a double-up, found lost", true, true, 97},
+                          {"a double-up, its check cancelled again", true, false, 0},
+                          {"a play, found won", false, true, 97 + kPremioPera},
+                          {"a play, its check cancelled again", false, false, 0}};
+    constexpr const char* kMonedero = "Canvas/Monedero";
+    auto tocar = [&](const std::string& ruta) { ASSERT_TRUE(m->ui.Click("Canvas/panel_monedero/" + ruta)) << ruta; };
+    int minuto = 40;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Arrancar("", 100, true);  // the scene's first balance in, as in play
+        engine::LocalTime::SetNow({2026, 12, 27, 9, minuto++, 7});  // references of the case's own
+        ASSERT_TRUE(m->Esperar([&] { return Servidor_Slim::isFullInitiate && !m->ui.IsActiveSelf(kPopup); }, "the first balance"));
+        m->ui.Step(3);
+        server.ClearRequests();
+        server.ClearScripts();
+        const long servidorAntes = CreditoServidor(server, *m);
+        const char* endpoint = c.doblado ? "addJugadaDoblado" : "addJugada";
+        const char* consulta = c.doblado ? "verificacionJugadaDoblado" : "verificacionJugadaPrincipal";
+        if (c.doblado) GanarParaDoblar();
+        const auto rechazo = StandInReply::Refuse("error", {{"msg", "Sin respuesta"}});
+        server.Script(consulta, {rechazo, c.encontrado ? StandInReply::Default() : rechazo});
+        const std::string referencia = PerderYReintentar(c.doblado, "0");  // high loses on 0
+        EsperarPeticiones(consulta, 1);
+        EsperarPopup("the refused look-up");
+        m->ui.Click(kIzquierdo);
+        const int premio = c.doblado ? kPremioPera : 0;
+        ASSERT_EQ(m->credito->creditoVirtual, 97);
+        ASSERT_EQ(m->credito->premioGanado, premio);
+        ASSERT_EQ(m->ui.TriggerListenerState(kMonedero, 0), 2) << "cancelled: the wallet is usable";
+
+        // Everything the machine holds, prize included, to the wallet.
+        m->ui.AdvanceSeconds(1.5);
+        const std::size_t saldos = server.Requests("saldoCuentaUsuario").size();
+        ASSERT_TRUE(m->ui.Press(kMonedero));
+        ASSERT_TRUE(m->Esperar([&] { return server.Requests("saldoCuentaUsuario").size() > saldos && !m->ui.IsActiveSelf(kPopup); },
+                               "the wallet's balance"));
+        tocar("panel_opciones/btnCobrarCredito");
+        tocar("panelMontoRetirar/caja/btn_retirar_todo");
+        EXPECT_EQ(m->Texto(kMensaje), "¿Está seguro que desea transferir <color=black>" + std::to_string(97 + premio) +
+                                          "</color> a su billetera?");
+        ASSERT_TRUE(m->ui.Click(kDerecho));
+
+        int menor = m->credito->creditoVirtual;
+        auto credito = [&] {
+            menor = std::min(menor, m->credito->creditoVirtual);
+            return true;
+        };
+        ASSERT_TRUE(m->Esperar(
+            [&] { return credito() && (server.Requests(consulta).size() >= 2 || !server.Requests("tranMaquinaBilletera").empty()); },
+            "the take-out's first request"));
+        {
+            const auto retiros = server.Requests("tranMaquinaBilletera");
+            ASSERT_EQ(server.Requests(consulta).size(), 2u)
+                << "the take-out looks it up first, before it takes out "
+                << (retiros.empty() ? std::string("nothing") : retiros[0].Field("monto").value_or("?"));
+        }
+        EXPECT_EQ(server.Requests(consulta)[1].Field("refMaq"), referencia) << "the take-out looks the same one up";
+        if (c.encontrado) {
+            ASSERT_TRUE(m->Esperar([&] { return credito() && !server.Requests("tranMaquinaBilletera").empty() &&
+                                                server.Requests("saldoCuentaUsuario").size() > saldos + 1 &&
+                                                !m->ui.IsActiveSelf(kPopup); },
+                                   "the take-out", 40.0));
+            const auto retiro = server.Requests("tranMaquinaBilletera").at(0);
+            EXPECT_LT(server.Requests(consulta)[1].seq, retiro.seq) << "settled before anything is taken out";
+            EXPECT_EQ(retiro.Field("monto"), std::to_string(c.retirado * 1000));
+            EXPECT_EQ(retiro.Field("credito_maquina"), "0");
+            EXPECT_EQ(server.Requests("tranMaquinaBilletera").size(), 1u);
+            EXPECT_EQ(server.Requests(endpoint).size(), 1u) << "settled, not sent again";
+            EXPECT_EQ(m->credito->creditoVirtual, 0);
+            EXPECT_EQ(m->credito->premioGanado, 0);
+            EXPECT_EQ(m->datos->creditoMaquina, 0);
+            EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "");
+            EXPECT_EQ(m->datos->refMaqJuegoDoblado, "");
+            EXPECT_EQ(CreditoServidor(server, *m) - servidorAntes, -100) << "the machine's credit moves as the server's record";
+        } else {
+            ASSERT_TRUE(m->Esperar([&] { return credito() && m->Texto(kMensaje) == "Sin respuesta"; }, "the take-out's refused look-up"));
+            EXPECT_EQ(m->Texto(kMensaje), "Sin respuesta");
+            EXPECT_EQ(m->Texto(kIzquierdo), "Cancelar");
+            m->ui.Click(kIzquierdo);
+            for (int i = 0; i < 60; ++i) {
+                credito();
+                m->ui.Step();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            EXPECT_FALSE(m->ui.IsActiveSelf(kPopup));
+            EXPECT_TRUE(server.Requests("tranMaquinaBilletera").empty()) << "cancelled: the take-out is not done";
+            EXPECT_EQ(m->credito->creditoVirtual, 97);
+            EXPECT_EQ(m->credito->premioGanado, premio);
+            EXPECT_EQ(m->datos->refMaqJuegoPrincipal, c.doblado ? "" : referencia);
+            EXPECT_EQ(m->datos->refMaqJuegoDoblado, c.doblado ? referencia : "");
+        }
+        EXPECT_GE(menor, 0) << "the credit never goes below zero";
     }
 }
 
