@@ -29,9 +29,9 @@ constexpr std::int64_t kFrameUs = 16667;
 // coconut draws.
 inline engine::json::Json Draws(int stop, int tipo = 0, const std::string& cocos = R"(["0","9","22"])") {
     return engine::json::Json::parse(R"({"sorteos":{"valores_multiplicadores":["1","2"],"duplicado_karuvel":"0",
-        "rebote_misterioso":"0","ayuda_doblar":"2","sorteo_final_sr":")" + std::to_string(stop) +
-                                     R"(","sorteo_final_cr":)" + cocos + R"(,"random_tipo_rebote":")" +
-                                     std::to_string(tipo) + R"("}})");
+        "rebote_misterioso":"0","ayuda_doblar":"2","sorteo_final_sr":")" +
+                                     std::to_string(stop) + R"(","sorteo_final_cr":)" + cocos +
+                                     R"(,"random_tipo_rebote":")" + std::to_string(tipo) + R"("}})");
 }
 
 struct Machine {

@@ -15,11 +15,16 @@ namespace {
 using namespace engine::net;
 
 const std::vector<std::pair<std::string, std::string>> kFields = {
-    {"idMaquina", "1024"}, {"usuario", "jugador.ñ@example.com"}, {"password", "0123456789abcdef0123456789abcdef"},
-    {"apuesta", "25"},     {"linea", "3"},                         {"linea", "5"},
+    {"idMaquina", "1024"},
+    {"usuario", "jugador.ñ@example.com"},
+    {"password", "0123456789abcdef0123456789abcdef"},
+    {"apuesta", "25"},
+    {"linea", "3"},
+    {"linea", "5"},
 };
 const std::vector<std::pair<std::string, std::string>> kHeaders = {
-    {"connection", "close"}, {"token", "Bearer 0123456789abcdef"}, {"Version", "0.1.0"}, {"Game", "7"}, {"Platform", "Android"},
+    {"connection", "close"}, {"token", "Bearer 0123456789abcdef"}, {"Version", "0.1.0"}, {"Game", "7"},
+    {"Platform", "Android"},
 };
 
 struct Server {

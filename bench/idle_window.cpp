@@ -39,7 +39,9 @@ bool HaveDisplay(benchmark::State& state) {
 double CpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -78,8 +80,7 @@ void BM_PlainSdlStillWindow(benchmark::State& state) {
         SDL_FillRect(frame, nullptr, SDL_MapRGB(frame->format, 20, 24, 40));
         state.counters["cpu_cores"] = CoresAtSixty([&] {
             SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-            }
+            while (SDL_PollEvent(&event)) {}
             if (SDL_Surface* target = SDL_GetWindowSurface(window)) {
                 SDL_BlitSurface(frame, nullptr, target, nullptr);
                 SDL_UpdateWindowSurface(window);

@@ -54,14 +54,14 @@ void BM_TenMinutesAutomaticPlay(benchmark::State& state) {
             if (verbose)
                 std::fprintf(stderr, "minute %d: %.1f MB, %zu plays, credit %d\n", minute + 1, rss.back(),
                              server.Requests("addJugada").size(), m.credito->creditoVirtual);
-
         }
         if (verbose) {
             // Where the resident memory is: each mapping of more than 2 MB.
             std::ifstream maps("/proc/self/smaps");
             std::string line, head;
             while (std::getline(maps, line)) {
-                if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') != std::string::npos)
+                if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+                    line.find('-') != std::string::npos)
                     head = line;
                 else if (line.rfind("Rss:", 0) == 0 && std::stol(line.substr(4)) > 2048)
                     std::fprintf(stderr, "%s\n  %s\n", head.c_str(), line.c_str());

@@ -46,8 +46,9 @@ double StatusMB(const char* key) {
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 std::size_t Handled(const PanelLuckyWheel& registro) {
-    const auto tiempo = std::count_if(registro.itemLuckyWheels.begin(), registro.itemLuckyWheels.end(),
-                                      [](const auto& item) { return item.tipoRuleta == PanelLuckyWheel::TipoRuleta::Tiempo; });
+    const auto tiempo =
+        std::count_if(registro.itemLuckyWheels.begin(), registro.itemLuckyWheels.end(),
+                      [](const auto& item) { return item.tipoRuleta == PanelLuckyWheel::TipoRuleta::Tiempo; });
     return static_cast<std::size_t>(tiempo) + registro.ruletasDescartadas;
 }
 
@@ -65,8 +66,9 @@ void BM_WheelGrantFlood(benchmark::State& state) {
         karuvel::test::MaquinaDePrueba m(server.BaseUrl(), true);
         m.ui.SetEchoLog(false);
         karuvel::WebsocketSharp::instanceWebSocket->Conectar();
-        if (!m.Esperar([&] { return karuvel::Servidor_Slim::isFullInitiate && !server.RealtimeEvents("addUser").empty(); },
-                       "the first balance and the announcement") ||
+        if (!m.Esperar(
+                [&] { return karuvel::Servidor_Slim::isFullInitiate && !server.RealtimeEvents("addUser").empty(); },
+                "the first balance and the announcement") ||
             !m.Esperar([] { return !engine::device::Adverts::Get().IsOverlayShown(); }, "the advert's end")) {
             state.SkipWithError("the machine did not start");
             return;
@@ -111,9 +113,8 @@ void BM_WheelGrantFlood(benchmark::State& state) {
         }
         prober.join();
         if (lastHandled == Clock::time_point{} || probeSeen == Clock::time_point{}) {
-            state.SkipWithError(("the flood was not dealt with in 30 s: " + std::to_string(Handled(*r.registro)) +
-                                 " grants")
-                                    .c_str());
+            state.SkipWithError(
+                ("the flood was not dealt with in 30 s: " + std::to_string(Handled(*r.registro)) + " grants").c_str());
             return;
         }
         perSecond = static_cast<double>(total) / std::chrono::duration<double>(lastHandled - started).count();

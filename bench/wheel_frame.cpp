@@ -25,8 +25,9 @@ Json Wheel(int segments) {
                           {"color_fondo", k % 2 ? "#1E88E5" : "#E53935"},
                           {"imagen_fondo", ""},
                           {"nombre", "Premio " + std::to_string(k)}});
-    return {{"id_asignacion_ruleta", "40"}, {"por_jugada", "1"},     {"tope", "2030-01-01 00:00:00"},
-            {"cantidad", "10"},             {"titulo", "Ruleta 40"}, {"ruleta", std::move(ruleta)}};
+    return {{"id_asignacion_ruleta", "40"},  {"por_jugada", "1"},
+            {"tope", "2030-01-01 00:00:00"}, {"cantidad", "10"},
+            {"titulo", "Ruleta 40"},         {"ruleta", std::move(ruleta)}};
 }
 
 void SpinFrames(benchmark::State& state, int segments) {

@@ -74,7 +74,8 @@ void RunLoop(engine::Runtime& runtime, double runSeconds) {
         if (runSeconds > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= runSeconds)
             engine::Application::Quit();
         runtime.RunFrame();
-        const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : kDefaultFrameRate;
+        const int fps =
+            engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : kDefaultFrameRate;
         next += std::chrono::microseconds(1'000'000 / fps);
         const auto now = Clock::now();
         if (next < now) next = now;  // a slow frame is not caught up with a burst

@@ -69,7 +69,7 @@ public:
     std::int32_t sorteo7pro{0};
     std::int32_t sorteoDoblarPorc{0};
 
-    std::int32_t estado_default_usu{0};  // the user state when the balance reply has none
+    std::int32_t estado_default_usu{0};       // the user state when the balance reply has none
     const std::int32_t maximoApuestaFig{30};  // most credits one symbol may take in a play
     const std::string localDefault;           // venue of a virtual machine registration
     // The win limit in credits (10000000 when the reply's text is empty). Double, as money is.
@@ -78,9 +78,9 @@ public:
     std::string versionPoliticaPrivacidad;
     std::string urlPoliticaAzar;
     bool autoAddMaquina{false};
-    std::string urlCargaPersonal;  // a format with three placeholders
-    Json telSistema;               // copy of "teloperadoras"
-    bool stateAutoExlusion{false}; // a scene setting
+    std::string urlCargaPersonal;   // a format with three placeholders
+    Json telSistema;                // copy of "teloperadoras"
+    bool stateAutoExlusion{false};  // a scene setting
     // Off unless the "debug" setting is on.
     const bool modeDebug;
 

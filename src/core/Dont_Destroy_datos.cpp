@@ -23,12 +23,10 @@ void Dont_Destroy_datos::Start() { engine::Application::SetTargetFrameRate(60); 
 
 void Dont_Destroy_datos::SetUser(std::string nombreUsu, std::string nickname, std::string apellidoUsu,
                                  std::vector<std::uint8_t> password, std::string ciUsu, std::string fecNacUsu,
-                                 std::string telfUsu, std::string emailUsu, std::string sexoUsu,
-                                 std::int32_t idClub) {
-    User = ::karuvel::User{std::move(nombreUsu), std::move(nickname), std::move(apellidoUsu),
-                           std::move(password),  std::move(ciUsu),    std::move(fecNacUsu),
-                           std::move(telfUsu),   std::move(emailUsu), std::move(sexoUsu),
-                           idClub};
+                                 std::string telfUsu, std::string emailUsu, std::string sexoUsu, std::int32_t idClub) {
+    User = ::karuvel::User{
+        std::move(nombreUsu), std::move(nickname), std::move(apellidoUsu), std::move(password), std::move(ciUsu),
+        std::move(fecNacUsu), std::move(telfUsu),  std::move(emailUsu),    std::move(sexoUsu),  idClub};
 }
 
 ::karuvel::User Dont_Destroy_datos::GetUser() const { return User; }

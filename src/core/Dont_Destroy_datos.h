@@ -30,16 +30,16 @@ public:
 
     // Replaces the whole user record / returns a copy of it.
     void SetUser(std::string nombreUsu, std::string nickname, std::string apellidoUsu,
-                 std::vector<std::uint8_t> password, std::string ciUsu, std::string fecNacUsu,
-                 std::string telfUsu, std::string emailUsu, std::string sexoUsu, std::int32_t idClub);
+                 std::vector<std::uint8_t> password, std::string ciUsu, std::string fecNacUsu, std::string telfUsu,
+                 std::string emailUsu, std::string sexoUsu, std::int32_t idClub);
     ::karuvel::User GetUser() const;
 
     // --- session and identifiers --------------------------------------------------------------------
     ::karuvel::User User;
-    std::string Key;              // bearer token of the app login; never logged
-    std::int32_t idJuego{0};      // 0 when created, -1 from the start of the app login, then the game type
+    std::string Key;          // bearer token of the app login; never logged
+    std::int32_t idJuego{0};  // 0 when created, -1 from the start of the app login, then the game type
     std::int32_t idCliente{0};
-    std::int32_t idCuenta{0};     // sent as "billetera"; nothing writes it
+    std::int32_t idCuenta{0};  // sent as "billetera"; nothing writes it
     std::int32_t idMaquina{0};
     std::int32_t idMFisica{0};
     std::int32_t idJugada{0};
@@ -47,9 +47,9 @@ public:
 
     // --- machine and user values --------------------------------------------------------------------
     // Money is double: a float loses whole units above 16,777,216 and load limits reach 99,999,999.
-    double monedaMaquina{0};        // money value of one machine credit
-    std::int32_t creditoMaquina{0}; // machine credits as last settled
-    std::int32_t estadoUsuario{0};  // 0 not validated, 1 verifying, 2 rejected, 3 verified, 4 blocked
+    double monedaMaquina{0};         // money value of one machine credit
+    std::int32_t creditoMaquina{0};  // machine credits as last settled
+    std::int32_t estadoUsuario{0};   // 0 not validated, 1 verifying, 2 rejected, 3 verified, 4 blocked
 
     // --- pot settings -------------------------------------------------------------------------------
     std::int32_t bonusInicial{0};

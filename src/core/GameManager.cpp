@@ -4,8 +4,6 @@
 
 namespace karuvel {
 
-void GameManager::Awake() {
-    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex() + 1);
-}
+void GameManager::Awake() { engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex() + 1); }
 
 }  // namespace karuvel

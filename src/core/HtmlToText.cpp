@@ -105,8 +105,8 @@ void HtmlToText::ConvertTo(const Node& node, std::ostream& outText, PreceedingDo
             return;
 
         case engine::html::NodeKind::Text: {
-            if (const Node* parent = node.Parent(); parent && parent->IsElement() &&
-                                                    (parent->Name() == "script" || parent->Name() == "style"))
+            if (const Node* parent = node.Parent();
+                parent && parent->IsElement() && (parent->Name() == "script" || parent->Name() == "style"))
                 return;
             // Work on the text as written: white space is collapsed before character references are
             // decoded, so an encoded space or no-break space survives.

@@ -6,14 +6,10 @@ namespace karuvel {
 
 std::vector<ISO3166Country> ISO3166::GetCollection() {
     return {
-        {"Argentina", "AR", "ARG", 32, {"54"}},
-        {"Bolivia (Plurinational State of)", "BO", "BOL", 68, {"591"}},
-        {"Brazil", "BR", "BRA", 76, {"55"}},
-        {"Chile", "CL", "CHL", 152, {"56"}},
-        {"Ecuador", "EC", "ECU", 218, {"593"}},
-        {"Colombia", "CO", "COL", 170, {"57"}},
-        {"Paraguay", "PY", "PRY", 600, {"595"}},
-        {"Venezuela (Bolivarian Republic of)", "VE", "VEN", 862, {"58"}},
+        {"Argentina", "AR", "ARG", 32, {"54"}},  {"Bolivia (Plurinational State of)", "BO", "BOL", 68, {"591"}},
+        {"Brazil", "BR", "BRA", 76, {"55"}},     {"Chile", "CL", "CHL", 152, {"56"}},
+        {"Ecuador", "EC", "ECU", 218, {"593"}},  {"Colombia", "CO", "COL", 170, {"57"}},
+        {"Paraguay", "PY", "PRY", 600, {"595"}}, {"Venezuela (Bolivarian Republic of)", "VE", "VEN", 862, {"58"}},
         {"Uruguay", "UY", "URY", 858, {"598"}},
     };
 }

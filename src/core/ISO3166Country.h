@@ -13,8 +13,8 @@ public:
                    std::vector<std::string> dialCodes);
 
     std::string Name;
-    std::string Alpha2;    // ISO 3166-1 alpha-2
-    std::string Alpha3;    // ISO 3166-1 alpha-3
+    std::string Alpha2;  // ISO 3166-1 alpha-2
+    std::string Alpha3;  // ISO 3166-1 alpha-3
     std::int32_t NumericCode{0};
     std::vector<std::string> DialCodes;  // international dialling codes, without "+"
 

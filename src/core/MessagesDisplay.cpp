@@ -26,16 +26,23 @@ std::string MessagesDisplay::GetMessage(std::string_view id) const {
 
 std::string MessagesDisplay::StaticMessage(TypeMessage type) {
     switch (type) {
-        case TypeMessage::UnknownError: return "Error Desconocido";
+        case TypeMessage::UnknownError:
+            return "Error Desconocido";
         case TypeMessage::ErrorServer:
-        case TypeMessage::ResponseErrorData: return "¡Ups! Ha ocurrido un problema con el servidor.\n ¡Intente nuevamente!";
-        case TypeMessage::NoInternet: return "Conexion Perdida, Conectese a internet";
-        case TypeMessage::NoServer: return "No se pudo establecer conexión con el servidor";
-        case TypeMessage::ExceptionCatch: return "¡Ups! Ha ocurrido un problema con el juego.\n ¡Intente nuevamente!";
-        case TypeMessage::NoAccesToken: return "Acceso Denegado";
+        case TypeMessage::ResponseErrorData:
+            return "¡Ups! Ha ocurrido un problema con el servidor.\n ¡Intente nuevamente!";
+        case TypeMessage::NoInternet:
+            return "Conexion Perdida, Conectese a internet";
+        case TypeMessage::NoServer:
+            return "No se pudo establecer conexión con el servidor";
+        case TypeMessage::ExceptionCatch:
+            return "¡Ups! Ha ocurrido un problema con el juego.\n ¡Intente nuevamente!";
+        case TypeMessage::NoAccesToken:
+            return "Acceso Denegado";
         case TypeMessage::NoSerialCommunication:
         case TypeMessage::HopperEmpty:
-        case TypeMessage::ErrorHopper: return {};
+        case TypeMessage::ErrorHopper:
+            return {};
     }
     return {};
 }

@@ -126,7 +126,8 @@ engine::net::HttpRequest RequestServer::BuildRequest(bool image, const char* tok
     if (store) idJuego = store->idJuego;
     else engine::LogWarning("RequestServer: no session store; the request goes without a session");
 
-    auto request = image ? engine::net::HttpRequest::ImageGet(uri, imageLimits) : engine::net::HttpRequest::Post(uri, *form);
+    auto request =
+        image ? engine::net::HttpRequest::ImageGet(uri, imageLimits) : engine::net::HttpRequest::Post(uri, *form);
     request.AddHeader("connection", "close");
     if (activeValidationTrans) request.AddHeader(tokenHeader, "Bearer " + (store ? store->Key : std::string()));
     if (checkVersionApp) request.AddHeader("Version", versionApp);
@@ -183,11 +184,13 @@ void RequestServer::HandleReply(const engine::net::HttpResponse& response) {
                 // The update prompt opens entry 0: the new addresses must be in place before it shows.
                 Json& urls = RequiredValue(data, "urls");
                 if (HasUpdatePage(urls)) {
-                    if (Dont_Destroy_datos* store = Dont_Destroy_datos::instance.Get()) store->urls_karuvel = std::move(urls);
+                    if (Dont_Destroy_datos* store = Dont_Destroy_datos::instance.Get())
+                        store->urls_karuvel = std::move(urls);
                 } else {
                     // A prompt whose buttons lead nowhere would block the player: the stored pages stay,
                     // and the refusal is handled as any other.
-                    engine::LogWarning("RequestServer: {} asked for an update without an update page to open", ForLog(uri));
+                    engine::LogWarning("RequestServer: {} asked for an update without an update page to open",
+                                       ForLog(uri));
                     errorCode = kUpdateWithoutPage;
                 }
             }
@@ -199,7 +202,8 @@ void RequestServer::HandleReply(const engine::net::HttpResponse& response) {
         }
     } catch (const std::exception& e) {
         engine::LogError("RequestServer: {}: {}", ForLog(uri), e.what());
-        if (onInternalClassError) onInternalClassError(e.what(), MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch));
+        if (onInternalClassError)
+            onInternalClassError(e.what(), MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch));
     }
 }
 

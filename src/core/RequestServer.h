@@ -46,11 +46,11 @@ public:
 
     std::string uri;
     std::optional<engine::net::HttpForm> form;  // absent for an image download
-    bool activeValidationTrans{true};  // send the bearer token header
-    bool checkVersionApp{true};        // send the app-version header
+    bool activeValidationTrans{true};           // send the bearer token header
+    bool checkVersionApp{true};                 // send the app-version header
     bool originGame{true};
     std::string versionApp;
-    std::int32_t idJuego{-1};  // the session's game type, copied when the request starts
+    std::int32_t idJuego{-1};                // the session's game type, copied when the request starts
     engine::media::ImageLimits imageLimits;  // an image download's decode bounds
 
     // The reply's "data" is the handler's own and is dropped after it: values it keeps whole (address

@@ -13,7 +13,8 @@ void CallIfSet(const WebSocket::Callback& callback) {
 
 }  // namespace
 
-WebSocket::WebSocket(std::string url_) : url(std::move(url_)), socket(std::make_unique<engine::net::SocketIoClient>()) {}
+WebSocket::WebSocket(std::string url_)
+    : url(std::move(url_)), socket(std::make_unique<engine::net::SocketIoClient>()) {}
 
 void WebSocket::Connect() {
     socket->onConnect = [this] {

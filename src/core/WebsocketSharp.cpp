@@ -112,7 +112,8 @@ void WebsocketSharp::OnCaptureCommand(const std::string& text) {
         case engine::LoggedKinds::Verdict::Overflow:
             engine::LogInfo("WebsocketSharp: commands of yet more kinds are dropped and not written");
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

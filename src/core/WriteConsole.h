@@ -16,8 +16,7 @@ public:
 
     // Writes the value as one log line, only when `on`.
     template <typename T>
-        requires(!std::is_base_of_v<std::exception, T>)
-    static void Write_Console(bool on, const T& value) {
+    requires(!std::is_base_of_v<std::exception, T>) static void Write_Console(bool on, const T& value) {
         if (on) Line(fmt::format("{}", value));
     }
     static void Write_Console(bool on, const std::exception& error) {

@@ -92,40 +92,40 @@ void Bono_Cocos::MantenerEncendidos() {
 void Bono_Cocos::explota_switch(int k, std::int32_t m) {
     auto* juego = managementGame.Get();
     switch (k) {
-    case 1:
-        Sonar(sonido_expl1_caida);
-        Encender(ultimoCount, true);
-        nArray = ultimoCount;
-        if (contadorExplota == 1) ultimoCount1 = countSecundario2;
-        else if (contadorExplota == 2) ultimoCount2 = countSecundario2;
-        else if (contadorExplota == 3) ultimoCount3 = countSecundario2;
-        guardar_posiciones.push_back(countSecundario2);
-        break;
-    case 2:
-        InvokeRepeating("trenPremio1", 0.4f, 0.4f);
-        break;
-    case 3: {
-        if (juego) Sonar(juego->sonidoRM_explota);
-        const int i = contadorExplota2 - 1;
-        if (i >= 0 && i < 3) {
-            panel_elige_n[static_cast<std::size_t>(i)] = panel_elige;
-            flagActive[static_cast<std::size_t>(i)] = true;
+        case 1:
+            Sonar(sonido_expl1_caida);
+            Encender(ultimoCount, true);
+            nArray = ultimoCount;
+            if (contadorExplota == 1) ultimoCount1 = countSecundario2;
+            else if (contadorExplota == 2) ultimoCount2 = countSecundario2;
+            else if (contadorExplota == 3) ultimoCount3 = countSecundario2;
+            guardar_posiciones.push_back(countSecundario2);
+            break;
+        case 2:
+            InvokeRepeating("trenPremio1", 0.4f, 0.4f);
+            break;
+        case 3: {
+            if (juego) Sonar(juego->sonidoRM_explota);
+            const int i = contadorExplota2 - 1;
+            if (i >= 0 && i < 3) {
+                panel_elige_n[static_cast<std::size_t>(i)] = panel_elige;
+                flagActive[static_cast<std::size_t>(i)] = true;
+            }
+            if (contadorExplota2 >= 1 && contadorExplota2 < 3)
+                AleatorioPanel = posicionesSorteadasJExpl[static_cast<std::size_t>(contadorExplota2)];
+            // The amount is the exploded panel's own.
+            nArray = panel_elige;
+            Encender(panel_elige, true);
+            break;
         }
-        if (contadorExplota2 >= 1 && contadorExplota2 < 3)
-            AleatorioPanel = posicionesSorteadasJExpl[static_cast<std::size_t>(contadorExplota2)];
-        // The amount is the exploded panel's own.
-        nArray = panel_elige;
-        Encender(panel_elige, true);
-        break;
-    }
-    case 4:
-        if (juego) {
-            nArray = juego->count - 1;
-            juego->startCorrutinaExplota();
-        }
-        break;
-    default:
-        break;
+        case 4:
+            if (juego) {
+                nArray = juego->count - 1;
+                juego->startCorrutinaExplota();
+            }
+            break;
+        default:
+            break;
     }
     if (IsInvoking("trenPremio1") || IsInvoking("trenPremio2") || IsInvoking("trenPremio3")) return;
 
@@ -135,8 +135,8 @@ void Bono_Cocos::explota_switch(int k, std::int32_t m) {
     // drawn panel's, so it goes to that panel's counter rather than being lost.
     if (!contador && m != 0 && m_panelSorteado >= 0) contador = Contador(m_panelSorteado);
     if (contador) {
-        *contador = static_cast<std::int32_t>(
-            std::clamp<std::int64_t>(static_cast<std::int64_t>(*contador) + m, 0, std::numeric_limits<std::int32_t>::max()));
+        *contador = static_cast<std::int32_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(*contador) + m, 0,
+                                                                       std::numeric_limits<std::int32_t>::max()));
         premioGanado2 = *contador;
         RehacerPremios();
     }
@@ -159,12 +159,14 @@ void Bono_Cocos::RehacerPremios() {
         sub = managementGame->refBono->subContenedor;
         subAzul = managementGame->refBono->subContenedorAzul;
     }
-    explota_premio = {cerezaDn, pinaDn, limonDn, manzanaDn, peraDn, uvaDn, sandiaDn, pinaSmall, limonSmall,
-                      manzanaSmall, peraSmall, uvaSmall, sandiaSmall, karuvel100, karuvel50, sub, subAzul};
+    explota_premio = {cerezaDn,    pinaDn,     limonDn,    manzanaDn,    peraDn,    uvaDn,
+                      sandiaDn,    pinaSmall,  limonSmall, manzanaSmall, peraSmall, uvaSmall,
+                      sandiaSmall, karuvel100, karuvel50,  sub,          subAzul};
 }
 
 std::int32_t* Bono_Cocos::Contador(int panel) {
-    if (!managementGame || panel < 0 || panel >= static_cast<int>(managementGame->figuras_frutas.size())) return nullptr;
+    if (!managementGame || panel < 0 || panel >= static_cast<int>(managementGame->figuras_frutas.size()))
+        return nullptr;
     auto* lamp = managementGame->figuras_frutas[static_cast<std::size_t>(panel)].Get();
     auto* padre = lamp ? lamp->parent() : nullptr;
     auto* valor = padre ? padre->GetComponent<ValorPaneles>() : nullptr;
@@ -320,7 +322,8 @@ void Bono_Cocos::FinDeRun(float sonidoGana, float sonidoPierde, bool ganaConBote
     if (pots) pots->completoVerde2 = false;
 
     if (suma > 0 || (ganaConBote && bote)) {
-        cp->credito_despues = static_cast<std::int32_t>(std::min<std::int64_t>(suma, std::numeric_limits<std::int32_t>::max()));
+        cp->credito_despues =
+            static_cast<std::int32_t>(std::min<std::int64_t>(suma, std::numeric_limits<std::int32_t>::max()));
         juego->ultimoCredito = cp->creditoVirtual;
         juego->ultimoGanado = cp->premioGanado;
         if (suma > 0) {
@@ -382,7 +385,8 @@ void Bono_Cocos::animacionExplota() {
     }
     if (!paneles.empty()) juego->coroutineEstado = true;
     if (refCreditoPremio) juego->ultimoCredito = refCreditoPremio->creditoVirtual;
-    juego->ultimoGanado = static_cast<std::int32_t>(std::min<std::int64_t>(SumaPremios(), std::numeric_limits<std::int32_t>::max()));
+    juego->ultimoGanado =
+        static_cast<std::int32_t>(std::min<std::int64_t>(SumaPremios(), std::numeric_limits<std::int32_t>::max()));
     if (mayorMenor) mayorMenor->CountWinDoblar(mayorMenor->vecesGanado, 6);
 }
 

@@ -85,8 +85,8 @@ public:
     std::int32_t countSecundario{0};
     std::int32_t contadorExplota2{0};
     std::int32_t panel_elige{0};
-    std::array<std::int32_t, 7> panel_elige_n{};  // panel_elige1 to panel_elige7
-    std::array<bool, 7> flagActive{};             // flagActive1 to flagActive7
+    std::array<std::int32_t, 7> panel_elige_n{};   // panel_elige1 to panel_elige7
+    std::array<bool, 7> flagActive{};              // flagActive1 to flagActive7
     std::array<std::int32_t, 7> prem_aleatorio{};  // prem_aleatorio1 to prem_aleatorio7
     bool aleatorio_Vali{false};
     float tiempo3{0.07f};
@@ -111,9 +111,9 @@ public:
     void trenPremio2();
     void trenPremio3();
     void sonidoPorPanel_tren(int clip);
-    engine::Routine explota_1();   // the normal run
-    engine::Routine explota_2();   // the train
-    engine::Routine ExplotaT3();   // the random run
+    engine::Routine explota_1();  // the normal run
+    engine::Routine explota_2();  // the train
+    engine::Routine ExplotaT3();  // the random run
 
     // The train's panel `atras` places behind the head once it stands with light position `c`.
     static std::int32_t PanelTren(std::int32_t c, int atras);

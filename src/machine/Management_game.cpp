@@ -136,7 +136,8 @@ void Management_game::Awake() {
     if (auto it = juegoSpriteAcrilico.find(idJuego); it != juegoSpriteAcrilico.end() && acrilicoKaruvel)
         acrilicoKaruvel->sprite = it->second;
     if (auto it = tipojuegoSprite.find(idJuego); it != tipojuegoSprite.end() && tipoJuegoKaruvel)
-        for (auto* imagen : tipoJuegoKaruvel->GetComponentsInChildren<engine::ui::Image>(true)) imagen->sprite = it->second;
+        for (auto* imagen : tipoJuegoKaruvel->GetComponentsInChildren<engine::ui::Image>(true))
+            imagen->sprite = it->second;
 }
 
 void Management_game::Start() {
@@ -144,7 +145,8 @@ void Management_game::Start() {
     EventoBtnJugar(0);
     // The stop table: the value of `count` at which braking must begin for the head to stop on a
     // panel, braking taking seven steps.
-    for (int panel = 0; panel < kPaneles; ++panel) arrayRandomCount[static_cast<std::size_t>(panel)] = panel < 7 ? panel + 18 : panel - 6;
+    for (int panel = 0; panel < kPaneles; ++panel)
+        arrayRandomCount[static_cast<std::size_t>(panel)] = panel < 7 ? panel + 18 : panel - 6;
     corrutinaRecorrer = Recorrer();
     if (auto* persistente = engine::Find("dontDestroy"))
         if (auto* datos = persistente->GetComponent<Dont_Destroy_datos>()) Dont_Destroy_datos::instance = datos;
@@ -237,8 +239,10 @@ void Management_game::ComenzarJuego() {
         startDesacLed2 = false;
         startDesacAyuda2 = false;
         if (mayorMenor) mayorMenor->startDesacAyuda = false;
-        m_corrutinaLedA = StartRoutine(MultiplicadorLed(ledsGrupoA, &lastCountLedA, &lastFlagLedA, Direction::Izquierda, 0));
-        m_corrutinaLedB = StartRoutine(MultiplicadorLed(ledsGrupoB, &lastCountLedB, &lastFlagLedB, Direction::Derecha, 1));
+        m_corrutinaLedA =
+            StartRoutine(MultiplicadorLed(ledsGrupoA, &lastCountLedA, &lastFlagLedA, Direction::Izquierda, 0));
+        m_corrutinaLedB =
+            StartRoutine(MultiplicadorLed(ledsGrupoB, &lastCountLedB, &lastFlagLedB, Direction::Derecha, 1));
         if (mayorMenor) mayorMenor->IniciarRecorridoAyuda();
         if (!corrutinaRecorrer.valid() || corrutinaRecorrer.IsDone()) corrutinaRecorrer = Recorrer();
         StartRoutine(corrutinaRecorrer);
@@ -247,10 +251,10 @@ void Management_game::ComenzarJuego() {
 
         const std::int32_t suma = mult->karuSave_BP + mult->sandSave_BP + mult->uvaSave_BP + mult->perSave_BP +
                                   mult->manSave_BP + mult->limSave_BP + mult->pinSave_BP + mult->cerSave_BP;
-        Servidor_Slim::ApuestasJugada apuestas{
-            std::to_string(mult->karuSave_BP), std::to_string(mult->sandSave_BP), std::to_string(mult->uvaSave_BP),
-            std::to_string(mult->perSave_BP),  std::to_string(mult->manSave_BP),  std::to_string(mult->limSave_BP),
-            std::to_string(mult->pinSave_BP),  std::to_string(mult->cerSave_BP)};
+        Servidor_Slim::ApuestasJugada apuestas{std::to_string(mult->karuSave_BP), std::to_string(mult->sandSave_BP),
+                                               std::to_string(mult->uvaSave_BP),  std::to_string(mult->perSave_BP),
+                                               std::to_string(mult->manSave_BP),  std::to_string(mult->limSave_BP),
+                                               std::to_string(mult->pinSave_BP),  std::to_string(mult->cerSave_BP)};
         const std::int32_t ayuda = engine::Random::Range(0, 4);
         if (servidorSlim) servidorSlim->StartAddJugada(std::move(apuestas), suma, ayuda);
         else engine::LogWarning("Management_game: no game-server client wired");
@@ -299,7 +303,8 @@ void Management_game::JuegosRestart() {
 
 bool Management_game::LimiteGanancia() {
     if (!config || !refCreditoPremio) return false;
-    const double total = static_cast<double>(refCreditoPremio->creditoVirtual) + static_cast<double>(refCreditoPremio->premioGanado);
+    const double total =
+        static_cast<double>(refCreditoPremio->creditoVirtual) + static_cast<double>(refCreditoPremio->premioGanado);
     if (config->limite_pago < total && !transferencia_block) {
         if (monedero) {
             engine::Ref<Monedero_class> cartera = monedero;
@@ -481,11 +486,14 @@ void Management_game::CombinacionCocosResultado() {
     }
 }
 
-void Management_game::CambiarSonidoJPrincipal(float db) { engine::audio::AudioMixer::Main().SetFloat("juegoPrincipal", db); }
-void Management_game::CambiarSonidoJDoblado(float db) { engine::audio::AudioMixer::Main().SetFloat("juegoDoblado", db); }
+void Management_game::CambiarSonidoJPrincipal(float db) {
+    engine::audio::AudioMixer::Main().SetFloat("juegoPrincipal", db);
+}
+void Management_game::CambiarSonidoJDoblado(float db) {
+    engine::audio::AudioMixer::Main().SetFloat("juegoDoblado", db);
+}
 void Management_game::CambiarSonidoSFX(float db) { engine::audio::AudioMixer::Main().SetFloat("sfx", db); }
 void Management_game::CambiarSonidoMaster(float db) { engine::audio::AudioMixer::Main().SetFloat("master", db); }
-
 
 void Management_game::Parar_Jugada(Estado estado) {
     engine::Routine* rutinas[3] = {&m_corrutinaLedA, &m_corrutinaLedB, &corrutinaRecorrer};

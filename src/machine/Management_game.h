@@ -91,10 +91,10 @@ public:
     engine::Ref<Servidor_Slim> servidorSlim;
     engine::Ref<karuvel::creditoPremio> refCreditoPremio;
     engine::Ref<karuvel::db> refDb;
-    std::vector<engine::Ref<engine::GameObject>> figuras_frutas;      // the 24 board lamps, board order
+    std::vector<engine::Ref<engine::GameObject>> figuras_frutas;          // the 24 board lamps, board order
     std::vector<engine::Ref<engine::GameObject>> ledsGrupoA, ledsGrupoB;  // 3 multiplier lamps each
-    std::vector<engine::Ref<engine::GameObject>> figAyudaDoblar;      // 4 help lamps (parent: ValorLed)
-    engine::Ref<engine::ui::EventTrigger> boton_Jugar;                 // entry 0: press -> ComenzarJuego
+    std::vector<engine::Ref<engine::GameObject>> figAyudaDoblar;          // 4 help lamps (parent: ValorLed)
+    engine::Ref<engine::ui::EventTrigger> boton_Jugar;                    // entry 0: press -> ComenzarJuego
     engine::Ref<engine::GameObject> btn_jugar_obj;
     engine::Ref<engine::GameObject> cocoAmarillo, cocoVerde, cocoRojo, cocoNaranja, cocoAzul;
     std::vector<engine::ui::Sprite> spritesAcrilico;   // 8, game types 1 to 8
@@ -243,7 +243,7 @@ public:
     std::int32_t CreditoApuestas() const;
 
     // --- debug automatic play (only with the "debug" setting) -------------------------------------------
-    engine::Ref<engine::GameObject> mode_debug_obj;  // the debug entry
+    engine::Ref<engine::GameObject> mode_debug_obj;                                       // the debug entry
     std::array<engine::Ref<engine::ui::InputField>, 8> ap_fig_dg_desde, ap_fig_dg_hasta;  // bet-panel order
     engine::Ref<engine::ui::InputField> inp_cant_jugadas, inp_rang_jugadas, inp_credit_debug;
     engine::Ref<engine::GameObject> panel_debug;

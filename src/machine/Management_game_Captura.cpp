@@ -32,7 +32,8 @@ engine::media::Image PantallaEnBlanco() {
 
 }  // namespace
 
-std::string Management_game::NombreCaptura(const std::string& contador, const std::string& ciUsu, std::int32_t idJugada) {
+std::string Management_game::NombreCaptura(const std::string& contador, const std::string& ciUsu,
+                                           std::int32_t idJugada) {
     return engine::io::SafePathPart(contador + ciUsu + "_" + std::to_string(idJugada) + ".png");
 }
 
@@ -51,7 +52,8 @@ engine::Routine Management_game::CapturaPantalla(std::string contador, std::stri
     auto capturada = engine::media::ScreenCapture::Capture();
     // Without a presenter the picture is a blank one of our own, on the heap.
     const bool enElHeap = !capturada;
-    auto textura = std::make_shared<engine::media::CapturedScreen>(capturada ? std::move(*capturada) : PantallaEnBlanco());
+    auto textura =
+        std::make_shared<engine::media::CapturedScreen>(capturada ? std::move(*capturada) : PantallaEnBlanco());
     const std::filesystem::path ruta = PathScreenShot(contador, ciUsu);
 
     // Encoding the screen-sized picture takes milliseconds: the worker that writes the file does it,

@@ -35,10 +35,14 @@ void Management_game::sonidoPorPanel() {
 
 std::int32_t Management_game::LugarParaLedFrutas(std::int32_t sorteo) {
     switch (sorteo) {
-    case 0: return 2;
-    case 1: return 3;
-    case 2: return 0;
-    default: return -1;
+        case 0:
+            return 2;
+        case 1:
+            return 3;
+        case 2:
+            return 0;
+        default:
+            return -1;
     }
 }
 
@@ -208,7 +212,8 @@ void Management_game::switchRecorrerFiguras() {
     if (validacionCocos) return;
 
     const bool doble = resDobladoKaruvel == 1;
-    const std::int32_t premio = doble ? (montosPremios.empty() ? 0 : montosPremios[0]) : jugadaPrincipal.credito_despues;
+    const std::int32_t premio =
+        doble ? (montosPremios.empty() ? 0 : montosPremios[0]) : jugadaPrincipal.credito_despues;
     cp->premioGanado = premio;
     cp->Premio();
 
@@ -286,9 +291,9 @@ void Management_game::arrayNumeroDigital() {
     auto* mult = refMultiplicador.Get();
     if (!mult || !animacion) return;
     const std::pair<std::int32_t, engine::GameObject*> simbolos[8] = {
-        {Cereza, mult->cerezaBtn.Get()}, {Pina, mult->pinaBtn.Get()},  {Limon, mult->limonBtn.Get()},
-        {Manzana, mult->manzanaBtn.Get()}, {Pera, mult->peraBtn.Get()}, {Uva, mult->uvaBtn.Get()},
-        {Sandia, mult->sandiaBtn.Get()}, {Karuvel, mult->karuvelBtn.Get()}};
+        {Cereza, mult->cerezaBtn.Get()},   {Pina, mult->pinaBtn.Get()},      {Limon, mult->limonBtn.Get()},
+        {Manzana, mult->manzanaBtn.Get()}, {Pera, mult->peraBtn.Get()},      {Uva, mult->uvaBtn.Get()},
+        {Sandia, mult->sandiaBtn.Get()},   {Karuvel, mult->karuvelBtn.Get()}};
     // Blinks of an earlier call may still run: they end here, or no later stop could reach them.
     for (auto& rutina : numeros_digitales)
         if (rutina.valid()) rutina.Stop();

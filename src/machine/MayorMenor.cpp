@@ -203,7 +203,8 @@ std::string MayorMenor::CalculoSorteo(std::int32_t alto, std::int32_t bajo, std:
     const LiquidacionDoblado l = Liquidar(alto, bajo, sorteo, apuesta, vecesGanado, nSorteoOportunidad);
     if (l.gana) isWin = true;
     montosPremios = l.montos;
-    return fmt::format("{}|{}|{}|{}|{}|{}", l.monto, nSorteoOportunidad, l.ganadas, l.completado, contenedorAyuda, apuesta);
+    return fmt::format("{}|{}|{}|{}|{}|{}", l.monto, nSorteoOportunidad, l.ganadas, l.completado, contenedorAyuda,
+                       apuesta);
 }
 
 void MayorMenor::JugadaDoblado(std::int32_t bajo, std::int32_t alto) {
@@ -219,7 +220,8 @@ void MayorMenor::JugadaDoblado(std::int32_t bajo, std::int32_t alto) {
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     if (datos) {
         const std::int64_t maquina = static_cast<std::int64_t>(resultado) + cp->creditoVirtual;
-        datos->creditoMaquina = static_cast<std::int32_t>(std::min<std::int64_t>(maquina, std::numeric_limits<std::int32_t>::max()));
+        datos->creditoMaquina =
+            static_cast<std::int32_t>(std::min<std::int64_t>(maquina, std::numeric_limits<std::int32_t>::max()));
     }
 
     const bool bajoGana = RandomDoblado == 0 || RandomDoblado == 1;
@@ -235,7 +237,8 @@ void MayorMenor::JugadaDoblado(std::int32_t bajo, std::int32_t alto) {
     j.jd_completado = campos.size() > 3 ? campos[3] : "";
     j.jd_ayuda = campos.size() > 4 ? campos[4] : "";
     const engine::DateTime t = engine::LocalTime::Now();
-    j.fecha_hora = fmt::format("{:04}-{:02}-{:02} {:02}-{:02}-{:02}", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    j.fecha_hora =
+        fmt::format("{:04}-{:02}-{:02} {:02}-{:02}-{:02}", t.year, t.month, t.day, t.hour, t.minute, t.second);
     j.credito_maquina = datos ? std::to_string(datos->creditoMaquina) : "";
     j.usuario = datos ? datos->User.ciUsu : "";
     j.id_jugada.clear();
@@ -295,7 +298,8 @@ engine::Routine MayorMenor::SorteoVisualDoblado() {
         MoverLuz();
         // A draw outside the four lamps wins nothing; the light then brakes onto whichever lamp it
         // is on, instead of waiting for a lamp that does not exist.
-        const bool sorteoValido = RandomDoblado >= 0 && RandomDoblado < static_cast<std::int32_t>(arrayRandomDoble.size());
+        const bool sorteoValido =
+            RandomDoblado >= 0 && RandomDoblado < static_cast<std::int32_t>(arrayRandomDoble.size());
         const bool enDestino = !sorteoValido || count2 == arrayRandomDoble[static_cast<std::size_t>(RandomDoblado)];
         if (countClass2 > 2 && Servidor_Slim::stateConnection && (enDestino || brakeOn)) {
             ++contadorLeds;

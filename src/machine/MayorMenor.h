@@ -106,7 +106,7 @@ public:
     // --- the turn -----------------------------------------------------------------------------------
     std::vector<std::int32_t> arrayRandomDoble{1, 2, 3, 4};  // light position of each draw 0 to 3
     std::vector<std::int32_t> numberOportunidad;             // 1 to 13
-    std::int32_t RandomDoblado{0};       // the double-up draw; between turns the help draw
+    std::int32_t RandomDoblado{0};                           // the double-up draw; between turns the help draw
     std::int32_t posSorteoDoblado{0};
     std::int32_t nSorteoOportunidad{0};  // the chance number: the local proposal, then the server's
     std::int32_t contenedorAyuda{0};     // the win count at which the help comes, 2 to 5
@@ -163,8 +163,8 @@ public:
     void JugadaDoblado(std::int32_t menor, std::int32_t mayor);
     // "amount|chance|wins|completion|help|stake".
     std::string CalculoSorteo(std::int32_t mayor, std::int32_t menor, std::int32_t sorteo, std::int32_t apuesta);
-    static LiquidacionDoblado Liquidar(std::int32_t mayor, std::int32_t menor, std::int32_t sorteo, std::int32_t apuesta,
-                                       std::int32_t vecesGanado, std::int32_t oportunidad);
+    static LiquidacionDoblado Liquidar(std::int32_t mayor, std::int32_t menor, std::int32_t sorteo,
+                                       std::int32_t apuesta, std::int32_t vecesGanado, std::int32_t oportunidad);
     void Parar_Jugada_d(Estado estado);
     // A double-up whose answer is still unknown, put aside when the player cancels its lost double-up
     // check: the light holds, the prize stays up and the controls come back as they were before the

@@ -103,7 +103,8 @@ void MayorMenor::LuzDetenida() {
 }
 
 void MayorMenor::CountWinDoblar(std::int32_t valor, std::int32_t limite) {
-    if (vecesGanado < limite && refBono) creditoPremio::DigitosNumero(valor, refBono->textBonoCoco.Get(), Estado::Encendido);
+    if (vecesGanado < limite && refBono)
+        creditoPremio::DigitosNumero(valor, refBono->textBonoCoco.Get(), Estado::Encendido);
 }
 
 void MayorMenor::animacionWin() {
@@ -142,10 +143,10 @@ void MayorMenor::sonidoOportunidad() {
 engine::Routine MayorMenor::Oportunidad() {
     while (true) {
         sonidoOportunidad();
-        const std::int32_t numero =
-            k == 9 || numberOportunidad.empty()
-                ? nSorteoOportunidad
-                : numberOportunidad[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(numberOportunidad.size())))];
+        const std::int32_t numero = k == 9 || numberOportunidad.empty()
+                                        ? nSorteoOportunidad
+                                        : numberOportunidad[static_cast<std::size_t>(
+                                              engine::Random::Range(0, static_cast<int>(numberOportunidad.size())))];
         containerOport = numero;
         if (refBono) creditoPremio::DigitosNumero(numero, refBono->textBonus.Get(), Estado::Encendido);
         ++k;
@@ -246,7 +247,8 @@ void MayorMenor::reiniciar() {
 void MayorMenor::startDobladoWin() {
     StartRoutine(coroutineWin);
     StartRoutine(coroutineWin2);
-    if (refAnimacionInicial) refAnimacionInicial->StartRoutine(refAnimacionInicial->ExplosionParticula(5, particula_explosion));
+    if (refAnimacionInicial)
+        refAnimacionInicial->StartRoutine(refAnimacionInicial->ExplosionParticula(5, particula_explosion));
 }
 
 // Both blinkers switch their display off and on every 0.1 s.

@@ -10,14 +10,14 @@
 namespace karuvel {
 
 struct SorteosJugada {
-    std::int32_t posSorteadaMultiplA{0};   // "valores_multiplicadores"[0]; 0 to 2 have a factor
-    std::int32_t posSorteadaMultiplB{0};   // "valores_multiplicadores"[1]; 0 to 2 have a factor
-    std::int32_t resDobladoKaruvel{0};     // "duplicado_karuvel"
-    std::int32_t resSortRebMisterioso{0};  // "rebote_misterioso"
-    std::int32_t ayuda_doblar{0};          // 0 to 3
-    std::int32_t sorteo_final_sr{0};       // the stop panel, 0 to 23
+    std::int32_t posSorteadaMultiplA{0};                   // "valores_multiplicadores"[0]; 0 to 2 have a factor
+    std::int32_t posSorteadaMultiplB{0};                   // "valores_multiplicadores"[1]; 0 to 2 have a factor
+    std::int32_t resDobladoKaruvel{0};                     // "duplicado_karuvel"
+    std::int32_t resSortRebMisterioso{0};                  // "rebote_misterioso"
+    std::int32_t ayuda_doblar{0};                          // 0 to 3
+    std::int32_t sorteo_final_sr{0};                       // the stop panel, 0 to 23
     std::array<std::int32_t, 3> sorteo_final_cr{0, 0, 0};  // further panels, 0 to 23
-    std::int32_t random_tipo_rebote{0};    // 0 normal, 1 train, 2 random; other kinds play normal
+    std::int32_t random_tipo_rebote{0};                    // 0 normal, 1 train, 2 random; other kinds play normal
 
     // `sorteos` is the reply's "sorteos" value (the draws sit under its own "sorteos" key). Every
     // value is text or a number holding a decimal integer. Throws std::runtime_error naming the first

@@ -9,19 +9,25 @@ namespace karuvel {
 namespace {
 
 std::int32_t Saturar(std::int64_t v) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 // The coconut index (yellow, green, red, orange, blue) of a coconut marker -1 to -5.
 int IndiceCoco(std::int32_t marcador) {
     switch (marcador) {
-    case -2: return 0;  // yellow
-    case -3: return 1;  // green
-    case -4: return 2;  // red
-    case -5: return 3;  // orange
-    case -1: return 4;  // blue
-    default: return -1;
+        case -2:
+            return 0;  // yellow
+        case -3:
+            return 1;  // green
+        case -4:
+            return 2;  // red
+        case -5:
+            return 3;  // orange
+        case -1:
+            return 4;  // blue
+        default:
+            return -1;
     }
 }
 
@@ -29,9 +35,9 @@ int IndiceCoco(std::int32_t marcador) {
 
 const std::array<std::string, 24>& TablaPagos::NombresPaneles() {
     static const std::array<std::string, 24> kNombres{
-        "pina_G",  "manzana_G",   "sandia_C",   "coco_azul",   "sandia_G", "limon_C", "limon_G",  "uva_G",
-        "uva_C",   "coco_amarillo", "manzana_G2", "manzana_C", "pina_G2",  "coco_verde", "karuvel_50", "bonus",
-        "karuvel_100", "coco_rojo", "limon_G2", "pera_G",     "pera_C",   "coco_naranja", "cereza", "pina_C"};
+        "pina_G",      "manzana_G",     "sandia_C",   "coco_azul", "sandia_G", "limon_C",      "limon_G",    "uva_G",
+        "uva_C",       "coco_amarillo", "manzana_G2", "manzana_C", "pina_G2",  "coco_verde",   "karuvel_50", "bonus",
+        "karuvel_100", "coco_rojo",     "limon_G2",   "pera_G",    "pera_C",   "coco_naranja", "cereza",     "pina_C"};
     return kNombres;
 }
 
@@ -47,22 +53,52 @@ std::int32_t TablaPagos::Monto(std::string_view n, const Apuestas& a, std::int32
     const std::int64_t grande = (multiplA >= 0 && multiplA <= 2) ? 20 + 10 * multiplA : 0;
     std::int64_t monto = 0;
     std::int32_t bit = 0;
-    if (n == "cereza") { monto = a.cereza * 5LL; bit = Cereza; }
-    else if (n == "pina_C") { monto = a.pina * 2LL; bit = Pina; }
-    else if (n == "limon_C") { monto = a.limon * 2LL; bit = Limon; }
-    else if (n == "manzana_C") { monto = a.manzana * 2LL; bit = Manzana; }
-    else if (n == "pera_C") { monto = a.pera * 2LL; bit = Pera; }
-    else if (n == "uva_C") { monto = a.uva * 2LL; bit = Uva; }
-    else if (n == "sandia_C") { monto = a.sandia * 2LL; bit = Sandia; }
-    else if (n == "pina_G" || n == "pina_G2") { monto = a.pina * chica; bit = Pina; }
-    else if (n == "limon_G" || n == "limon_G2") { monto = a.limon * chica; bit = Limon; }
-    else if (n == "manzana_G" || n == "manzana_G2") { monto = a.manzana * chica; bit = Manzana; }
-    else if (n == "pera_G") { monto = a.pera * grande; bit = Pera; }
-    else if (n == "uva_G") { monto = a.uva * grande; bit = Uva; }
-    else if (n == "sandia_G") { monto = a.sandia * grande; bit = Sandia; }
-    else if (n == "karuvel_50") { monto = a.karuvel * 50LL; bit = Karuvel; }
-    else if (n == "karuvel_100") { monto = a.karuvel * 100LL; bit = Karuvel; }
-    else if (n == "coco_azul") return -1;
+    if (n == "cereza") {
+        monto = a.cereza * 5LL;
+        bit = Cereza;
+    } else if (n == "pina_C") {
+        monto = a.pina * 2LL;
+        bit = Pina;
+    } else if (n == "limon_C") {
+        monto = a.limon * 2LL;
+        bit = Limon;
+    } else if (n == "manzana_C") {
+        monto = a.manzana * 2LL;
+        bit = Manzana;
+    } else if (n == "pera_C") {
+        monto = a.pera * 2LL;
+        bit = Pera;
+    } else if (n == "uva_C") {
+        monto = a.uva * 2LL;
+        bit = Uva;
+    } else if (n == "sandia_C") {
+        monto = a.sandia * 2LL;
+        bit = Sandia;
+    } else if (n == "pina_G" || n == "pina_G2") {
+        monto = a.pina * chica;
+        bit = Pina;
+    } else if (n == "limon_G" || n == "limon_G2") {
+        monto = a.limon * chica;
+        bit = Limon;
+    } else if (n == "manzana_G" || n == "manzana_G2") {
+        monto = a.manzana * chica;
+        bit = Manzana;
+    } else if (n == "pera_G") {
+        monto = a.pera * grande;
+        bit = Pera;
+    } else if (n == "uva_G") {
+        monto = a.uva * grande;
+        bit = Uva;
+    } else if (n == "sandia_G") {
+        monto = a.sandia * grande;
+        bit = Sandia;
+    } else if (n == "karuvel_50") {
+        monto = a.karuvel * 50LL;
+        bit = Karuvel;
+    } else if (n == "karuvel_100") {
+        monto = a.karuvel * 100LL;
+        bit = Karuvel;
+    } else if (n == "coco_azul") return -1;
     else if (n == "coco_amarillo") return -2;
     else if (n == "coco_verde") return -3;
     else if (n == "coco_rojo") return -4;
@@ -96,7 +132,8 @@ TablaPagos::Resultado TablaPagos::Calcular(const Entrada& e) {
     Resultado r;
     const auto& nombres = NombresPaneles();
     auto nombreDe = [&](std::int32_t panel) -> std::string_view {
-        return panel >= 0 && panel < 24 ? std::string_view(nombres[static_cast<std::size_t>(panel)]) : std::string_view();
+        return panel >= 0 && panel < 24 ? std::string_view(nombres[static_cast<std::size_t>(panel)])
+                                        : std::string_view();
     };
     auto T = [&](std::int32_t panel) { return Tabla(nombreDe(panel), "coco_bono_explota", e, r); };
 

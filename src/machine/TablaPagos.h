@@ -22,14 +22,14 @@ public:
         Apuestas apuestas;
         std::int32_t multiplA{0}, multiplB{0};
         std::int32_t dobladoKaruvel{0}, reboteMisterioso{0};
-        std::int32_t panel{0};                       // the stop panel
-        std::array<std::int32_t, 3> adicionales{};   // the three further panels
-        std::array<bool, 5> cocos{};                 // lit coconuts: yellow, green, red, orange, blue
-        std::int32_t bonoCoco{0}, bonoAzul{0};       // the pots' current values
+        std::int32_t panel{0};                      // the stop panel
+        std::array<std::int32_t, 3> adicionales{};  // the three further panels
+        std::array<bool, 5> cocos{};                // lit coconuts: yellow, green, red, orange, blue
+        std::int32_t bonoCoco{0}, bonoAzul{0};      // the pots' current values
     };
     struct Resultado {
         std::int32_t premio{0};
-        std::int32_t marcador{0};      // the stop panel's amount, or its marker -1 to -7
+        std::int32_t marcador{0};  // the stop panel's amount, or its marker -1 to -7
         std::int32_t figGanadora{0};
         std::optional<std::vector<std::int32_t>> montosPremios;  // empty: the old content stays
         std::array<std::string, 5> combinacion{"0", "0", "0", "0", "0"};

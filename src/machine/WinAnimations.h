@@ -34,7 +34,7 @@ public:
     engine::Ref<engine::GameObject> textWin, subTextWin, destello, background, objectSalirPanel, blockBackground;
     engine::Ref<engine::ui::InputField> subText;  // the promotion's text, inside subTextWin
     engine::Ref<engine::audio::AudioSource> campanaPromocion, sonidoMonedas, sonidoExplosion, musicaPromocion;
-    engine::audio::AudioMixer* audioMixerMaster{nullptr};  // the shared mixer unless the scene sets one
+    engine::audio::AudioMixer* audioMixerMaster{nullptr};                // the shared mixer unless the scene sets one
     engine::Ref<engine::fx::Animator> aniText, aniSubText, aniDestello;  // taken from their objects
     engine::Ref<engine::fx::ParticleSystem> particleSystem1, particleSystem2;
     std::function<void()> onFinish;  // run when the overlay closes

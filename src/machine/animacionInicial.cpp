@@ -134,11 +134,24 @@ void animacionInicial::delayLucesAleatorio(float valor, std::int32_t animacionAl
     jl3 = jl_paneles3();
     jl4 = jl_paneles4();
     switch (animacionAleatoria) {
-    case 0: InvokeRepeating("JuegoLucesAleatorio", 0.3f, valor); break;
-    case 1: TodosPanelesApagados(); StartRoutine(jl2); break;
-    case 2: TodosPanelesApagados(); StartRoutine(jl3); break;
-    case 3: TodosPanelesApagados(); StartRoutine(jl4); break;
-    default: engine::LogWarning("animacionInicial: no board pattern {}", animacionAleatoria); break;
+        case 0:
+            InvokeRepeating("JuegoLucesAleatorio", 0.3f, valor);
+            break;
+        case 1:
+            TodosPanelesApagados();
+            StartRoutine(jl2);
+            break;
+        case 2:
+            TodosPanelesApagados();
+            StartRoutine(jl3);
+            break;
+        case 3:
+            TodosPanelesApagados();
+            StartRoutine(jl4);
+            break;
+        default:
+            engine::LogWarning("animacionInicial: no board pattern {}", animacionAleatoria);
+            break;
     }
 }
 
@@ -241,22 +254,24 @@ void animacionInicial::jl_cocos() {
 
 void animacionInicial::led() {
     switch (l) {
-    case 0: l = 1; break;
-    case 1: {
-        DigitalNumber();
-        if (Management_game* juego = refmanagement_game.Get()) {
-            for (const Lamparas* grupo : {&juego->ledsGrupoA, &juego->ledsGrupoB})
-                for (std::size_t n = 0; n < 3 && n < grupo->size(); ++n)
-                    if ((*grupo)[n]) (*grupo)[n]->SetActive(activar);
+        case 0:
+            l = 1;
+            break;
+        case 1: {
+            DigitalNumber();
+            if (Management_game* juego = refmanagement_game.Get()) {
+                for (const Lamparas* grupo : {&juego->ledsGrupoA, &juego->ledsGrupoB})
+                    for (std::size_t n = 0; n < 3 && n < grupo->size(); ++n)
+                        if ((*grupo)[n]) (*grupo)[n]->SetActive(activar);
+            }
+            if (karuvel) karuvel->SetActive(activar);
+            l = 2;
+            break;
         }
-        if (karuvel) karuvel->SetActive(activar);
-        l = 2;
-        break;
-    }
-    default:
-        activar = !activar;
-        l = 1;
-        break;
+        default:
+            activar = !activar;
+            l = 1;
+            break;
     }
 }
 

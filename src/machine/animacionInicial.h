@@ -41,8 +41,7 @@ public:
     static constexpr std::array<std::int32_t, 24> kOrdenAtraccion{15, 14, 16, 13, 17, 12, 18, 11, 19, 10, 20, 9,
                                                                   21, 8,  22, 7,  23, 6,  0,  5,  1,  4,  2,  3};
     // The four timers of the show; each is its method's name.
-    static constexpr const char* kTimers[4] = {"Bucle_infinito", "JuegoLucesAleatorio", "JuegosLucesEstatico",
-                                               "led"};
+    static constexpr const char* kTimers[4] = {"Bucle_infinito", "JuegoLucesAleatorio", "JuegosLucesEstatico", "led"};
 
     animacionInicial();
 
@@ -52,17 +51,17 @@ public:
     engine::Ref<bono> refBono;
     engine::Ref<MayorMenor> refMayorMenor;
     engine::Ref<Management_game> refmanagement_game;  // owner of the board, help, coconut and LED lamps
-    engine::Ref<multiplicador> ref_multiplicador;      // the eight bet displays
+    engine::Ref<multiplicador> ref_multiplicador;     // the eight bet displays
     engine::Ref<Club_veralto> ref_club_Veralto;
     engine::Ref<Monedero_class> ref_monedero;
 
     // --- state of the show and the animations -------------------------------------------------------
     std::int32_t ayudaContador{0}, ayudaContFuncion{0};
-    std::int32_t i{0};  // step of the fill-and-empty pattern
-    std::int32_t j{0};  // help-lamp bounce
-    std::int32_t k{0};  // coconut bounce
-    std::int32_t l{0};  // LED blink phase: 0 (first call only), 1, 2
-    std::int32_t m{0};  // bet-display blink phase
+    std::int32_t i{0};         // step of the fill-and-empty pattern
+    std::int32_t j{0};         // help-lamp bounce
+    std::int32_t k{0};         // coconut bounce
+    std::int32_t l{0};         // LED blink phase: 0 (first call only), 1, 2
+    std::int32_t m{0};         // bet-display blink phase
     std::int32_t p{0}, p2{0};  // the two double-up lamp chases
     std::array<std::int32_t, 24> c = kOrdenAtraccion;
     std::int32_t desc{23};
@@ -76,14 +75,14 @@ public:
     engine::Routine animaAyudaCorrutina, ganarLedCorrutina, ganarLedAbajoCorrutina;
     engine::Routine jl2, jl3, jl4;
     engine::Routine girarContornoPozoBonus;
-    bool active{true};    // the fill pattern is switching panels on
-    bool activar{false};  // what the LED blink applies next
+    bool active{true};           // the fill pattern is switching panels on
+    bool activar{false};         // what the LED blink applies next
     bool valiPanelAyuda{false};  // the help-lamp run starts from latestCount once while set
     bool culminado{false};
-    engine::Ref<engine::GameObject> karuvel;        // the Karuvel lamp
-    Lamparas contornoPozoBonus;                     // the bonus-pot outline, in ring order
-    Lamparas ledMayorMenorDown;                     // the four lower double-up LEDs
-    engine::audio::AudioClip explota_particula;                          // the bang of a burst
+    engine::Ref<engine::GameObject> karuvel;                           // the Karuvel lamp
+    Lamparas contornoPozoBonus;                                        // the bonus-pot outline, in ring order
+    Lamparas ledMayorMenorDown;                                        // the four lower double-up LEDs
+    engine::audio::AudioClip explota_particula;                        // the bang of a burst
     engine::Ref<engine::audio::AudioSource> as_explota, cocoParpadea;  // its source; the coconut-blink sound
 
     // --- the attract show ---------------------------------------------------------------------------

@@ -120,8 +120,7 @@ engine::Routine animacionInicial::GanarLedAbajo() {
 void animacionInicial::LamparaAyuda(bool encendida) const {
     Management_game* juego = refmanagement_game.Get();
     MayorMenor* mm = refMayorMenor.Get();
-    if (!juego || !mm || mm->lugarPara2 < 0 || mm->lugarPara2 >= static_cast<int>(juego->figAyudaDoblar.size()))
-        return;
+    if (!juego || !mm || mm->lugarPara2 < 0 || mm->lugarPara2 >= static_cast<int>(juego->figAyudaDoblar.size())) return;
     Mostrar(juego->figAyudaDoblar[static_cast<std::size_t>(mm->lugarPara2)], encendida);
 }
 

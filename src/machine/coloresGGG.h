@@ -9,7 +9,15 @@ namespace karuvel {
 
 class coloresGGG : public engine::Component {
 public:
-    enum class coloresPredeterminados { Amarillo = 0, Naranja = 1, Rojo = 2, Celeste = 3, Lila = 4, Morado = 5, Verde = 6 };
+    enum class coloresPredeterminados {
+        Amarillo = 0,
+        Naranja = 1,
+        Rojo = 2,
+        Celeste = 3,
+        Lila = 4,
+        Morado = 5,
+        Verde = 6
+    };
 
     coloresPredeterminados coloresLuces{coloresPredeterminados::Amarillo};
 

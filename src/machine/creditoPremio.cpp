@@ -89,8 +89,7 @@ void creditoPremio::VerificarEstadoJuego() {
     multiplicador* panel = refMultiplicador.Get();
     if (!juego || !panel) return;
 
-    const bool hayCredito =
-        creditoVirtual > 0 || (creditoPromocional >= 1 && MonedaActual == TipoMoneda::Promocional);
+    const bool hayCredito = creditoVirtual > 0 || (creditoPromocional >= 1 && MonedaActual == TipoMoneda::Promocional);
     if (hayCredito && panel->totalapuesta == 0) {
         if (panel->isActive) return;
         juego->habilitar = true;

@@ -17,7 +17,7 @@ using Entero = std::int32_t multiplicador::*;
 
 // The per-symbol fields, in panel order.
 constexpr std::array<Entero, multiplicador::kSimbolos> kCount{
-    &multiplicador::cerezaCount, &multiplicador::pinaCount, &multiplicador::limonCount, &multiplicador::manzanaCount,
+    &multiplicador::cerezaCount, &multiplicador::pinaCount, &multiplicador::limonCount,  &multiplicador::manzanaCount,
     &multiplicador::peraCount,   &multiplicador::uvaCount,  &multiplicador::sandiaCount, &multiplicador::karuvelCount};
 constexpr std::array<Entero, multiplicador::kSimbolos> kSave{
     &multiplicador::cerSave, &multiplicador::pinSave, &multiplicador::limSave,  &multiplicador::manSave,
@@ -37,7 +37,7 @@ constexpr std::array<engine::Ref<engine::GameObject> multiplicador::*, multiplic
 constexpr std::array<engine::Routine multiplicador::*, multiplicador::kSimbolos> kIenum{
     &multiplicador::cerezaIenum, &multiplicador::pinaIenum, &multiplicador::limonIenum,  &multiplicador::manzaIenum,
     &multiplicador::peraIenum,   &multiplicador::uvaIenum,  &multiplicador::sandiaIenum, &multiplicador::karuvIenum};
-constexpr std::array<std::string_view, multiplicador::kSimbolos> kNombres{"Cereza", "Pina", "Limon", "Manzana",
+constexpr std::array<std::string_view, multiplicador::kSimbolos> kNombres{"Cereza", "Pina", "Limon",  "Manzana",
                                                                           "Pera",   "Uva",  "Sandia", "Karuvel"};
 
 }  // namespace
@@ -179,9 +179,7 @@ void multiplicador::DetenerRepeticion(int simbolo) {
     if (rutina.valid()) StopRoutine(rutina);
 }
 
-void multiplicador::Cancelar_Invoke_ap() {
-    StopAllRoutines();
-}
+void multiplicador::Cancelar_Invoke_ap() { StopAllRoutines(); }
 
 void multiplicador::EventoBtnApuesta(int state) {
     if (state == engine::ui::kListenerOff) Cancelar_Invoke_ap();

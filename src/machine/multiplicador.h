@@ -69,14 +69,14 @@ public:
     // The stakes shown on the panel.
     std::int32_t cerezaCount{0}, pinaCount{0}, limonCount{0}, manzanaCount{0}, peraCount{0}, uvaCount{0},
         sandiaCount{0}, karuvelCount{0};
-    std::int32_t totalapuesta{0};   // sum of the eight counts, every frame
-    std::int32_t apuestaJugada{0};  // credits staked in the play being built
+    std::int32_t totalapuesta{0};          // sum of the eight counts, every frame
+    std::int32_t apuestaJugada{0};         // credits staked in the play being built
     engine::DateTime ultimaApuestaTiempo;  // last debited press; the creation time before the first
     std::int64_t ultimaApuestaUs{0};       // the same moment on the monotonic clock (the wallet's wait)
 
-    static inline const std::array<Figuras, kSimbolos> figuras{Figuras::Cereza, Figuras::Pina,  Figuras::Limon,
-                                                               Figuras::Manzana, Figuras::Pera, Figuras::Uva,
-                                                               Figuras::Sandia, Figuras::Karuvel};
+    static inline const std::array<Figuras, kSimbolos> figuras{Figuras::Cereza,  Figuras::Pina,   Figuras::Limon,
+                                                               Figuras::Manzana, Figuras::Pera,   Figuras::Uva,
+                                                               Figuras::Sandia,  Figuras::Karuvel};
     std::array<engine::Ref<engine::ui::Text>, kSimbolos> textsApuestas;
     engine::Ref<engine::GameObject> cerezaBtn, pinaBtn, limonBtn, manzanaBtn, peraBtn, uvaBtn, sandiaBtn, karuvelBtn;
 

@@ -30,7 +30,7 @@ public:
     std::unique_ptr<engine::device::InterstitialAd> interstitial;
     engine::device::RewardedVideo* rewardBasedVideo{nullptr};
     std::function<void(const std::string& type, double amount)> onReward;  // nothing sets it
-    std::function<void()> onCloseRewardVideo;                                // nothing sets it
+    std::function<void()> onCloseRewardVideo;                              // nothing sets it
     bool isLoadingRequestReward{false};
     bool isLoadingRequestInterstitial{false};
     std::string adUnitBanner;

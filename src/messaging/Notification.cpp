@@ -83,8 +83,7 @@ void Notification::WriteStore(const std::vector<StructNotification>& records) {
 
 void Notification::InitializedNotification() {
     std::vector<StructNotification> records;
-    const Json& mensajes =
-        Dont_Destroy_datos::instance ? Dont_Destroy_datos::instance->notificationesCliente : Json();
+    const Json& mensajes = Dont_Destroy_datos::instance ? Dont_Destroy_datos::instance->notificationesCliente : Json();
     if (mensajes.is_array()) {
         for (const auto& m : mensajes) {
             // A message without a readable id or date cannot be told apart or placed: it is skipped.
@@ -225,7 +224,8 @@ void Notification::OpenLinkNotification(const std::string& link) {
 void Notification::ShowInAppNotification(const std::string& title, const std::string& description,
                                          const std::string& link, const std::string& buttonText,
                                          std::function<void()> buttonAction, const engine::ui::Sprite& sprite) {
-    if (inAppNotification) inAppNotification->Show(title, description, link, buttonText, std::move(buttonAction), sprite);
+    if (inAppNotification)
+        inAppNotification->Show(title, description, link, buttonText, std::move(buttonAction), sprite);
 }
 
 InAppNotification::StructNotification Notification::AddInAppNotification(const Json& message) {
@@ -235,11 +235,11 @@ InAppNotification::StructNotification Notification::AddInAppNotification(const J
             inAppNotification->parentNotification->SetActive(false);
         if (!link.empty()) engine::device::WebView::Get().Open(link);
     };
-    InAppNotification::StructNotification card{Text(message, "titulo"), Text(message, "descripcion"), "",
-                                               Text(message, "boton"), action, {}};
+    InAppNotification::StructNotification card{
+        Text(message, "titulo"), Text(message, "descripcion"), "", Text(message, "boton"), action, {}};
     if (inAppNotification)
-        inAppNotification->AddNotification(card.title, card.description, card.link, card.buttonText,
-                                           card.buttonAction, card.sprite);
+        inAppNotification->AddNotification(card.title, card.description, card.link, card.buttonText, card.buttonAction,
+                                           card.sprite);
     return card;
 }
 

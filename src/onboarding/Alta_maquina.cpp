@@ -63,7 +63,8 @@ void Alta_maquina::Start() {
     AjustarCanvas(canvas_pre_registrado, factor);
 
     if (panel_msg_alt_maq) {
-        if (auto* fondo = panel_msg_alt_maq->GetComponent<engine::ui::Image>()) fondo->color = engine::ui::Color{0, 0, 0, 1};
+        if (auto* fondo = panel_msg_alt_maq->GetComponent<engine::ui::Image>())
+            fondo->color = engine::ui::Color{0, 0, 0, 1};
     }
     LoginApp();
 }

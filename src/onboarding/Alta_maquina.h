@@ -38,7 +38,7 @@ public:
     Alta_maquina();
 
     // --- fields ---------------------------------------------------------------------------------------
-    engine::Ref<Config> config;  // on "dontDestroy"
+    engine::Ref<Config> config;           // on "dontDestroy"
     engine::Ref<Servidor_Slim> servidor;  // siblings on the screen's own object
     engine::Ref<karuvel::db> db;
     engine::Ref<Codigo_qr> codigoQr;
@@ -50,7 +50,7 @@ public:
     engine::Ref<engine::GameObject> panelTiposJuegosGuaranies;
     engine::Ref<engine::GameObject> panelTiposJuegosDolares;
     std::vector<engine::Ref<engine::ui::Button>> btnTiposJuegos;  // game type n at index n - 1
-    std::map<int, bool> juegosDisponibles;  // game-type id -> available, filled by the app login
+    std::map<int, bool> juegosDisponibles;                        // game-type id -> available, filled by the app login
     engine::Ref<engine::GameObject> panelAltaMaquina;
     engine::Ref<engine::GameObject> panel_confir_maquina;
     // The popup's background: the same object as Login.panel_msg_login (it needs an Image).

@@ -43,11 +43,11 @@ public:
     // The running decoder; none before the start and after a stop. Shared so that a stop from inside
     // a read callback does not pull the decoder out from under its own update.
     std::shared_ptr<engine::media::QrScanner> Scanner;
-    engine::Ref<engine::ui::RawImage> Image;           // the camera picture (scene)
-    engine::Ref<engine::audio::AudioSource> Audio;     // the beep of every read (scene)
-    float RestartTime{0};          // real time at which the next scan starts; 0 when none is due
-    bool estado_scaneo{false};     // a read has started a registration: further reads start nothing
-    std::string text_value_scan;   // the raw text of the last read
+    engine::Ref<engine::ui::RawImage> Image;        // the camera picture (scene)
+    engine::Ref<engine::audio::AudioSource> Audio;  // the beep of every read (scene)
+    float RestartTime{0};                           // real time at which the next scan starts; 0 when none is due
+    bool estado_scaneo{false};                      // a read has started a registration: further reads start nothing
+    std::string text_value_scan;                    // the raw text of the last read
 
     // --- operations -----------------------------------------------------------------------------------
     // Asks for the camera and starts the decoder; `followUp` runs once the decoder's camera is ready,

@@ -49,7 +49,7 @@ engine::Routine Geolocation::InitGeolocation() {
     const engine::device::LocationReading lectura = servicio.LastReading();
     // Where the player is is personal data: it reaches the log only when debugging.
     engine::LogDebug("Location: {} {} {} {} {}", lectura.latitude, lectura.longitude, lectura.altitude,
-                    lectura.horizontalAccuracy, lectura.timestamp);
+                     lectura.horizontalAccuracy, lectura.timestamp);
     if (getLocation) getLocation(lectura.latitude, lectura.longitude);
     servicio.Stop();
 }

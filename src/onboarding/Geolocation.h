@@ -27,9 +27,9 @@ public:
     std::function<void()> onTimeOut;
     std::function<void(engine::device::LocationStatus status)> onFailed;
 
-    static constexpr float kPrecisionDeseada = 500;        // metres
-    static constexpr float kDistanciaActualizacion = 10;   // metres
-    static constexpr int kEsperasMaximas = 30;             // waits of kSegundosEspera
+    static constexpr float kPrecisionDeseada = 500;       // metres
+    static constexpr float kDistanciaActualizacion = 10;  // metres
+    static constexpr int kEsperasMaximas = 30;            // waits of kSegundosEspera
     static constexpr float kSegundosEspera = 1;
 
 private:

@@ -126,9 +126,11 @@ void Login::OcultarPopup() { Panel_msg_login(false, "", {}, {}, {}, false); }
 // A refusal of the screen's own checks: the text with only "Aceptar", which closes it.
 void Login::AvisoAceptar(const std::string& msg) {
     engine::Ref<Login> self(this);
-    Panel_msg_login(true, msg, {"", "Aceptar"}, {Accion(), [self] {
-                                                     if (self) self->Exit_p_msg();
-                                                 }},
+    Panel_msg_login(true, msg, {"", "Aceptar"},
+                    {Accion(),
+                     [self] {
+                         if (self) self->Exit_p_msg();
+                     }},
                     {false, true}, false);
 }
 

@@ -47,7 +47,7 @@ public:
     Login();
 
     // --- fields ---------------------------------------------------------------------------------------
-    engine::Ref<Config> config;  // on "dontDestroy"
+    engine::Ref<Config> config;           // on "dontDestroy"
     engine::Ref<Servidor_Slim> servidor;  // siblings on the screen's own object
     engine::Ref<Alta_maquina> altaMaquina;
     engine::Ref<Camera_Device> camaraDispositivo;

@@ -36,8 +36,9 @@ struct PopupOnboarding {
 
     // The popup call shape. The loading animation is the routine "Gif_cargando" of `dueno`: a loading
     // popup starts one more, a hidden popup or one with a message stops every one of them.
-    void Mostrar(engine::Component& dueno, bool show_panel, const std::string& msg, const std::vector<std::string>& t_btn,
-                 const std::vector<Accion>& btn_event, const std::vector<bool>& show_button, bool gif) const;
+    void Mostrar(engine::Component& dueno, bool show_panel, const std::string& msg,
+                 const std::vector<std::string>& t_btn, const std::vector<Accion>& btn_event,
+                 const std::vector<bool>& show_button, bool gif) const;
 
     static constexpr const char* kRutinaCarga = "Gif_cargando";
 };

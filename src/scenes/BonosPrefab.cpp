@@ -51,7 +51,8 @@ Mensaje ComponerMensaje(GameObject* canvas, const char* nombre, const char* titu
     // Over the middle of the board, inside its ring of panels.
     constexpr float kAncho = 680, kAlto = 360;
     GameObject* objeto = Caja(nombre, canvas, Color{0.05f, 0.05f, 0.2f, 0.9f});
-    Layout::Place(objeto, {0.5f, 1}, {kAncho, kAlto}, {0, -(Layout::kBoardTop + (Layout::kBoardSize - kAlto) / 2)}, {0.5f, 1});
+    Layout::Place(objeto, {0.5f, 1}, {kAncho, kAlto}, {0, -(Layout::kBoardTop + (Layout::kBoardSize - kAlto) / 2)},
+                  {0.5f, 1});
     Layout::Place(Texto("titulo", objeto, titulo, 64)->gameObject(), {0.5f, 1}, {kAncho, 120}, {0, -30}, {0.5f, 1});
     engine::ui::Text* monto = Texto("monto", objeto, "0", 110);
     Layout::Place(monto->gameObject(), {0.5f, 0}, {kAncho, 170}, {0, 30}, {0.5f, 0});

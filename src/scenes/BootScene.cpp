@@ -6,8 +6,6 @@
 
 namespace karuvel {
 
-void ComposeBootScene(engine::Scene& scene) {
-    scene.CreateRoot("GameManager")->AddComponent<GameManager>();
-}
+void ComposeBootScene(engine::Scene& scene) { scene.CreateRoot("GameManager")->AddComponent<GameManager>(); }
 
 }  // namespace karuvel

@@ -63,9 +63,12 @@ void ComposeClub(GameObject* canvas, Club_veralto* club, Monedero_class* moneder
     trigger->AddEntry(engine::ui::EventTriggerType::PointerDown);
     trigger->AddEntry(engine::ui::EventTriggerType::PointerUp);
     engine::Ref<Club_veralto> ref(club);
-    trigger->EntryAt(0)->callback.AddPersistentListener("AbrirPanelClub", [ref] {
-        if (ref) ref->AbrirPanelClub();
-    }, engine::ui::kListenerRuntimeOnly, club);
+    trigger->EntryAt(0)->callback.AddPersistentListener(
+        "AbrirPanelClub",
+        [ref] {
+            if (ref) ref->AbrirPanelClub();
+        },
+        engine::ui::kListenerRuntimeOnly, club);
     trigger->EntryAt(1)->callback.AddPersistentListener("AbrirPanelClub", [] {});
     club->btn_club = trigger;
 
@@ -84,7 +87,8 @@ void ComposeClub(GameObject* canvas, Club_veralto* club, Monedero_class* moneder
                      engine::ui::Sprite{"moneda_platino", Color::FromBytes(229, 228, 226), "PLATINO"}};
 
     const float medio = (kAncho - 40) / 2;
-    Boton("btn_ir_club", panel, "Ir al club", kMargen, 1570, medio, 140, monedero, EnClub(ref, &Club_veralto::OpenUrlClubVeralto));
+    Boton("btn_ir_club", panel, "Ir al club", kMargen, 1570, medio, 140, monedero,
+          EnClub(ref, &Club_veralto::OpenUrlClubVeralto));
     Boton("btn_promociones", panel, "Promociones", kMargen + medio + 40, 1570, medio, 140, monedero,
           EnClub(ref, &Club_veralto::CompraBonos));
     Boton("btn_nuestra_web", panel, "Nuestra web", kMargen, 1740, medio, 140, monedero, [ref](Monedero_class&) {

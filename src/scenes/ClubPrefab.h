@@ -18,6 +18,7 @@ class Monedero_class;
 
 // Builds the club panel under `canvas` (hidden) and gives `botonClub`, already in the scene, the
 // coin's control. Compose it before the wallet, whose popup must cover the panel.
-void ComposeClub(engine::GameObject* canvas, Club_veralto* club, Monedero_class* monedero, engine::GameObject* botonClub);
+void ComposeClub(engine::GameObject* canvas, Club_veralto* club, Monedero_class* monedero,
+                 engine::GameObject* botonClub);
 
 }  // namespace karuvel

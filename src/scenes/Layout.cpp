@@ -59,10 +59,10 @@ std::array<engine::ui::Rect, Layout::kRingPanels> Layout::RingRects(engine::ui::
                                 std::max(0.0f, cw - gap), std::max(0.0f, ch - gap)};
     };
     int i = 0;
-    for (int c = 0; c < kRingSide - 1; ++c) rects[static_cast<size_t>(i++)] = cell(c, 0);                          // top
-    for (int r = 0; r < kRingSide - 1; ++r) rects[static_cast<size_t>(i++)] = cell(kRingSide - 1, r);              // right
-    for (int c = kRingSide - 1; c > 0; --c) rects[static_cast<size_t>(i++)] = cell(c, kRingSide - 1);              // bottom
-    for (int r = kRingSide - 1; r > 0; --r) rects[static_cast<size_t>(i++)] = cell(0, r);                          // left
+    for (int c = 0; c < kRingSide - 1; ++c) rects[static_cast<size_t>(i++)] = cell(c, 0);              // top
+    for (int r = 0; r < kRingSide - 1; ++r) rects[static_cast<size_t>(i++)] = cell(kRingSide - 1, r);  // right
+    for (int c = kRingSide - 1; c > 0; --c) rects[static_cast<size_t>(i++)] = cell(c, kRingSide - 1);  // bottom
+    for (int r = kRingSide - 1; r > 0; --r) rects[static_cast<size_t>(i++)] = cell(0, r);              // left
     return rects;
 }
 
@@ -81,7 +81,8 @@ void Layout::Popup(GameObject* root, GameObject* box, Vector2 boxSize, const std
     const float n = static_cast<float>(buttons.size());
     const float width = (boxSize.x - margin * (n + 1)) / n;
     for (size_t i = 0; i < buttons.size(); ++i)
-        Place(buttons[i], {0, 0}, {width, buttonHeight}, {margin + (width + margin) * static_cast<float>(i), margin}, {0, 0});
+        Place(buttons[i], {0, 0}, {width, buttonHeight}, {margin + (width + margin) * static_cast<float>(i), margin},
+              {0, 0});
 }
 
 engine::ui::Sprite Layout::PanelSprite(std::string_view fruit, bool lit) {

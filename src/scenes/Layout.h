@@ -56,7 +56,8 @@ public:
     static engine::ui::RectTransform* Place(engine::GameObject* object, engine::Vector2 anchor, engine::Vector2 size,
                                             engine::Vector2 position = {}, engine::Vector2 pivot = {0.5f, 0.5f});
     // Centred in the parent, moved by `offset`.
-    static engine::ui::RectTransform* Centre(engine::GameObject* object, engine::Vector2 size, engine::Vector2 offset = {});
+    static engine::ui::RectTransform* Centre(engine::GameObject* object, engine::Vector2 size,
+                                             engine::Vector2 offset = {});
     // A rectangle given by its upper-left corner measured from the parent's upper-left, y down.
     static engine::ui::RectTransform* PlaceFromTop(engine::GameObject* object, float x, float yFromTop, float width,
                                                    float height);

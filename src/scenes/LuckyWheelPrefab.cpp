@@ -73,8 +73,8 @@ protected:
 
 // A button placed as Layout::Place places it, its caption filling it.
 engine::ui::Button* Boton(const std::string& nombre, GameObject* padre, const std::string& caption,
-                          engine::ui::Color color, engine::Vector2 ancla, engine::Vector2 tamano, engine::Vector2 posicion,
-                          engine::Vector2 pivote) {
+                          engine::ui::Color color, engine::Vector2 ancla, engine::Vector2 tamano,
+                          engine::Vector2 posicion, engine::Vector2 pivote) {
     GameObject* objeto = Imagen(nombre, padre, {}, color);
     Layout::Place(objeto, ancla, tamano, posicion, pivote);
     auto* boton = objeto->AddComponent<engine::ui::Button>();
@@ -256,7 +256,8 @@ void ComposeLuckyWheel(GameObject* canvas, GameObject* scripts) {
     girar->onClick.AddPersistentListener("IniciarJugadaRuleta", manage, &ManageLuckyWheel::IniciarJugadaRuleta);
     girar->interactable = false;
     brillo->SetActive(false);
-    engine::ui::Button* cerrar = Boton("btn_cerrar", panel, "X", {0.6f, 0.1f, 0.1f, 1}, {1, 1}, {120, 120}, {-30, -30}, {1, 1});
+    engine::ui::Button* cerrar =
+        Boton("btn_cerrar", panel, "X", {0.6f, 0.1f, 0.1f, 1}, {1, 1}, {120, 120}, {-30, -30}, {1, 1});
     cerrar->onClick.AddPersistentListener("ClosePanel", manage, &ManageLuckyWheel::ClosePanel);
     cerrar->interactable = false;
 

@@ -67,18 +67,30 @@ struct PanelTablero {
 };
 
 constexpr std::array<PanelTablero, Management_game::kPaneles> kTablero{{
-    {"pina_G", "G", "pina", "grande", "pina"},          {"manzana_G", "G", "manzana", "grande", "manzana"},
-    {"sandia_C", "C", "sandia", "chica", "sandia"},     {"coco_azul", "CB1", "coco_azul", "coco", "coco_azul"},
-    {"sandia_G", "G", "sandia", "grande", "sandia"},    {"limon_C", "C", "limon", "chica", "limon"},
-    {"limon_G", "G", "limon", "grande", "limon"},       {"uva_G", "G", "uva", "grande", "uva"},
-    {"uva_C", "C", "uva", "chica", "uva"},              {"coco_amarillo", "CB2", "coco_amarillo", "coco", "coco_amarillo"},
-    {"manzana_G2", "G", "manzana", "grande", "manzana"}, {"manzana_C", "C", "manzana", "chica", "manzana"},
-    {"pina_G2", "G", "pina", "grande", "pina"},         {"coco_verde", "CB3", "coco_verde", "coco", "coco_verde"},
-    {"karuvel_50", "KAR1", "karuvel", "karuvel", "karuvel"}, {"bonus", "CBG", "bonus", "bono", "bonus"},
-    {"karuvel_100", "KAR2", "karuvel", "karuvel", "karuvel"}, {"coco_rojo", "CB4", "coco_rojo", "coco", "coco_rojo"},
-    {"limon_G2", "G", "limon", "grande", "limon"},      {"pera_G", "G", "pera", "grande", "pera"},
-    {"pera_C", "C", "pera", "chica", "pera"},           {"coco_naranja", "CB5", "coco_naranja", "coco", "coco_naranja"},
-    {"cereza", "GC", "cereza", "chica", "cereza"},      {"pina_C", "C", "pina", "chica", "pina"},
+    {"pina_G", "G", "pina", "grande", "pina"},
+    {"manzana_G", "G", "manzana", "grande", "manzana"},
+    {"sandia_C", "C", "sandia", "chica", "sandia"},
+    {"coco_azul", "CB1", "coco_azul", "coco", "coco_azul"},
+    {"sandia_G", "G", "sandia", "grande", "sandia"},
+    {"limon_C", "C", "limon", "chica", "limon"},
+    {"limon_G", "G", "limon", "grande", "limon"},
+    {"uva_G", "G", "uva", "grande", "uva"},
+    {"uva_C", "C", "uva", "chica", "uva"},
+    {"coco_amarillo", "CB2", "coco_amarillo", "coco", "coco_amarillo"},
+    {"manzana_G2", "G", "manzana", "grande", "manzana"},
+    {"manzana_C", "C", "manzana", "chica", "manzana"},
+    {"pina_G2", "G", "pina", "grande", "pina"},
+    {"coco_verde", "CB3", "coco_verde", "coco", "coco_verde"},
+    {"karuvel_50", "KAR1", "karuvel", "karuvel", "karuvel"},
+    {"bonus", "CBG", "bonus", "bono", "bonus"},
+    {"karuvel_100", "KAR2", "karuvel", "karuvel", "karuvel"},
+    {"coco_rojo", "CB4", "coco_rojo", "coco", "coco_rojo"},
+    {"limon_G2", "G", "limon", "grande", "limon"},
+    {"pera_G", "G", "pera", "grande", "pera"},
+    {"pera_C", "C", "pera", "chica", "pera"},
+    {"coco_naranja", "CB5", "coco_naranja", "coco", "coco_naranja"},
+    {"cereza", "GC", "cereza", "chica", "cereza"},
+    {"pina_C", "C", "pina", "chica", "pina"},
 }};
 
 // The bet panel, in its own order: button name, artwork, clip, and the press and release operations.
@@ -96,8 +108,8 @@ constexpr std::array<BotonApuesta, multiplicador::kSimbolos> kApuestas{{
      "StartCerezaApuesta", "StopCerezaApuesta"},
     {"btn_pina", "pina", &multiplicador::StartPinaApuesta, &multiplicador::StopPinaApuesta, "StartPinaApuesta",
      "StopPinaApuesta"},
-    {"btn_limon", "limon", &multiplicador::StartLimonApuesta, &multiplicador::StopLimonApuesta,
-     "StartLimonApuesta", "StopLimonApuesta"},
+    {"btn_limon", "limon", &multiplicador::StartLimonApuesta, &multiplicador::StopLimonApuesta, "StartLimonApuesta",
+     "StopLimonApuesta"},
     {"btn_manzana", "manzana", &multiplicador::StartManzanaApuesta, &multiplicador::StopManzanaApuesta,
      "StartManzanaApuesta", "StopManzanaApuesta"},
     {"btn_pera", "pera", &multiplicador::StartPeraApuesta, &multiplicador::StopPeraApuesta, "StartPeraApuesta",
@@ -129,7 +141,8 @@ engine::ui::EventTrigger* Disparador(GameObject* objeto) {
     return trigger;
 }
 
-engine::audio::AudioSource* Sonido(GameObject* padre, const std::string& nombre, double duracion, bool enBucle = false) {
+engine::audio::AudioSource* Sonido(GameObject* padre, const std::string& nombre, double duracion,
+                                   bool enBucle = false) {
     auto* fuente = GameObject::Create(nombre, padre)->AddComponent<engine::audio::AudioSource>();
     fuente->clip = engine::audio::AudioClip{nombre, duracion};
     fuente->loop = enBucle;
@@ -220,7 +233,8 @@ void ComposeMachineScene(engine::Scene& scene) {
         Layout::Place(grupo, {0.5f, 1}, {660, 80}, {0, y}, {0.5f, 1});
         std::vector<engine::Ref<GameObject>> leds;
         for (int i = 0; i < 3; ++i) {
-            GameObject* marco = Imagen(std::string(nombre) + "_" + std::to_string(i), grupo, {"led_off", {}, factores[i]});
+            GameObject* marco =
+                Imagen(std::string(nombre) + "_" + std::to_string(i), grupo, {"led_off", {}, factores[i]});
             Layout::Place(marco, {0, 0.5f}, {200, 70}, {10 + 220.f * i, 0}, {0, 0.5f});
             GameObject* luz = Lampara("luz", marco, "led", false, factores[i]);
             Layout::Stretch(luz);
@@ -248,10 +262,12 @@ void ComposeMachineScene(engine::Scene& scene) {
     GameObject* cocosLuces = GameObject::Create("cocos", centro);
     Layout::Place(cocosLuces, {0.5f, 1}, {660, 80}, {0, -465}, {0.5f, 1});
     std::array<engine::Ref<GameObject>*, 5> refsCocos{&juego->cocoAmarillo, &juego->cocoVerde, &juego->cocoRojo,
-                                                     &juego->cocoNaranja, &juego->cocoAzul};
-    const std::array<const char*, 5> nombresCocos{"coco_amarillo", "coco_verde", "coco_rojo", "coco_naranja", "coco_azul"};
+                                                      &juego->cocoNaranja, &juego->cocoAzul};
+    const std::array<const char*, 5> nombresCocos{"coco_amarillo", "coco_verde", "coco_rojo", "coco_naranja",
+                                                  "coco_azul"};
     for (int i = 0; i < 5; ++i) {
-        GameObject* marco = Imagen(std::string("luz_") + nombresCocos[i], cocosLuces, Layout::PanelSprite(nombresCocos[i], false));
+        GameObject* marco =
+            Imagen(std::string("luz_") + nombresCocos[i], cocosLuces, Layout::PanelSprite(nombresCocos[i], false));
         Layout::Place(marco, {0, 0.5f}, {120, 70}, {10 + 130.f * i, 0}, {0, 0.5f});
         GameObject* luz = Lampara("luz", marco, nombresCocos[i]);
         Layout::Stretch(luz);
@@ -270,15 +286,18 @@ void ComposeMachineScene(engine::Scene& scene) {
     GameObject* arteKaruvel = Imagen("karuvel", acrilico, Layout::PanelSprite("karuvel", true));
     Layout::Stretch(arteKaruvel);
     animacion->karuvel = arteKaruvel;
-    for (int tipo = 1; tipo <= 8; ++tipo) juego->spritesAcrilico.push_back({"acrilico_" + std::to_string(tipo), {}, ""});
-    for (int tipo = 1; tipo <= 5; ++tipo) juego->spritesTipoJuego.push_back({"tipo_juego_" + std::to_string(tipo), {}, ""});
+    for (int tipo = 1; tipo <= 8; ++tipo)
+        juego->spritesAcrilico.push_back({"acrilico_" + std::to_string(tipo), {}, ""});
+    for (int tipo = 1; tipo <= 5; ++tipo)
+        juego->spritesTipoJuego.push_back({"tipo_juego_" + std::to_string(tipo), {}, ""});
 
     // The double-up: four lamps, a quarter of the centre each, lit over it by the double-up and its
     // chases; a light the counters and lamps under it show through.
     GameObject* doblar = GameObject::Create("doblar", centro);
     Layout::Stretch(doblar);
     for (int i = 0; i < 4; ++i) {
-        GameObject* panel = Imagen("panel_doblar_" + std::to_string(i), doblar, {"luz_doblar", {}, ""}, {1, 1, 1, 0.3f});
+        GameObject* panel =
+            Imagen("panel_doblar_" + std::to_string(i), doblar, {"luz_doblar", {}, ""}, {1, 1, 1, 0.3f});
         panel->GetComponent<engine::ui::Image>()->raycastTarget = false;
         Layout::Place(panel, {0.5f, 0.5f}, {340, 340}, {i % 2 ? 175.f : -175.f, i < 2 ? 175.f : -175.f});
         panel->SetActive(false);
@@ -292,11 +311,13 @@ void ComposeMachineScene(engine::Scene& scene) {
         &multiplicador::cerezaBtn, &multiplicador::pinaBtn, &multiplicador::limonBtn,  &multiplicador::manzanaBtn,
         &multiplicador::peraBtn,   &multiplicador::uvaBtn,  &multiplicador::sandiaBtn, &multiplicador::karuvelBtn};
     const std::array<engine::Ref<engine::audio::AudioSource> multiplicador::*, multiplicador::kSimbolos> fuentes{
-        &multiplicador::cerezaSound, &multiplicador::pinaSound, &multiplicador::limonSound,  &multiplicador::manzanaSound,
-        &multiplicador::peraSound,   &multiplicador::uvaSound,  &multiplicador::sandiaSound, &multiplicador::karuvelSound};
+        &multiplicador::cerezaSound,  &multiplicador::pinaSound,   &multiplicador::limonSound,
+        &multiplicador::manzanaSound, &multiplicador::peraSound,   &multiplicador::uvaSound,
+        &multiplicador::sandiaSound,  &multiplicador::karuvelSound};
     const std::array<engine::audio::AudioClip multiplicador::*, multiplicador::kSimbolos> clips{
-        &multiplicador::cereza_clip, &multiplicador::pina_clip, &multiplicador::limon_clip,  &multiplicador::manzana_clip,
-        &multiplicador::pera_clip,   &multiplicador::uva_clip,  &multiplicador::sandia_clip, &multiplicador::karuvel_clip};
+        &multiplicador::cereza_clip,  &multiplicador::pina_clip,   &multiplicador::limon_clip,
+        &multiplicador::manzana_clip, &multiplicador::pera_clip,   &multiplicador::uva_clip,
+        &multiplicador::sandia_clip,  &multiplicador::karuvel_clip};
     GameObject* sonidos = GameObject::Create("sonidos", scripts);
     for (int i = 0; i < multiplicador::kSimbolos; ++i) {
         const BotonApuesta& b = kApuestas[i];
@@ -340,9 +361,12 @@ void ComposeMachineScene(engine::Scene& scene) {
     Layout::Place(botonMonedero, {0, 1}, {200, Layout::kButtonRowHeight}, {30, -Layout::kButtonRowTop}, {0, 1});
     auto* triggerMonedero = Disparador(botonMonedero);
     engine::Ref<Monedero_class> refMonedero(monedero);
-    triggerMonedero->EntryAt(0)->callback.AddPersistentListener("Panel_monedero", [refMonedero] {
-        if (refMonedero) refMonedero->Panel_monedero("abrir");
-    }, engine::ui::kListenerRuntimeOnly, monedero);
+    triggerMonedero->EntryAt(0)->callback.AddPersistentListener(
+        "Panel_monedero",
+        [refMonedero] {
+            if (refMonedero) refMonedero->Panel_monedero("abrir");
+        },
+        engine::ui::kListenerRuntimeOnly, monedero);
     triggerMonedero->EntryAt(1)->callback.AddPersistentListener("Panel_monedero", [] {});
     monedero->btn_monedero = triggerMonedero;
 
@@ -373,7 +397,8 @@ void ComposeMachineScene(engine::Scene& scene) {
     CreateNotifications(canvas);
 
     auto* panelTest = engine::GameObject::Create("panel_test_internet", canvas);
-    auto* textoError = engine::GameObject::Create("texto_error_juego_principal", panelTest)->AddComponent<engine::ui::Text>();
+    auto* textoError =
+        engine::GameObject::Create("texto_error_juego_principal", panelTest)->AddComponent<engine::ui::Text>();
     auto* reintentar = engine::GameObject::Create("reintentar", panelTest);
     engine::GameObject::Create("boton", reintentar)->AddComponent<engine::ui::Button>();
     panelTest->SetActive(false);

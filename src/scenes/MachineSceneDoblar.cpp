@@ -54,7 +54,8 @@ void ComposeDoubleUpControls(GameObject* controles, GameObject* sonidos, BotonPa
     Layout::Place(botonPasar, {1, 0}, {220, 120}, {-570, 160}, {1, 0});
     auto* triggerPasar = Disparador(botonPasar);
     triggerPasar->EntryAt(0)->callback.AddPersistentListener("InicioCoroutine", pasar, &BotonPasar::InicioCoroutine);
-    triggerPasar->EntryAt(1)->callback.AddPersistentListener("stopCoroutinePasar", pasar, &BotonPasar::stopCoroutinePasar);
+    triggerPasar->EntryAt(1)->callback.AddPersistentListener("stopCoroutinePasar", pasar,
+                                                             &BotonPasar::stopCoroutinePasar);
     pasar->imagenPasar = triggerPasar;
 
     GameObject* botonDoblar = Control("btn_doblar", controles, "btn_doblar", "DOBLAR");

@@ -101,7 +101,8 @@ protected:
         const engine::ui::Rect r = rt->WorldRect();
         const engine::Vector3 p = transform().position();
         const float paso = r.width / 8;
-        transform().SetPosition({r.x + r.width / 2 + (p.x - 0.5f) * paso, r.y + r.height / 2 + (p.y - 6.5f) * paso, p.z});
+        transform().SetPosition(
+            {r.x + r.width / 2 + (p.x - 0.5f) * paso, r.y + r.height / 2 + (p.y - 6.5f) * paso, p.z});
     }
 
 private:
@@ -126,9 +127,12 @@ GameObject* BotonDebug(const std::string& nombre, GameObject* padre, const char*
     Layout::Stretch(Texto("texto", boton, etiqueta, 30)->gameObject());
     engine::Ref<Management_game> refJuego(juego);
     const std::string palabra = evento;
-    boton->AddComponent<engine::ui::Button>()->onClick.AddPersistentListener("Eventos_Debug", [refJuego, palabra] {
-        if (refJuego) refJuego->Eventos_Debug(palabra);
-    }, engine::ui::kListenerRuntimeOnly, juego);
+    boton->AddComponent<engine::ui::Button>()->onClick.AddPersistentListener(
+        "Eventos_Debug",
+        [refJuego, palabra] {
+            if (refJuego) refJuego->Eventos_Debug(palabra);
+        },
+        engine::ui::kListenerRuntimeOnly, juego);
     return boton;
 }
 
@@ -143,16 +147,20 @@ void ComponerPanelDebug(GameObject* canvas, Management_game* juego) {
 
     GameObject* panel = Caja("panel_debug", canvas, engine::ui::Color{0.1f, 0.1f, 0.12f, 0.95f});
     Layout::PlaceFromTop(panel, 90, 200, 900, 1200);
-    static constexpr const char* kNombres[8] = {"Cereza", "Pina", "Limon", "Manzana", "Pera", "Uva", "Sandia", "Karuvel"};
+    static constexpr const char* kNombres[8] = {"Cereza", "Pina", "Limon",  "Manzana",
+                                                "Pera",   "Uva",  "Sandia", "Karuvel"};
     for (int k = 0; k < 8; ++k) {
         const float y = -40 - 70.f * k;
         Layout::Place(Texto(std::string("fig_") + kNombres[k], panel, kNombres[k], 32)->gameObject(), {0, 1}, {220, 56},
                       {30, y}, {0, 1});
-        juego->ap_fig_dg_desde[static_cast<std::size_t>(k)] = Campo(std::string("desde_") + kNombres[k], panel, {280, y}, 250);
-        juego->ap_fig_dg_hasta[static_cast<std::size_t>(k)] = Campo(std::string("hasta_") + kNombres[k], panel, {560, y}, 250);
+        juego->ap_fig_dg_desde[static_cast<std::size_t>(k)] =
+            Campo(std::string("desde_") + kNombres[k], panel, {280, y}, 250);
+        juego->ap_fig_dg_hasta[static_cast<std::size_t>(k)] =
+            Campo(std::string("hasta_") + kNombres[k], panel, {560, y}, 250);
     }
     auto fila = [&](const char* nombre, const char* etiqueta, float y) {
-        Layout::Place(Texto(std::string("txt_") + nombre, panel, etiqueta, 30)->gameObject(), {0, 1}, {240, 56}, {30, y}, {0, 1});
+        Layout::Place(Texto(std::string("txt_") + nombre, panel, etiqueta, 30)->gameObject(), {0, 1}, {240, 56},
+                      {30, y}, {0, 1});
         return Campo(nombre, panel, {280, y}, 250);
     };
     juego->inp_cant_jugadas = fila("inp_cant_jugadas", "Jugadas", -620);
@@ -220,9 +228,11 @@ WinAnimations* ComposePromotionOverlay(GameObject* canvas) {
     subText->readOnly = true;
     subText->lineType = engine::ui::InputField::LineType::MultiLineNewline;
 
-    GameObject* salir = Imagen("salir_panel", promocion, {"btn_salir", engine::ui::Color{0.25f, 0.5f, 0.85f, 1}, "CERRAR"});
+    GameObject* salir =
+        Imagen("salir_panel", promocion, {"btn_salir", engine::ui::Color{0.25f, 0.5f, 0.85f, 1}, "CERRAR"});
     Layout::Centre(salir, {420, 140}, {0, -260});
-    salir->AddComponent<engine::ui::Button>()->onClick.AddPersistentListener("SalirPanel", win, &WinAnimations::SalirPanel);
+    salir->AddComponent<engine::ui::Button>()->onClick.AddPersistentListener("SalirPanel", win,
+                                                                             &WinAnimations::SalirPanel);
     salir->SetActive(false);
 
     GameObject* sonidos = GameObject::Create("sonidos", promocion);
@@ -293,7 +303,8 @@ void ComposeMachineShow(GameObject* canvas, GameObject* scripts) {
     GameObject* plantillas = GameObject::Create("plantillas_explosion", canvas);
     Layout::Stretch(plantillas);
     // A burst is a round flash the board shows through: it never hides a counter or a lamp.
-    GameObject* explosion = Imagen("explosion_promocion", plantillas, {"explosion", engine::ui::Color{1, 1, 1, 0.3f}, ""});
+    GameObject* explosion =
+        Imagen("explosion_promocion", plantillas, {"explosion", engine::ui::Color{1, 1, 1, 0.3f}, ""});
     Layout::Rect(explosion)->SetSize({160, 160});
     explosion->GetComponent<engine::ui::Image>()->raycastTarget = false;
     explosion->AddComponent<RafagaSobreTablero>()->tablero = canvas->FindChild("maquina/tablero");

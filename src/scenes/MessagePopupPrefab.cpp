@@ -57,7 +57,6 @@ MessagePopup CreateMessagePopup(engine::GameObject* parent, std::string name, bo
     return popup;
 }
 
-
 void LayOutMessagePopup(const MessagePopup& popup, bool plainText, engine::ui::Color box, engine::ui::Color button) {
     engine::GameObject* vistaMensaje = popup.panel->GetChild(0);
     Layout::Popup(popup.panel, vistaMensaje, {920, 760}, {popup.btnLeft, popup.btnRight});

@@ -125,8 +125,12 @@ engine::audio::AudioSource* Sonido(GameObject* padre, std::string name, double d
 }
 
 engine::ui::Button* BotonDe(GameObject* objeto) { return objeto->GetComponent<engine::ui::Button>(); }
-engine::ui::Slider* BarraDe(const MessagePopup& popup) { return popup.progreso->GetChild(0)->GetComponent<engine::ui::Slider>(); }
-engine::ui::Text* PorcentajeDe(const MessagePopup& popup) { return popup.progreso->GetChild(1)->GetComponent<engine::ui::Text>(); }
+engine::ui::Slider* BarraDe(const MessagePopup& popup) {
+    return popup.progreso->GetChild(0)->GetComponent<engine::ui::Slider>();
+}
+engine::ui::Text* PorcentajeDe(const MessagePopup& popup) {
+    return popup.progreso->GetChild(1)->GetComponent<engine::ui::Text>();
+}
 
 // The game types of each currency: the button of game type n is entry n - 1 of the screen's list.
 constexpr int kTiposGuaranies = 2;
@@ -138,8 +142,12 @@ void ComponerAltaMaquina(Alta_maquina& alta, Codigo_qr& qr, GameObject* canvas) 
 
     GameObject* moneda = Panel("panelElegirMoneda", canvas, false);
     Texto("titulo", moneda, "Elija la moneda", 420);
-    Boton("btn_guaranies", moneda, "Guaraníes", 700, [a] { if (a) a->ElegirMoneda("guaranies"); });
-    Boton("btn_dolares", moneda, "Dólares", 900, [a] { if (a) a->ElegirMoneda("dolares"); });
+    Boton("btn_guaranies", moneda, "Guaraníes", 700, [a] {
+        if (a) a->ElegirMoneda("guaranies");
+    });
+    Boton("btn_dolares", moneda, "Dólares", 900, [a] {
+        if (a) a->ElegirMoneda("dolares");
+    });
 
     GameObject* guaranies = Panel("panelTiposJuegosGuaranies", canvas, true);
     Texto("titulo", guaranies, "Elija el juego (Gs.)", 420);
@@ -152,8 +160,12 @@ void ComponerAltaMaquina(Alta_maquina& alta, Codigo_qr& qr, GameObject* canvas) 
         alta.btnTiposJuegos.emplace_back(Boton("btn_tipo_juego_" + std::to_string(n), enGuaranies ? guaranies : dolares,
                                                "Juego " + std::to_string(n), 700 + 200 * static_cast<float>(fila), {}));
     }
-    Boton("btn_otra_moneda", guaranies, "Otra moneda", 1500, [a] { if (a) a->ElegirMoneda("atrasGuaranies"); });
-    Boton("btn_otra_moneda", dolares, "Otra moneda", 1500, [a] { if (a) a->ElegirMoneda("atrasDolares"); });
+    Boton("btn_otra_moneda", guaranies, "Otra moneda", 1500, [a] {
+        if (a) a->ElegirMoneda("atrasGuaranies");
+    });
+    Boton("btn_otra_moneda", dolares, "Otra moneda", 1500, [a] {
+        if (a) a->ElegirMoneda("atrasDolares");
+    });
 
     GameObject* registro = Panel("panelAltaMaquina", canvas, false);
     Texto("titulo", registro, "Registrar esta máquina", 200);
@@ -162,7 +174,9 @@ void ComponerAltaMaquina(Alta_maquina& alta, Codigo_qr& qr, GameObject* canvas) 
     Layout::PlaceFromTop(camara, 240, 460, 600, 600);
     qr.Image = camara->AddComponent<engine::ui::RawImage>();
     qr.Image->color = Color{0, 0, 0, 1};
-    Boton("btn_maquina_virtual", registro, "Máquina virtual", 1200, [a] { if (a) a->Panel_confirmacion("abrir"); });
+    Boton("btn_maquina_virtual", registro, "Máquina virtual", 1200, [a] {
+        if (a) a->Panel_confirmacion("abrir");
+    });
 
     GameObject* confirmacion = Panel("panel_confir_maquina", canvas, false, Color{0, 0, 0, 200.0f / 255.0f});
     Texto("texto", confirmacion, "¿Registrar este dispositivo como máquina virtual?", 600, 300);
@@ -171,9 +185,13 @@ void ComponerAltaMaquina(Alta_maquina& alta, Codigo_qr& qr, GameObject* canvas) 
         a->Panel_confirmacion("cerrar");
         a->Maquina_virtual();
     });
-    Boton("btn_cancelar", confirmacion, "Cancelar", 1200, [a] { if (a) a->Panel_confirmacion("cerrar"); });
+    Boton("btn_cancelar", confirmacion, "Cancelar", 1200, [a] {
+        if (a) a->Panel_confirmacion("cerrar");
+    });
 
-    Boton("btn_salir", canvas, "Salir", 1720, [a] { if (a) a->Cancelar(); });
+    Boton("btn_salir", canvas, "Salir", 1720, [a] {
+        if (a) a->Cancelar();
+    });
 
     alta.canvas_alta_maquina = canvas;
     alta.panelElegirMoneda = moneda;
@@ -187,8 +205,12 @@ void ComponerPreRegistro(Pre_registro& pre, GameObject* canvas) {
     engine::Ref<Pre_registro> p(&pre);
     Panel("fondo", canvas, true);
     Texto("titulo", canvas, "Bienvenido", 420, 160, 72);
-    Boton("btn_jugador_ocasional", canvas, "Jugador ocasional", 900, [p] { if (p) p->Jugador_ocasional(); });
-    Boton("btn_registrarse", canvas, "Iniciar sesión", 1100, [p] { if (p) p->Registrarse(); });
+    Boton("btn_jugador_ocasional", canvas, "Jugador ocasional", 900, [p] {
+        if (p) p->Jugador_ocasional();
+    });
+    Boton("btn_registrarse", canvas, "Iniciar sesión", 1100, [p] {
+        if (p) p->Registrarse();
+    });
 
     const MessagePopup popup = CreateMessagePopup(canvas, "panel_msg_pr_regis", true);
     LayOutMessagePopup(popup, true, kFondo, kBoton);
@@ -222,8 +244,12 @@ void ComponerLogin(Login& login, GameObject* canvas, GameObject* canvasPre, Serv
     login.input_password_login = Campo("input_password_login", panelLogin, 940, Tipo::Password);
     login.recordar_usu = Casilla("recordar_usu", panelLogin, "Recordar usuario", 1100);
     login.tglMantenerSesionInicada = Casilla("tglMantenerSesionInicada", panelLogin, "Mantener sesión iniciada", 1220);
-    Boton("btn_ingresar", panelLogin, "Ingresar", 1370, [l] { if (l) l->Ingresar(); });
-    Boton("btn_registrarse", panelLogin, "Registrarse", 1530, [l] { if (l) l->PanelRegistrarse("abrir"); });
+    Boton("btn_ingresar", panelLogin, "Ingresar", 1370, [l] {
+        if (l) l->Ingresar();
+    });
+    Boton("btn_registrarse", panelLogin, "Registrarse", 1530, [l] {
+        if (l) l->PanelRegistrarse("abrir");
+    });
     // The first screen, with the occasional player, is one step back.
     Boton("btn_jugador_ocasional", panelLogin, "Jugador ocasional", 1690, [cLogin, cPre] {
         if (cPre) cPre->SetActive(true);
@@ -231,8 +257,10 @@ void ComponerLogin(Login& login, GameObject* canvas, GameObject* canvasPre, Serv
     });
     login.input_usuario->onSelect.AddPersistentListener("Start_value_ci", &login, &Login::Start_value_ci);
     login.input_usuario->onEndEdit.AddPersistentListener("End_value_usuario", &login, &Login::End_value_usuario);
-    login.input_password_login->onSelect.AddPersistentListener("Start_value_password", &login, &Login::Start_value_password);
-    login.input_password_login->onEndEdit.AddPersistentListener("End_value_password", &login, &Login::End_value_password);
+    login.input_password_login->onSelect.AddPersistentListener("Start_value_password", &login,
+                                                               &Login::Start_value_password);
+    login.input_password_login->onEndEdit.AddPersistentListener("End_value_password", &login,
+                                                                &Login::End_value_password);
 
     GameObject* registrar = Panel("panel_registrar", canvas, false);
     Texto("titulo", registrar, "Registrarse", 160, 140, 64);
@@ -251,26 +279,38 @@ void ComponerLogin(Login& login, GameObject* canvas, GameObject* canvasPre, Serv
         login.phoneNumberCountry = objeto->AddComponent<engine::ui::Dropdown>();
         login.phoneNumberCountry->captionText = text;
     }
-    login.inputTelefono = Campo("inputTelefono", registrar, 610, Tipo::IntegerNumber, kMargen + 240, kAnchoControl - 240);
+    login.inputTelefono =
+        Campo("inputTelefono", registrar, 610, Tipo::IntegerNumber, kMargen + 240, kAnchoControl - 240);
     Texto("etiqueta_pass", registrar, "Contraseña", 760, 70, 38);
     login.inputPass = Campo("inputPass", registrar, 830, Tipo::Password);
     Texto("etiqueta_pass_repetir", registrar, "Repetir contraseña", 980, 70, 38);
     login.inputPassRepeat = Campo("inputPassRepeat", registrar, 1050, Tipo::Password);
     Texto("etiqueta_correo", registrar, "Correo electrónico", 1200, 70, 38);
     login.inputCorreoElectronico = Campo("inputCorreoElectronico", registrar, 1270, Tipo::EmailAddress);
-    Boton("btn_siguiente", registrar, "Siguiente", 1480, [l] { if (l) l->PanelRegistrarse("validarDatos"); });
-    Boton("btn_cancelar", registrar, "Cancelar", 1640, [l] { if (l) l->PanelRegistrarse("cancelarRegistro"); });
+    Boton("btn_siguiente", registrar, "Siguiente", 1480, [l] {
+        if (l) l->PanelRegistrarse("validarDatos");
+    });
+    Boton("btn_cancelar", registrar, "Cancelar", 1640, [l] {
+        if (l) l->PanelRegistrarse("cancelarRegistro");
+    });
 
     GameObject* consentimiento = Panel("panel_camera", canvas, false);
     Texto("titulo", consentimiento, "Confirmar registro", 200, 140, 64);
     login.confir_mayor_edad = Casilla("confir_mayor_edad", consentimiento, "Soy mayor de edad", 480);
     login.confir_terminos = Casilla("confir_terminos", consentimiento, "Acepto los términos y condiciones", 620);
     login.confir_privacidad = Casilla("confir_privacidad", consentimiento, "Acepto la política de privacidad", 760);
-    Boton("btn_ver_terminos", consentimiento, "Ver términos", 900, [s] { if (s) s->Terminos_Condiciones("terminos_condiciones"); },
-          kMargen, kAnchoControl / 2 - 20);
-    Boton("btn_ver_privacidad", consentimiento, "Ver privacidad", 900,
-          [s] { if (s) s->Terminos_Condiciones("politica_privacidad"); }, kMargen + kAnchoControl / 2 + 20,
-          kAnchoControl / 2 - 20);
+    Boton(
+        "btn_ver_terminos", consentimiento, "Ver términos", 900,
+        [s] {
+            if (s) s->Terminos_Condiciones("terminos_condiciones");
+        },
+        kMargen, kAnchoControl / 2 - 20);
+    Boton(
+        "btn_ver_privacidad", consentimiento, "Ver privacidad", 900,
+        [s] {
+            if (s) s->Terminos_Condiciones("politica_privacidad");
+        },
+        kMargen + kAnchoControl / 2 + 20, kAnchoControl / 2 - 20);
     // Its click comes with the data step.
     login.btn_Registrarse = Boton("btn_Registrarse", consentimiento, "Registrarse", 1300, {});
     login.txt_registrarse_btn = login.btn_Registrarse->Caption();
@@ -282,19 +322,35 @@ void ComponerLogin(Login& login, GameObject* canvas, GameObject* canvasPre, Serv
     Texto("titulo", verificar, "Verificar teléfono", 260, 140, 64);
     login.textDescripcionVerifTelefono = Texto("textDescripcionVerifTelefono", verificar, "", 480, 200, 44);
     Campo("inputCodigoVerificacion", verificar, 760, Tipo::IntegerNumber);
-    Boton("btn_enviar_codigo", verificar, "Verificar", 1000, [l] { if (l) l->EnviarCodigoVerifTelefono(); });
-    Boton("btn_reenviar_codigo", verificar, "Reenviar código", 1160, [l] { if (l) l->ReenviarCodigo(); });
-    Boton("btn_cancelar_verificacion", verificar, "Cancelar", 1320, [l] { if (l) l->CancelarVerifTelefono(); });
+    Boton("btn_enviar_codigo", verificar, "Verificar", 1000, [l] {
+        if (l) l->EnviarCodigoVerifTelefono();
+    });
+    Boton("btn_reenviar_codigo", verificar, "Reenviar código", 1160, [l] {
+        if (l) l->ReenviarCodigo();
+    });
+    Boton("btn_cancelar_verificacion", verificar, "Cancelar", 1320, [l] {
+        if (l) l->CancelarVerifTelefono();
+    });
 
     login.panel_verificacion = Panel("panel_verificacion", canvas, false);
 
-    auto* sonido = Boton("btn_sonido", canvas, "", 60, [l] { if (l) l->ConfSonido(); }, kAncho - 220, 130);
+    auto* sonido = Boton(
+        "btn_sonido", canvas, "", 60,
+        [l] {
+            if (l) l->ConfSonido();
+        },
+        kAncho - 220, 130);
     login.soundImage = sonido->gameObject()->GetComponent<engine::ui::Image>();
     // The button says what the sound is, as a player reads it.
     login.soundState = {engine::ui::Sprite{"sonido_apagado", Color::FromBytes(120, 120, 120), "Sin sonido"},
                         engine::ui::Sprite{"sonido_encendido", kBoton, "Sonido"}};
     login.soundImage->sprite = Login::isPlaySoundGame ? login.soundState[1] : login.soundState[0];
-    Boton("btn_atras_login", canvas, "Atrás", 60, [l] { if (l) l->BtnAtrasLogin(); }, 90, 260);
+    Boton(
+        "btn_atras_login", canvas, "Atrás", 60,
+        [l] {
+            if (l) l->BtnAtrasLogin();
+        },
+        90, 260);
 
     login.canvas_login = canvas;
     login.panel_login = panelLogin;

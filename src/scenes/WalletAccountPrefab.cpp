@@ -75,8 +75,9 @@ struct BotonDe {
 };
 
 // Two buttons side by side across the panel, the way back on the left.
-std::pair<engine::ui::Button*, engine::ui::Button*> DosBotones(GameObject* padre, Monedero_class* m, float y, float alto,
-                                                              const BotonDe& izquierda, const BotonDe& derecha) {
+std::pair<engine::ui::Button*, engine::ui::Button*> DosBotones(GameObject* padre, Monedero_class* m, float y,
+                                                               float alto, const BotonDe& izquierda,
+                                                               const BotonDe& derecha) {
     return {Boton(izquierda.nombre, padre, izquierda.caption, kMargen, y, kMitad, alto, m, izquierda.accion),
             Boton(derecha.nombre, padre, derecha.caption, kMargen + kMitad + 40, y, kMitad, alto, m, derecha.accion)};
 }
@@ -96,21 +97,27 @@ void Menu(GameObject* panel, Monedero_class* m, float y,
 void Cuenta(GameObject* panel, Monedero_class* m) {
     GameObject* cuenta = BajoCabecera("panelCuenta", panel);
     Texto("titulo", cuenta, "MI CUENTA", kMargen, 20, kAncho, 100, 60);
-    Boton("btn_estado_cuenta", cuenta, "Estado de la cuenta", kMargen, 160, kAncho, 130, m,
-          [](Monedero_class& w) { w.PanelEstadoCuenta("abrir"); }, kTecla);
-    Boton("btn_datos_personales", cuenta, "Datos personales", kMargen, 310, kAncho, 130, m,
-          [](Monedero_class& w) { w.Panel_Datos_personales("abrir"); }, kTecla);
-    Boton("btn_cambiar_contrasena", cuenta, "Cambiar contraseña", kMargen, 460, kAncho, 130, m,
-          [](Monedero_class& w) { w.Panel_Cambiar_Contasena("abrir"); }, kTecla);
-    Boton("btn_volver", cuenta, "Volver", kMargen, 960, kAncho, 140, m, [](Monedero_class& w) { w.PanelCuenta("cerrar"); });
+    Boton(
+        "btn_estado_cuenta", cuenta, "Estado de la cuenta", kMargen, 160, kAncho, 130, m,
+        [](Monedero_class& w) { w.PanelEstadoCuenta("abrir"); }, kTecla);
+    Boton(
+        "btn_datos_personales", cuenta, "Datos personales", kMargen, 310, kAncho, 130, m,
+        [](Monedero_class& w) { w.Panel_Datos_personales("abrir"); }, kTecla);
+    Boton(
+        "btn_cambiar_contrasena", cuenta, "Cambiar contraseña", kMargen, 460, kAncho, 130, m,
+        [](Monedero_class& w) { w.Panel_Cambiar_Contasena("abrir"); }, kTecla);
+    Boton("btn_volver", cuenta, "Volver", kMargen, 960, kAncho, 140, m,
+          [](Monedero_class& w) { w.PanelCuenta("cerrar"); });
     m->panelCuenta = cuenta;
 
     GameObject* estado = BajoCabecera("panelEstadoCuenta", panel);
     Texto("titulo", estado, "ESTADO DE LA CUENTA", kMargen, 20, kAncho, 100, 56);
-    Texto("texto", estado, "Verifique su cuenta con una foto de su documento de identidad.", kMargen, 160, kAncho, 200, 42);
+    Texto("texto", estado, "Verifique su cuenta con una foto de su documento de identidad.", kMargen, 160, kAncho, 200,
+          42);
     m->btnActivarCuenta = Boton("btnActivarCuenta", estado, "Verificar cuenta", kMargen, 420, kAncho, 140, m,
                                 [](Monedero_class& w) { w.ActivarCuenta("abrir"); });
-    Boton("btn_volver", estado, "Volver", kMargen, 960, kAncho, 140, m, [](Monedero_class& w) { w.PanelEstadoCuenta("cerrar"); });
+    Boton("btn_volver", estado, "Volver", kMargen, 960, kAncho, 140, m,
+          [](Monedero_class& w) { w.PanelEstadoCuenta("cerrar"); });
     m->panelEstadoCuenta = estado;
 
     GameObject* datos = BajoCabecera("panel_datos_personales", panel);
@@ -118,7 +125,8 @@ void Cuenta(GameObject* panel, Monedero_class* m) {
     m->inputNickname = Entrada("inputNickname", datos, 70, Tipo::Standard);
     Texto("etiqueta_telefono", datos, "Teléfono", kMargen, 200, kAncho, 60, 38);
     m->phoneNumberCountry = Lista("phoneNumberCountry", datos, kMargen, 260, 300);
-    m->input_telefono_update = Entrada("input_telefono_update", datos, 260, Tipo::IntegerNumber, kMargen + 320, kAncho - 320);
+    m->input_telefono_update =
+        Entrada("input_telefono_update", datos, 260, Tipo::IntegerNumber, kMargen + 320, kAncho - 320);
     Texto("etiqueta_email", datos, "Correo electrónico", kMargen, 390, kAncho, 60, 38);
     m->input_email = Entrada("input_email", datos, 450, Tipo::EmailAddress);
     m->masculino = Casilla("masculino", datos, "Masculino", 600);
@@ -149,9 +157,10 @@ void Camara(GameObject* panel, Monedero_class* m) {
         Texto("titulo", camara, "Foto de su documento de identidad", kMargen, 60, kAncho, 110, 50);
     }
     // The back button by this name also stops the preview.
-    m->btn_panel_camara = DosBotones(camara, m, 1740, 150, {"Atras_cam", "Atras", [](Monedero_class& w) { w.Volver_Menu(); }},
-                                     {"btn_panel_camara", "Enviar", {}})
-                              .second;
+    m->btn_panel_camara =
+        DosBotones(camara, m, 1740, 150, {"Atras_cam", "Atras", [](Monedero_class& w) { w.Volver_Menu(); }},
+                   {"btn_panel_camara", "Enviar", {}})
+            .second;
     m->panel_camara = camara;
 }
 
@@ -226,20 +235,22 @@ void Cambio(GameObject* panel, Monedero_class* m) {
     m->inputElegirMonedaCambio = Entrada("inputElegirMonedaCambio", cambio, 660, Tipo::IntegerNumber);
     m->txtIngresarMontoCambio = Texto("txtIngresarMontoCambio", cambio, "0", kMargen, 790, kAncho, 80, 44);
     Texto("etiqueta_recibir", cambio, "Recibirá", kMargen, 900, kMitad, 80, 38);
-    m->inputValorARecibirCambio = Texto("inputValorARecibirCambio", cambio, "0", kMargen + kMitad + 40, 900, kMitad, 80, 48);
+    m->inputValorARecibirCambio =
+        Texto("inputValorARecibirCambio", cambio, "0", kMargen + kMitad + 40, 900, kMitad, 80, 48);
     engine::Ref<Monedero_class> ref(m);
     m->inputElegirMonedaCambio->onValueChanged.AddPersistentListener(
-        "IngresarNumeroElegido", [ref](const std::string& valor) {
+        "IngresarNumeroElegido",
+        [ref](const std::string& valor) {
             if (ref) ref->IngresarNumeroElegido(valor);
         },
         engine::ui::kListenerRuntimeOnly, m);
     m->dpdElegirMonedaCambio->onValueChanged.AddPersistentListener(
-        "OnChangeDpdCambioMoneda", [ref](int valor) {
+        "OnChangeDpdCambioMoneda",
+        [ref](int valor) {
             if (ref) ref->OnChangeDpdCambioMoneda(valor);
         },
         engine::ui::kListenerRuntimeOnly, m);
-    DosBotones(cambio, m, 1640, 160,
-               {"btn_volver", "Volver", [](Monedero_class& w) { w.PanelCambio("cerrar"); }},
+    DosBotones(cambio, m, 1640, 160, {"btn_volver", "Volver", [](Monedero_class& w) { w.PanelCambio("cerrar"); }},
                {"btn_cambiar", "Cambiar", [](Monedero_class& w) { w.PanelCambio("cambiar"); }});
     m->panelCambio = cambio;
 }
@@ -254,11 +265,13 @@ void JugadasGuardadas(GameObject* panel, Monedero_class* m) {
     m->imgJugadas = raw;
     m->refJugadaTxt = Texto("refJugadaTxt", jugadas, "JN", kMargen, 1010, kAncho, 80, 48);
     const float tercio = (kAncho - 40) / 3;
-    Boton("btn_anterior", jugadas, "<", kMargen, 1100, tercio, 120, m,
-          [](Monedero_class& w) { w.Panel_Ultimas_jugadas("anterior_hoja"); }, kTecla);
+    Boton(
+        "btn_anterior", jugadas, "<", kMargen, 1100, tercio, 120, m,
+        [](Monedero_class& w) { w.Panel_Ultimas_jugadas("anterior_hoja"); }, kTecla);
     m->Texto_hoja_jugada = Texto("Texto_hoja_jugada", jugadas, "1 / 10", kMargen + tercio + 20, 1100, tercio, 120, 48);
-    Boton("btn_siguiente", jugadas, ">", kMargen + 2 * (tercio + 20), 1100, tercio, 120, m,
-          [](Monedero_class& w) { w.Panel_Ultimas_jugadas("siguiente_hoja"); }, kTecla);
+    Boton(
+        "btn_siguiente", jugadas, ">", kMargen + 2 * (tercio + 20), 1100, tercio, 120, m,
+        [](Monedero_class& w) { w.Panel_Ultimas_jugadas("siguiente_hoja"); }, kTecla);
     Boton("btn_volver", jugadas, "Volver", kMargen, 1660, kAncho, 160, m,
           [](Monedero_class& w) { w.Panel_Ultimas_jugadas("cerrar"); });
     m->panel_ultimas_jugadas = jugadas;
@@ -287,11 +300,15 @@ void Enlaces(GameObject* panel, Monedero_class* m) {
                           engine::ui::Sprite{"tabla_pago_2", kCaja, "Tabla de pagos 2"},
                           engine::ui::Sprite{"tabla_pago_3", kCaja, "Tabla de pagos 3"}};
     const float tercio = (kAncho - 40) / 3;
-    Boton("btn_anterior", tabla, "<", kMargen, 1470, tercio, 130, m, [](Monedero_class& w) { w.TablaPago("anterior"); }, kTecla);
+    Boton(
+        "btn_anterior", tabla, "<", kMargen, 1470, tercio, 130, m, [](Monedero_class& w) { w.TablaPago("anterior"); },
+        kTecla);
     m->txtHojaTablaPago = Texto("txtHojaTablaPago", tabla, "", kMargen + tercio + 20, 1470, tercio, 130, 48);
-    Boton("btn_siguiente", tabla, ">", kMargen + 2 * (tercio + 20), 1470, tercio, 130, m,
-          [](Monedero_class& w) { w.TablaPago("siguiente"); }, kTecla);
-    Boton("btn_cerrar", tabla, "Cerrar", kMargen, 1660, kAncho, 160, m, [](Monedero_class& w) { w.TablaPago("cerrar"); });
+    Boton(
+        "btn_siguiente", tabla, ">", kMargen + 2 * (tercio + 20), 1470, tercio, 130, m,
+        [](Monedero_class& w) { w.TablaPago("siguiente"); }, kTecla);
+    Boton("btn_cerrar", tabla, "Cerrar", kMargen, 1660, kAncho, 160, m,
+          [](Monedero_class& w) { w.TablaPago("cerrar"); });
     m->panelTablaPago = tabla;
 }
 
@@ -315,8 +332,10 @@ void CerrarSesion(GameObject* panel, Monedero_class* m) {
     Layout::Centre(caja, {920, 700});
     caja->AddComponent<engine::ui::Image>()->color = kCaja;
     m->Texto_mensaje_reti_juego = Texto("Texto_mensaje_reti_juego", caja, "", 40, 60, 840, 380, 42);
-    Boton("btn_cancelar", caja, "Cancelar", 40, 500, 400, 150, m, [](Monedero_class& w) { w.Panel_Cerrar_Sesion("cancelar_mensaje"); });
-    Boton("btn_aceptar", caja, "Aceptar", 480, 500, 400, 150, m, [](Monedero_class& w) { w.Panel_Cerrar_Sesion("aceptar_mensaje"); });
+    Boton("btn_cancelar", caja, "Cancelar", 40, 500, 400, 150, m,
+          [](Monedero_class& w) { w.Panel_Cerrar_Sesion("cancelar_mensaje"); });
+    Boton("btn_aceptar", caja, "Aceptar", 480, 500, 400, 150, m,
+          [](Monedero_class& w) { w.Panel_Cerrar_Sesion("aceptar_mensaje"); });
     m->panel_cerrar_sesion = cerrar;
 }
 
@@ -327,7 +346,8 @@ void JuegoResponsable(GameObject* panel, Monedero_class* m) {
          {{"Juego responsable", [](Monedero_class& w) { w.Juego_responsable("juego_responsable"); }},
           {"Hacer el test", [](Monedero_class& w) { w.Juego_responsable("hacer_test"); }},
           {"Tomar un descanso", [](Monedero_class& w) { w.Juego_responsable("autoExclusionAbrir"); }}});
-    Boton("btn_volver", responsable, "Volver", kMargen, 1640, kAncho, 160, m, [](Monedero_class& w) { w.Juego_responsable("cerrar"); });
+    Boton("btn_volver", responsable, "Volver", kMargen, 1640, kAncho, 160, m,
+          [](Monedero_class& w) { w.Juego_responsable("cerrar"); });
     m->panelJuegoResponsable = responsable;
 
     GameObject* exclusion = Panel("panelAutoExclusion", panel, kFondo, false);
@@ -350,10 +370,12 @@ void JuegoResponsable(GameObject* panel, Monedero_class* m) {
 void ComposeWalletAccount(GameObject* panelMonedero, Monedero_class* monedero) {
     // The options' two ways in: the account menu and the other options.
     if (GameObject* opciones = monedero->panel_opciones.Get()) {
-        Boton("btn_mi_cuenta", opciones, "Mi cuenta", kMargen, 740, kMitad, 140, monedero,
-              [](Monedero_class& w) { w.PanelCuenta("abrir"); }, kTecla);
-        Boton("btn_mas_opciones", opciones, "Más opciones", kMargen + kMitad + 40, 740, kMitad, 140, monedero,
-              [](Monedero_class& w) { w.PanelConfiguracion("abrir"); }, kTecla);
+        Boton(
+            "btn_mi_cuenta", opciones, "Mi cuenta", kMargen, 740, kMitad, 140, monedero,
+            [](Monedero_class& w) { w.PanelCuenta("abrir"); }, kTecla);
+        Boton(
+            "btn_mas_opciones", opciones, "Más opciones", kMargen + kMitad + 40, 740, kMitad, 140, monedero,
+            [](Monedero_class& w) { w.PanelConfiguracion("abrir"); }, kTecla);
         monedero->btnVolverMonedero = opciones->FindChild("btn_cerrar_monedero");
     }
     // Order on the panel: what one screen opens over another comes after it.
@@ -376,7 +398,8 @@ void WireWalletAccount(Servidor_Slim* servidor, Monedero_class* monedero) {
     monedero->cameraDevice = camara;
     servidor->cameraDevice = camara;
     if (monedero->panel_movimiento)
-        if (GameObject* tabla = monedero->panel_movimiento->FindChild("tabla")) servidor->tablaGrupo = tabla->GetComponent<Table_Group>();
+        if (GameObject* tabla = monedero->panel_movimiento->FindChild("tabla"))
+            servidor->tablaGrupo = tabla->GetComponent<Table_Group>();
 }
 
 }  // namespace karuvel

@@ -188,7 +188,8 @@ void Extraccion(GameObject* panel, Monedero_class* m) {
     m->input_saldo_bille_e_b.campo = Campo("input_saldo_bille_e_b", monto, kMargen, 520, kAncho, 100);
     Teclado(monto, kMargen, 650, kAncho, 760, m,
             [](Monedero_class& w, const std::string& tecla) { w.Panel_Numerico_e_b(tecla); });
-    m->confirMontoExtraccion = Boton("confirMontoExtraccion", monto, "Confirmar", kMargen, 1450, kAncho, 160, nullptr, {});
+    m->confirMontoExtraccion =
+        Boton("confirMontoExtraccion", monto, "Confirmar", kMargen, 1450, kAncho, 160, nullptr, {});
 
     Informacion(Apilar(p, pila, "agentes"), "Agentes", "Consulte la lista de agentes en su local.");
 

@@ -53,11 +53,13 @@ void Opciones(GameObject* panel, Monedero_class* m) {
     Texto("etiqueta_bono", opciones, "Apostar con crédito promocional", kMargen, 380, medio, 150, 38);
     m->btnCreditoBono = Boton("btnCreditoBono", opciones, "Usar", kMargen + medio + 40, 380, medio, 150, m,
                               [](Monedero_class& w) { w.ChangeStateBonus(); });
-    m->btnPredeterminado = {engine::ui::Sprite{"bono_maquina", kBoton, ""}, engine::ui::Sprite{"bono_promocional", kTecla, ""}};
-    m->soundImage = Boton("btn_sonido", opciones, "Sonido", kMargen, 570, medio, 150, m,
-                          [](Monedero_class& w) { w.ConfSonido(); })
-                        ->GetComponent<engine::ui::Image>();
-    m->soundState = {engine::ui::Sprite{"sonido_apagado", kTecla, ""}, engine::ui::Sprite{"sonido_encendido", kBoton, ""}};
+    m->btnPredeterminado = {engine::ui::Sprite{"bono_maquina", kBoton, ""},
+                            engine::ui::Sprite{"bono_promocional", kTecla, ""}};
+    m->soundImage = Boton("btn_sonido", opciones, "Sonido", kMargen, 570, medio, 150, m, [](Monedero_class& w) {
+                        w.ConfSonido();
+                    })->GetComponent<engine::ui::Image>();
+    m->soundState = {engine::ui::Sprite{"sonido_apagado", kTecla, ""},
+                     engine::ui::Sprite{"sonido_encendido", kBoton, ""}};
     Boton("btn_cerrar_monedero", opciones, "Volver al juego", kMargen, 900, kAncho, 160, m,
           [](Monedero_class& w) { w.Panel_monedero("cerrar"); });
     m->panel_opciones = opciones;
@@ -81,12 +83,16 @@ void Terminos(GameObject* panel, Monedero_class* m) {
     Texto("titulo", terminos, "Términos y condiciones", kMargen, 80, kAncho, 120, 60);
     Texto("texto", terminos, "Para jugar, lea y acepte los Términos y Condiciones y la Política de privacidad.",
           kMargen, 220, kAncho, 240, 42);
-    Boton("btn_terminos", terminos, "Ver Términos y Condiciones", kMargen, 500, kAncho, 130, m,
-          [](Monedero_class& w) { w.Panel_terminos_Condiciones("terminos_condiciones"); }, kTecla);
-    Boton("btn_politica", terminos, "Ver Política de privacidad", kMargen, 660, kAncho, 130, m,
-          [](Monedero_class& w) { w.Panel_terminos_Condiciones("politica_privacidad"); }, kTecla);
-    m->toggleTerminosCondiciones = Casilla("toggleTerminosCondiciones", terminos, "Acepto los Términos y Condiciones", 860);
-    m->togglePoliticaPrivacidad = Casilla("togglePoliticaPrivacidad", terminos, "Acepto la Política de privacidad", 1000);
+    Boton(
+        "btn_terminos", terminos, "Ver Términos y Condiciones", kMargen, 500, kAncho, 130, m,
+        [](Monedero_class& w) { w.Panel_terminos_Condiciones("terminos_condiciones"); }, kTecla);
+    Boton(
+        "btn_politica", terminos, "Ver Política de privacidad", kMargen, 660, kAncho, 130, m,
+        [](Monedero_class& w) { w.Panel_terminos_Condiciones("politica_privacidad"); }, kTecla);
+    m->toggleTerminosCondiciones =
+        Casilla("toggleTerminosCondiciones", terminos, "Acepto los Términos y Condiciones", 860);
+    m->togglePoliticaPrivacidad =
+        Casilla("togglePoliticaPrivacidad", terminos, "Acepto la Política de privacidad", 1000);
     const float medio = (kAncho - 40) / 2;
     Boton("btn_cancelar", terminos, "Salir", kMargen, 1600, medio, 160, m,
           [](Monedero_class& w) { w.Panel_terminos_Condiciones("cancelarTerminosCondiciones"); });

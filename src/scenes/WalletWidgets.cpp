@@ -36,8 +36,8 @@ engine::ui::Text* Texto(const std::string& nombre, GameObject* padre, const std:
 }
 
 engine::ui::Button* Boton(const std::string& nombre, GameObject* padre, const std::string& caption, float x, float y,
-                          float ancho, float alto, Monedero_class* monedero, std::function<void(Monedero_class&)> accion,
-                          Color color) {
+                          float ancho, float alto, Monedero_class* monedero,
+                          std::function<void(Monedero_class&)> accion, Color color) {
     GameObject* objeto = GameObject::Create(nombre, padre);
     Layout::PlaceFromTop(objeto, x, y, ancho, alto);
     objeto->AddComponent<engine::ui::Image>()->color = color;
@@ -51,7 +51,8 @@ engine::ui::Button* Boton(const std::string& nombre, GameObject* padre, const st
     if (accion) {
         engine::Ref<Monedero_class> ref(monedero);
         boton->onClick.AddPersistentListener(
-            nombre, [ref, accion] {
+            nombre,
+            [ref, accion] {
                 if (ref) accion(*ref.Get());
             },
             engine::ui::kListenerRuntimeOnly, monedero);
@@ -59,8 +60,7 @@ engine::ui::Button* Boton(const std::string& nombre, GameObject* padre, const st
     return boton;
 }
 
-engine::ui::InputField* Campo(const std::string& nombre, GameObject* padre, float x, float y, float ancho,
-                              float alto) {
+engine::ui::InputField* Campo(const std::string& nombre, GameObject* padre, float x, float y, float ancho, float alto) {
     GameObject* objeto = GameObject::Create(nombre, padre);
     Layout::PlaceFromTop(objeto, x, y, ancho, alto);
     objeto->AddComponent<engine::ui::Image>()->color = kCampo;
@@ -96,9 +96,12 @@ GameObject* Teclado(GameObject* padre, float x, float y, float ancho, float alto
         const std::string tecla = teclas[i];
         const float xi = static_cast<float>(i % 3) * (anchoTecla + 20);
         const float yi = static_cast<float>(i / 3) * fila;
-        Boton(std::string("tecla_") + (tecla == "-1" ? "borrar" : tecla == "-2" ? "borrar_todo" : tecla), teclado,
-              etiquetas[i], xi, yi, anchoTecla, fila - 20, monedero,
-              [tecla, pulsar](Monedero_class& w) { pulsar(w, tecla); }, kTecla);
+        Boton(
+            std::string("tecla_") + (tecla == "-1"   ? "borrar"
+                                     : tecla == "-2" ? "borrar_todo"
+                                                     : tecla),
+            teclado, etiquetas[i], xi, yi, anchoTecla, fila - 20, monedero,
+            [tecla, pulsar](Monedero_class& w) { pulsar(w, tecla); }, kTecla);
     }
     return teclado;
 }

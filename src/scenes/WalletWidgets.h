@@ -34,8 +34,8 @@ inline const engine::ui::Color kTecla = engine::ui::Color::FromBytes(60, 120, 90
 
 // A panel that fills its parent.
 engine::GameObject* Panel(const std::string& nombre, engine::GameObject* padre, engine::ui::Color color, bool activo);
-engine::ui::Text* Texto(const std::string& nombre, engine::GameObject* padre, const std::string& texto, float x, float y,
-                        float ancho, float alto, int tamano = 46);
+engine::ui::Text* Texto(const std::string& nombre, engine::GameObject* padre, const std::string& texto, float x,
+                        float y, float ancho, float alto, int tamano = 46);
 // A button with one caption; `accion` is its scene-bound click, skipped once the wallet is gone.
 engine::ui::Button* Boton(const std::string& nombre, engine::GameObject* padre, const std::string& caption, float x,
                           float y, float ancho, float alto, Monedero_class* monedero,

@@ -30,8 +30,8 @@ constexpr const char* kPermisoLectura = "android.permission.READ_EXTERNAL_STORAG
 constexpr const char* kPermisoEscritura = "android.permission.WRITE_EXTERNAL_STORAGE";
 
 // Ids of the client's own message list; nothing shows their texts.
-constexpr const char* kIdsMensajes[] = {"errorPassword", "actualizar",         "errorCi",       "maqBloqueada",
-                                        "userBloqueado", "errorQr",            "errorArchivo",  "userDuplicated",
+constexpr const char* kIdsMensajes[] = {"errorPassword",      "actualizar",    "errorCi",          "maqBloqueada",
+                                        "userBloqueado",      "errorQr",       "errorArchivo",     "userDuplicated",
                                         "operacionEnProceso", "montoExcedido", "saldoInsuficiente"};
 
 std::string ListaMensajes() {
@@ -148,7 +148,8 @@ std::string Servidor_Slim::FromHtmlString(const std::string& html) {
     return HtmlToText::ConvertDoc(*parsed);
 }
 
-std::shared_ptr<RequestServer> Servidor_Slim::CrearPeticion(std::string_view endpoint, engine::net::HttpForm form) const {
+std::shared_ptr<RequestServer> Servidor_Slim::CrearPeticion(std::string_view endpoint,
+                                                            engine::net::HttpForm form) const {
     return std::make_shared<RequestServer>(urlServidor() + "/" + std::string(endpoint), std::move(form));
 }
 
@@ -182,7 +183,8 @@ void Servidor_Slim::AsignarFallos(RequestServer& peticion, std::shared_ptr<Popup
     };
 }
 
-engine::Routine Servidor_Slim::AnimacionCarga(engine::Ref<Servidor_Slim> servidor, engine::Ref<engine::ui::RawImage> imagen) {
+engine::Routine Servidor_Slim::AnimacionCarga(engine::Ref<Servidor_Slim> servidor,
+                                              engine::Ref<engine::ui::RawImage> imagen) {
     std::size_t contador = 0;
     co_await engine::WaitForSecondsRealtime(0.01f);
     while (servidor && imagen) {

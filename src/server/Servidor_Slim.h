@@ -164,7 +164,8 @@ public:
     // The loading animation of a popup: the frames of the client's list_gift shown on `imagen` in
     // turn, one every 0.01 s of real time, from the first frame after the first wait. Started by the
     // screen that shows the popup, on its own component; it ends when either side is gone.
-    static engine::Routine AnimacionCarga(engine::Ref<Servidor_Slim> servidor, engine::Ref<engine::ui::RawImage> imagen);
+    static engine::Routine AnimacionCarga(engine::Ref<Servidor_Slim> servidor,
+                                          engine::Ref<engine::ui::RawImage> imagen);
 
     // --- onboarding: app, machine and user sessions (Servidor_Slim_Session.cpp) ----------------------
     // "api/loginApp": the bearer token, the game-type buttons and the realtime channel.
@@ -272,7 +273,8 @@ public:
     void StartConfirmacion(std::int32_t idAsignacionRuleta);
     // "api/getImage/<name>" for each image segment still without its image, one at a time, in segment
     // order; then `descargaFinalizada`. A segment whose image fails keeps none.
-    void StartDescargarImagenElementos(std::shared_ptr<std::vector<Item>> items, std::function<void()> descargaFinalizada);
+    void StartDescargarImagenElementos(std::shared_ptr<std::vector<Item>> items,
+                                       std::function<void()> descargaFinalizada);
 
     // --- account requests, movements, exchange, support, self-exclusion (Servidor_Slim_Cuenta.cpp) ---
     // "api/verificarDatos": the identity photo of the camera, for the account's verification.
@@ -280,7 +282,8 @@ public:
     // "api/cambiarContrasena". The caller shows the wait.
     void StartPost_cam_contra(const std::string& password_viejo, const std::string& password_nuevo);
     // "api/cambiarDatosPersonales" with the phone (dialling code first), e-mail and nickname.
-    void StartPost_cambiar_datos_per(const std::string& telefono, const std::string& email, const std::string& nickname);
+    void StartPost_cambiar_datos_per(const std::string& telefono, const std::string& email,
+                                     const std::string& nickname);
     // "api/movimientosUsuario" for the month of `mes` ("yyyy-MM-dd").
     void StartPost_Movimientos(const std::string& mes);
     // "api/obtenerCotizacion": the exchange rates and both balances.
@@ -319,7 +322,8 @@ private:
     // --- lucky wheel (Servidor_Slim_Ruleta.cpp) ------------------------------------------------------
     engine::Routine PostAddJugadaRuleta(std::int32_t idAsignacionRuleta, std::int32_t origen);
     engine::Routine PostConfirmacion(std::int32_t idAsignacionRuleta);
-    engine::Routine DescargarImagenElementos(std::shared_ptr<std::vector<Item>> items, std::function<void()> descargaFinalizada);
+    engine::Routine DescargarImagenElementos(std::shared_ptr<std::vector<Item>> items,
+                                             std::function<void()> descargaFinalizada);
     engine::net::HttpForm FormularioRuleta(std::int32_t idAsignacionRuleta) const;
     void AplicarSorteoRuleta(const Json& data, std::int32_t idAsignacionRuleta);
     void SiguienteSorteoDeFondo();
@@ -335,7 +339,8 @@ private:
     engine::Routine PostLoginMaquina(int idJuego);
     engine::Routine PostAltaMaquina(std::string codMaquina, std::string password, std::string local);
     engine::Routine PostDatosJuego(std::string codMaquina);
-    engine::Routine PostLoginUsu(std::string password, std::string ci_usu, std::string metodo_name, float lat, float lon);
+    engine::Routine PostLoginUsu(std::string password, std::string ci_usu, std::string metodo_name, float lat,
+                                 float lon);
     engine::Routine PostRegistroUsu();
     engine::Routine PostVerificacionTelefono(std::string codigo, std::string estado);
     engine::Routine PostValidateCountry(float lat, float lon);
@@ -429,8 +434,10 @@ private:
 
     // --- balance and wallet-machine transfers (Servidor_Slim_Billetera.cpp) ---------------------------
     engine::Routine PostSaldo(std::string evento);
-    engine::Routine PostTransferenciaBilleJuego(double monto, std::string ci_usu, std::string billetera, std::string evento);
-    engine::Routine PostTransferenciaJuegoBille(double monto, std::string ci_usu, std::string billetera, std::string evento);
+    engine::Routine PostTransferenciaBilleJuego(double monto, std::string ci_usu, std::string billetera,
+                                                std::string evento);
+    engine::Routine PostTransferenciaJuegoBille(double monto, std::string ci_usu, std::string billetera,
+                                                std::string evento);
     engine::Routine PostCargaCreditos();
     void AplicarSaldo(const Json& data, const std::string& evento, PopupPeticion& popup);
     void IniciarServiciosEscena();
@@ -458,7 +465,6 @@ private:
     engine::Routine ExtraccionBillePeticion(std::int64_t monto, OperacionEmpresa operadora);
     void AplicarBotonPago(const Json& data, const std::string& operadora, const std::string& telCliente,
                           PopupPeticion& popup);
-
 };
 
 }  // namespace karuvel

@@ -68,7 +68,8 @@ std::int32_t Creditos(const Json& data, std::int64_t espacio) {
 // Room the machine's counters have left: the credits, the prize and the stake of the play being built
 // are reported to the server together, as one 32-bit machine credit.
 std::int64_t EspacioCreditos(const creditoPremio& c, const multiplicador* m) {
-    const std::int64_t tiene = static_cast<std::int64_t>(c.creditoVirtual) + c.premioGanado + (m ? m->apuestaJugada : 0);
+    const std::int64_t tiene =
+        static_cast<std::int64_t>(c.creditoVirtual) + c.premioGanado + (m ? m->apuestaJugada : 0);
     return std::numeric_limits<std::int32_t>::max() - tiene;
 }
 
@@ -94,9 +95,9 @@ void OcultarPopup(Monedero_class& m) { m.PanelMsjMonedero(false, "", {}, {}, {},
 
 // What a transfer reports of the machine.
 struct Maquina {
-    double moneda{0};         // money of one credit
-    double creditos{0};       // creditoVirtual + premioGanado
-    std::int32_t apuesta{0};  // credits staked in the play being built
+    double moneda{0};           // money of one credit
+    double creditos{0};         // creditoVirtual + premioGanado
+    std::int32_t apuesta{0};    // credits staked in the play being built
     std::int32_t bonoUsado{0};  // the stake, when it was drawn from the promotional credit
 
     Maquina(const creditoPremio* c, const multiplicador* m) {
@@ -106,7 +107,6 @@ struct Maquina {
         if (c && c->MonedaActual == TipoMoneda::Promocional) bonoUsado = apuesta;
     }
 };
-
 
 }  // namespace
 
@@ -118,10 +118,11 @@ engine::Routine Servidor_Slim::PostSaldo(std::string evento) {
     engine::Ref<Servidor_Slim> self(this);
     if (evento == "iniciar_juego") serviciosPendientes = true;
     // Back leaves the wallet closed, and the popup with it.
-    auto popup = PopupAtrasReintentar(EnMonedero(self, [](Monedero_class& m) {
-                                          m.Panel_monedero("cerrar");
-                                          OcultarPopup(m);
-                                      }),
+    auto popup = PopupAtrasReintentar(EnMonedero(self,
+                                                 [](Monedero_class& m) {
+                                                     m.Panel_monedero("cerrar");
+                                                     OcultarPopup(m);
+                                                 }),
                                       EnMonedero(self, [](Monedero_class& m) { m.Panel_monedero("abrir"); }));
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
@@ -177,7 +178,8 @@ void Servidor_Slim::AplicarSaldo(const Json& data, const std::string& evento, Po
         else monedero->input_credito_billetera.Escribir(NumberForServer(*saldo), Estado::Encendido);
 
         paso = 3;
-        const std::int64_t creditos = static_cast<std::int64_t>(creditoPremio->creditoVirtual) + creditoPremio->premioGanado;
+        const std::int64_t creditos =
+            static_cast<std::int64_t>(creditoPremio->creditoVirtual) + creditoPremio->premioGanado;
         creditoPremio->CreditoJuego = datos->monedaMaquina * static_cast<double>(creditos);
         if (monedero->input_credito_juego) monedero->input_credito_juego->text = std::to_string(creditos);
 
@@ -305,8 +307,9 @@ void Servidor_Slim::StartPost_Transferencia_bille_juego(double monto, const std:
 engine::Routine Servidor_Slim::PostTransferenciaBilleJuego(double monto, std::string ci_usu, std::string billetera,
                                                            std::string evento) {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = PopupAtrasReintentar(EnMonedero(self, [](Monedero_class& m) { m.Panel_Transferencia("salir_panel_error"); }),
-                                      EnMonedero(self, [](Monedero_class& m) { m.Panel_Transferencia("reintentar"); }));
+    auto popup =
+        PopupAtrasReintentar(EnMonedero(self, [](Monedero_class& m) { m.Panel_Transferencia("salir_panel_error"); }),
+                             EnMonedero(self, [](Monedero_class& m) { m.Panel_Transferencia("reintentar"); }));
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     const Maquina maquina(creditoPremio.Get(), multiplicador.Get());
@@ -390,7 +393,8 @@ engine::Routine Servidor_Slim::PostTransferenciaJuegoBille(double monto, std::st
         // A figure that is no whole number moves nothing; a whole number below 0 or past what a counter
         // holds is a fault of the reply, and nothing of it is applied.
         std::int32_t n = 0;
-        if (auto texto = engine::json::MemberAsText(data, "creditoTotalNuevo"); texto && engine::json::ParseInt64(*texto))
+        if (auto texto = engine::json::MemberAsText(data, "creditoTotalNuevo");
+            texto && engine::json::ParseInt64(*texto))
             n = Creditos(data, std::numeric_limits<std::int32_t>::max());
         c.SaldoBilletera += moneda * n;
         c.CreditoJuego -= moneda * n;
@@ -427,20 +431,20 @@ void Servidor_Slim::StartCargaCreditos() { StartRoutine(PostCargaCreditos()); }
 
 engine::Routine Servidor_Slim::PostCargaCreditos() {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = PopupAtrasReintentar(EnMonedero(self, [](Monedero_class& m) { m.Panel_Transferencia("salir_panel_error"); }),
-                                      [self] {
-                                          if (!self || !self->monedero) return;
-                                          OcultarPopup(*self->monedero);
-                                          self->monedero->PanelMsjMonedero(true, "Cargando...", {}, {}, {}, true);
-                                          self->StartCargaCreditos();
-                                      });
+    auto popup = PopupAtrasReintentar(
+        EnMonedero(self, [](Monedero_class& m) { m.Panel_Transferencia("salir_panel_error"); }), [self] {
+            if (!self || !self->monedero) return;
+            OcultarPopup(*self->monedero);
+            self->monedero->PanelMsjMonedero(true, "Cargando...", {}, {}, {}, true);
+            self->StartCargaCreditos();
+        });
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     const Maquina maquina(creditoPremio.Get(), multiplicador.Get());
     const std::int32_t s = maquina.bonoUsado;
     const double creditoMaquina = maquina.creditos + maquina.apuesta - s;
-    engine::LogDebug("Servidor_Slim: free load, stake {} coin {} credits {} reported {}", maquina.apuesta, maquina.moneda,
-                     maquina.creditos, creditoMaquina);
+    engine::LogDebug("Servidor_Slim: free load, stake {} coin {} credits {} reported {}", maquina.apuesta,
+                     maquina.moneda, maquina.creditos, creditoMaquina);
 
     engine::net::HttpForm form;
     form.AddField("creditoBonoUsado", s);

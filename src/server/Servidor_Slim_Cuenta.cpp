@@ -113,10 +113,11 @@ void Servidor_Slim::StartVerificacionDatos() {
 
 engine::Routine Servidor_Slim::PostVerificacionDatos() {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = NuevoPopup("Atras", "Reintentar", ConMonedero(self,
-                                                              [](Monedero_class& m) {
-                                                                  if (m.panel_msg_monedero) m.panel_msg_monedero->SetActive(false);
-                                                              }),
+    auto popup = NuevoPopup("Atras", "Reintentar",
+                            ConMonedero(self,
+                                        [](Monedero_class& m) {
+                                            if (m.panel_msg_monedero) m.panel_msg_monedero->SetActive(false);
+                                        }),
                             [self] {
                                 if (self) self->StartVerificacionDatos();
                             });
@@ -125,7 +126,8 @@ engine::Routine Servidor_Slim::PostVerificacionDatos() {
     engine::net::HttpForm form;
     form.AddField("ci_usu", datos ? datos->User.ciUsu : std::string());
     form.AddField("idCliente", datos ? datos->idCliente : 0);
-    form.AddFile("imagen_ci", "imagen.jpeg", "image/jpeg", cameraDevice ? cameraDevice->bytes_image : std::vector<std::uint8_t>{});
+    form.AddFile("imagen_ci", "imagen.jpeg", "image/jpeg",
+                 cameraDevice ? cameraDevice->bytes_image : std::vector<std::uint8_t>{});
 
     auto peticion = CrearPeticion("verificarDatos", std::move(form));
     const PopupRestriction mostrar = PopupMonedero();
@@ -168,7 +170,8 @@ void Servidor_Slim::StartPost_cam_contra(const std::string& password_viejo, cons
 
 engine::Routine Servidor_Slim::PostCamContra(std::string password_viejo, std::string password_nuevo) {
     engine::Ref<Servidor_Slim> self(this);
-    const Accion cerrarMensaje = ConMonedero(self, [](Monedero_class& m) { m.Panel_Cambiar_Contasena("cerrar_mensaje"); });
+    const Accion cerrarMensaje =
+        ConMonedero(self, [](Monedero_class& m) { m.Panel_Cambiar_Contasena("cerrar_mensaje"); });
     auto popup = NuevoPopup("Cancelar", "Reintentar", cerrarMensaje,
                             ConMonedero(self, [](Monedero_class& m) { m.Panel_Cambiar_Contasena("aceptar_cambios"); }));
 
@@ -186,14 +189,17 @@ engine::Routine Servidor_Slim::PostCamContra(std::string password_viejo, std::st
         // The kept login signs in with the stored password: it has to follow the change, or the
         // next start would be refused.
         if (!ci.empty() && engine::PlayerPrefs::GetString(Config::keySesionInicada, "") == ci)
-            engine::PlayerPrefs::SetString(Config::keyUserPassword, Encrypt::EncryptAes(password_nuevo, Config::KeyEncrypt()));
+            engine::PlayerPrefs::SetString(Config::keyUserPassword,
+                                           Encrypt::EncryptAes(password_nuevo, Config::KeyEncrypt()));
         if (Monedero_class* m = self->monedero.Get()) {
-            for (auto* campo : {m->input_new_password.Get(), m->input_old_password.Get(), m->input_repeat_password.Get()})
+            for (auto* campo :
+                 {m->input_new_password.Get(), m->input_old_password.Get(), m->input_repeat_password.Get()})
                 if (campo) campo->SetText("");
         }
         popup->msg = "Contraseña Actualizada.";
         popup->t_btn = {"Volver al Menu", "Continuar"};
-        popup->btn_event = {ConMonedero(self, [](Monedero_class& m) { m.Panel_Cambiar_Contasena("cerrar"); }), cerrarMensaje};
+        popup->btn_event = {ConMonedero(self, [](Monedero_class& m) { m.Panel_Cambiar_Contasena("cerrar"); }),
+                            cerrarMensaje};
         popup->Mostrar(mostrar);
     };
     AsignarFallos(*peticion, popup, mostrar);
@@ -209,9 +215,11 @@ void Servidor_Slim::StartPost_cambiar_datos_per(const std::string& telefono, con
 
 engine::Routine Servidor_Slim::PostCambiarDatosPer(std::string telefono, std::string email, std::string nickname) {
     engine::Ref<Servidor_Slim> self(this);
-    const Accion cerrarMensaje = ConMonedero(self, [](Monedero_class& m) { m.Panel_Datos_personales("cerrar_mensaje"); });
-    auto popup = NuevoPopup("Cancelar", "Reintentar", cerrarMensaje,
-                            ConMonedero(self, [](Monedero_class& m) { m.Panel_Datos_personales("aceptar_actualizar"); }));
+    const Accion cerrarMensaje =
+        ConMonedero(self, [](Monedero_class& m) { m.Panel_Datos_personales("cerrar_mensaje"); });
+    auto popup =
+        NuevoPopup("Cancelar", "Reintentar", cerrarMensaje,
+                   ConMonedero(self, [](Monedero_class& m) { m.Panel_Datos_personales("aceptar_actualizar"); }));
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     const User antes = datos ? datos->GetUser() : User{};
@@ -233,7 +241,8 @@ engine::Routine Servidor_Slim::PostCambiarDatosPer(std::string telefono, std::st
         if (!self) return;
         popup->msg = "¡Datos Actualizados con Exito!";
         popup->t_btn = {"Volver al Menu", "Continuar"};
-        popup->btn_event = {ConMonedero(self, [](Monedero_class& m) { m.Panel_Datos_personales("cerrar"); }), cerrarMensaje};
+        popup->btn_event = {ConMonedero(self, [](Monedero_class& m) { m.Panel_Datos_personales("cerrar"); }),
+                            cerrarMensaje};
         if (Dont_Destroy_datos* d = Dont_Destroy_datos::instance.Get())
             d->SetUser("", nickname, "", antes.password, antes.ciUsu, "", telefono, email, "", 1);
         popup->Mostrar(mostrar);
@@ -250,11 +259,12 @@ void Servidor_Slim::StartPost_Movimientos(const std::string& mes) { StartRoutine
 
 engine::Routine Servidor_Slim::PostMovimientos(std::string mes) {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = NuevoPopup("Atras", "Reintentar", ConMonedero(self,
-                                                              [](Monedero_class& m) {
-                                                                  m.Panel_Movimientos("cerrar");
-                                                                  Ocultar(m);
-                                                              }),
+    auto popup = NuevoPopup("Atras", "Reintentar",
+                            ConMonedero(self,
+                                        [](Monedero_class& m) {
+                                            m.Panel_Movimientos("cerrar");
+                                            Ocultar(m);
+                                        }),
                             ConMonedero(self, [](Monedero_class& m) { m.Panel_Movimientos("abrir"); }));
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
@@ -320,7 +330,8 @@ void Servidor_Slim::AplicarMovimientos(const Json& data) {
     }
     const Json& contenido = data.is_object() && data.contains("content") ? data["content"] : Json();
     if (!tablaGrupo) throw std::runtime_error("no movements table");
-    if (contenido.is_array() && !contenido.empty()) tablaGrupo->Creacion_fila(static_cast<int>(contenido.size()), contenido);
+    if (contenido.is_array() && !contenido.empty())
+        tablaGrupo->Creacion_fila(static_cast<int>(contenido.size()), contenido);
     else tablaGrupo->EliminarTodasFilas();
 }
 
@@ -360,14 +371,18 @@ void Servidor_Slim::AplicarCotizacion(const Json& data) {
     d->cotizacionVentaActual = Numero(data, "venta");
     const double cotizacion = da == 1 ? d->cotizacionCompraActual : d->cotizacionVentaActual;
     if (m.txtCotizacion)
-        m.txtCotizacion->text = Monedero_class::SeparadorMiles(engine::json::NumberForServer(cotizacion), Estado::Encendido, 0) + " Gs";
+        m.txtCotizacion->text =
+            Monedero_class::SeparadorMiles(engine::json::NumberForServer(cotizacion), Estado::Encendido, 0) + " Gs";
     d->saldoCuentaCambioActualUSD = Numero(data, "saldoActualClienteUsd");
     d->saldoCuentaCambioActualGS = Numero(data, "saldoActualClientePry");
     const double saldo = da == 1 ? d->saldoCuentaCambioActualUSD : d->saldoCuentaCambioActualGS;
-    if (m.txtSaldoCambiar) m.txtSaldoCambiar->text = m.SeparadorMiles(engine::json::NumberForServer(saldo), Estado::Encendido);
+    if (m.txtSaldoCambiar)
+        m.txtSaldoCambiar->text = m.SeparadorMiles(engine::json::NumberForServer(saldo), Estado::Encendido);
 }
 
-void Servidor_Slim::StartCambiarMoneda(double monto, int tipoOperacion) { StartRoutine(PostCambiarMoneda(monto, tipoOperacion)); }
+void Servidor_Slim::StartCambiarMoneda(double monto, int tipoOperacion) {
+    StartRoutine(PostCambiarMoneda(monto, tipoOperacion));
+}
 
 engine::Routine Servidor_Slim::PostCambiarMoneda(double monto, int tipoOperacion) {
     engine::Ref<Servidor_Slim> self(this);

@@ -42,7 +42,8 @@ void Refrescar(Monedero_class& m) { m.Panel_actualizar_val_credi("actualizar_val
 
 std::shared_ptr<Servidor_Slim::PopupPeticion> PopupDos(std::string izquierda, std::string derecha,
                                                        Servidor_Slim::Accion accionIzquierda,
-                                                       Servidor_Slim::Accion accionDerecha, bool mostrarIzquierda = true) {
+                                                       Servidor_Slim::Accion accionDerecha,
+                                                       bool mostrarIzquierda = true) {
     auto popup = std::make_shared<Servidor_Slim::PopupPeticion>();
     popup->t_btn = {std::move(izquierda), std::move(derecha)};
     popup->btn_event = {std::move(accionIzquierda), std::move(accionDerecha)};
@@ -51,7 +52,8 @@ std::shared_ptr<Servidor_Slim::PopupPeticion> PopupDos(std::string izquierda, st
 }
 
 // A message with only its right button "Aceptar", which runs `aceptar`.
-void SoloAceptar(Servidor_Slim::PopupPeticion& popup, std::string msg, std::string izquierda, Servidor_Slim::Accion aceptar) {
+void SoloAceptar(Servidor_Slim::PopupPeticion& popup, std::string msg, std::string izquierda,
+                 Servidor_Slim::Accion aceptar) {
     popup.msg = std::move(msg);
     popup.t_btn = {std::move(izquierda), "Aceptar"};
     popup.btn_event = {Servidor_Slim::Accion(), std::move(aceptar)};
@@ -95,7 +97,8 @@ std::string Servidor_Slim::LlenarPlantilla(const std::string& plantilla, const s
 
 std::string Servidor_Slim::TelefonoNacional(const std::string& telefono) {
     std::string codigo = "595";
-    if (auto paraguay = ISO3166::FromAlpha2("PY"); paraguay && !paraguay->DialCodes.empty()) codigo = paraguay->DialCodes[0];
+    if (auto paraguay = ISO3166::FromAlpha2("PY"); paraguay && !paraguay->DialCodes.empty())
+        codigo = paraguay->DialCodes[0];
     std::string t = telefono;
     auto quitarCodigo = [&] {
         if (t.rfind(codigo, 0) == 0) t.erase(0, codigo.size());
@@ -156,8 +159,9 @@ void Servidor_Slim::AplicarBotonPago(const Json& data, const std::string& operad
         }
     } else {
         const std::string plantilla = config ? config->urlCargaPersonal : std::string();
-        url = LlenarPlantilla(plantilla, {Encrypt::Base64Encode(Texto(entrada, "idTrans")),
-                                          Encrypt::Base64Encode(telCliente), Encrypt::Base64Encode(Texto(entrada, "monto"))});
+        url = LlenarPlantilla(plantilla,
+                              {Encrypt::Base64Encode(Texto(entrada, "idTrans")), Encrypt::Base64Encode(telCliente),
+                               Encrypt::Base64Encode(Texto(entrada, "monto"))});
     }
     // Checked before anything changes, so the fault's popup keeps the request's own "Aceptar".
     if (!engine::device::IsWebAddress(url))
@@ -180,9 +184,10 @@ void Servidor_Slim::StartCargaBilleRef(std::int64_t monto, OperacionEmpresa oper
 
 engine::Routine Servidor_Slim::CargaBilleRef(std::int64_t monto, OperacionEmpresa operadora, std::string referencia) {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = PopupDos("Cancelar", "Reintentar", EnMonedero(self, CerrarPopup), EnMonedero(self, [](Monedero_class& m) {
-                              if (m.btnEnviarRef) m.btnEnviarRef->Press();
-                          }));
+    auto popup =
+        PopupDos("Cancelar", "Reintentar", EnMonedero(self, CerrarPopup), EnMonedero(self, [](Monedero_class& m) {
+                     if (m.btnEnviarRef) m.btnEnviarRef->Press();
+                 }));
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     engine::net::HttpForm form;
@@ -200,9 +205,9 @@ engine::Routine Servidor_Slim::CargaBilleRef(std::int64_t monto, OperacionEmpres
         if (!self || !self->monedero) return;
         self->monedero->ReiniciarReferencia();
         SoloAceptar(*popup, kSolicitadaConExito, "", EnMonedero(self, [](Monedero_class& m) {
-                        m.Cargar_billetera("m_principal");
-                        Refrescar(m);
-                    }));
+            m.Cargar_billetera("m_principal");
+            Refrescar(m);
+        }));
         popup->Mostrar(mostrar);
     };
     AsignarFallos(*peticion, popup, mostrar, [popup] { CaptionActualizar(popup); });
@@ -215,9 +220,9 @@ void Servidor_Slim::Start_Extraer_Billetera(const std::string& monto) { StartRou
 
 engine::Routine Servidor_Slim::ExtraccionTm(std::string monto) {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = PopupDos("Atras", "Reintentar",
-                          EnMonedero(self, [](Monedero_class& m) { m.Extraer_Credito("cancelar_msg"); }),
-                          EnMonedero(self, [](Monedero_class& m) { m.Extraer_Credito("confirmar_transferencia"); }));
+    auto popup =
+        PopupDos("Atras", "Reintentar", EnMonedero(self, [](Monedero_class& m) { m.Extraer_Credito("cancelar_msg"); }),
+                 EnMonedero(self, [](Monedero_class& m) { m.Extraer_Credito("confirmar_transferencia"); }));
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     engine::net::HttpForm form;
@@ -273,9 +278,9 @@ engine::Routine Servidor_Slim::ExtraccionBillePeticion(std::int64_t monto, Opera
     peticion->isSuccessful = [self, popup, mostrar](const Json&) {
         if (!self) return;
         SoloAceptar(*popup, kSolicitadaConExito, "", EnMonedero(self, [](Monedero_class& m) {
-                        m.Extraer_Credito("m_principal");
-                        Refrescar(m);
-                    }));
+            m.Extraer_Credito("m_principal");
+            Refrescar(m);
+        }));
         popup->Mostrar(mostrar);
     };
     AsignarFallos(*peticion, popup, mostrar, [popup] { CaptionActualizar(popup); });

@@ -57,7 +57,8 @@ std::string TextoApuestas(const std::string& referencia, const Servidor_Slim::Ap
                           std::int32_t total, std::int32_t ayuda) {
     engine::json::Json lista = engine::json::Json::array();
     for (const std::string& apuesta : apuestas) lista.push_back(apuesta);
-    return engine::json::Json{{"refMaq", referencia}, {"apuesta", lista}, {"apuestaTotal", total}, {"sorteoAyuda", ayuda}}
+    return engine::json::Json{
+        {"refMaq", referencia}, {"apuesta", lista}, {"apuestaTotal", total}, {"sorteoAyuda", ayuda}}
         .dump();
 }
 
@@ -88,7 +89,8 @@ void LeerEnterosEnTexto(const engine::json::Json& lista, std::array<std::string,
     if (!lista.is_array() || lista.size() != N) throw std::runtime_error(fmt::format("\"apuesta\" is not {}", que));
     for (std::size_t i = 0; i < N; ++i) {
         destino[i] = lista[i].get<std::string>();
-        if (!engine::json::ParseInt32(destino[i])) throw std::runtime_error(fmt::format("\"apuesta\" {} is not an integer", i));
+        if (!engine::json::ParseInt32(destino[i]))
+            throw std::runtime_error(fmt::format("\"apuesta\" {} is not an integer", i));
     }
 }
 
@@ -103,14 +105,10 @@ std::optional<ApuestasGuardadas> LeerApuestasGuardadas(const std::string& refere
 }
 
 std::string TextoDoblado(const std::string& referencia, const Servidor_Slim::DobladoEnviado& d) {
-    return engine::json::Json{{"refMaq", referencia},
-                              {"apuesta", {d.apuesta[0], d.apuesta[1]}},
-                              {"creditoApostado", d.credito},
-                              {"sorteoDobladoAyuda", d.ayudaDoblado},
-                              {"sorteoAyuda", d.ayuda},
-                              {"nSorteoOportunidad", d.oportunidad},
-                              {"idJugada", d.idJugada},
-                              {"creditoMaquinaLocal", d.creditoLocal},
+    return engine::json::Json{{"refMaq", referencia},         {"apuesta", {d.apuesta[0], d.apuesta[1]}},
+                              {"creditoApostado", d.credito}, {"sorteoDobladoAyuda", d.ayudaDoblado},
+                              {"sorteoAyuda", d.ayuda},       {"nSorteoOportunidad", d.oportunidad},
+                              {"idJugada", d.idJugada},       {"creditoMaquinaLocal", d.creditoLocal},
                               {"vecesGanado", d.vecesGanado}}
         .dump();
 }
@@ -142,13 +140,14 @@ void GuardarConValores(const char* claveReferencia, const char* claveValores, st
 
 // `apuestas`: the play's stakes, stored with a reference that is set.
 void GuardarReferencia(const std::string& referencia, const std::string& apuestas = {}) {
-    GuardarConValores(kClaveReferencia, kClaveApuestas, &Dont_Destroy_datos::refMaqJuegoPrincipal, referencia, apuestas);
+    GuardarConValores(kClaveReferencia, kClaveApuestas, &Dont_Destroy_datos::refMaqJuegoPrincipal, referencia,
+                      apuestas);
 }
 
 // `doblado`: what the double-up went out with (TextoDoblado), stored with a reference that is set.
 void GuardarReferenciaDoblado(const std::string& referencia, const std::string& doblado = {}) {
-    GuardarConValores(kClaveReferenciaDoblado, kClaveApuestasDoblado, &Dont_Destroy_datos::refMaqJuegoDoblado, referencia,
-                      doblado);
+    GuardarConValores(kClaveReferenciaDoblado, kClaveApuestasDoblado, &Dont_Destroy_datos::refMaqJuegoDoblado,
+                      referencia, doblado);
 }
 
 std::string ReferenciaGuardada(bool doblado) {
@@ -246,7 +245,8 @@ void Servidor_Slim::StartAddJugada(ApuestasJugada apuestas, std::int32_t total, 
         if (auto guardadas = LeerApuestasGuardadas(referencia)) {
             // The press plays the stored stakes: the server charged (or will be sent) those, so the
             // board and the credit take them in place of the press's own.
-            if (guardadas->apuestas != apuestas || guardadas->total != total) JugarApuestasGuardadas(guardadas->apuestas, total);
+            if (guardadas->apuestas != apuestas || guardadas->total != total)
+                JugarApuestasGuardadas(guardadas->apuestas, total);
             StartVerificacionJugadaPrincipal(guardadas->apuestas, guardadas->total, guardadas->ayuda);
             return;
         }
@@ -281,7 +281,8 @@ void Servidor_Slim::LiquidarJugadasAnteriores() {
     if (referenciaDoblado.empty()) return;
     auto anterior = LeerDobladoGuardado(referenciaDoblado);
     if (!anterior) return;
-    engine::LogInfo("Servidor_Slim: the double-up {} an earlier run left unanswered is settled first", referenciaDoblado);
+    engine::LogInfo("Servidor_Slim: the double-up {} an earlier run left unanswered is settled first",
+                    referenciaDoblado);
     juego->ApagarControles();
     engine::Ref<Management_game> refJuego = managementGame;
     auto devolver = [refJuego] {
@@ -350,8 +351,8 @@ void Servidor_Slim::JugarApuestasGuardadas(const ApuestasJugada& apuestas, std::
     std::int32_t esperado = 0;
     for (std::int32_t a : panel) esperado += a;
     if (multiplicador->apuestaJugada != esperado)
-        engine::LogWarning("Servidor_Slim: the credit covered {} of the lost play's {} stakes", multiplicador->apuestaJugada,
-                           esperado);
+        engine::LogWarning("Servidor_Slim: the credit covered {} of the lost play's {} stakes",
+                           multiplicador->apuestaJugada, esperado);
 }
 
 engine::Routine Servidor_Slim::PostAddJugada(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda) {
@@ -541,7 +542,8 @@ void Servidor_Slim::StartDobladoAnterior(DobladoEnviado doblado, Accion continua
         "verificacionJugadaDoblado", ReferenciaGuardada(true), aplicar,
         [self, doblado, aplicar, reintentar, pausar] {
             if (self)
-                self->IeaddJugadaDoblado = self->StartRoutine(self->PostAddDoblado(doblado, aplicar, reintentar, pausar));
+                self->IeaddJugadaDoblado =
+                    self->StartRoutine(self->PostAddDoblado(doblado, aplicar, reintentar, pausar));
         },
         pausar, cancelar));
 }
@@ -578,8 +580,8 @@ engine::Routine Servidor_Slim::Verificacion(std::string endpoint, std::string re
                             if (!self) return;
                             self->OcultarPopupMonedero();
                             if (pausar) pausar(false);
-                            self->StartRoutine(
-                                self->Verificacion(endpoint, ReferenciaGuardada(doblado), aplicar, reenviar, pausar, cancelar));
+                            self->StartRoutine(self->Verificacion(endpoint, ReferenciaGuardada(doblado), aplicar,
+                                                                  reenviar, pausar, cancelar));
                         }};
     popup->show_button = {true, true};
     popup->gif = false;
@@ -605,7 +607,8 @@ engine::Routine Servidor_Slim::Verificacion(std::string endpoint, std::string re
             aplicar(data["datosPeticionJugadas"]);
             return;
         }
-        if (existente != "0") throw std::runtime_error("\"jugadaExistente\" is neither \"1\" nor \"0\": \"" + existente + "\"");
+        if (existente != "0")
+            throw std::runtime_error("\"jugadaExistente\" is neither \"1\" nor \"0\": \"" + existente + "\"");
         if (self) self->OcultarPopupMonedero();
         if (doblado) GuardarReferenciaDoblado("");
         else GuardarReferencia("");
@@ -645,7 +648,8 @@ void Servidor_Slim::AplicarJugadaRecuperada(const Json& data) {
         creditoPremio->SetDigitalCreditPromo(creditoPremio->creditoPromocional);
     }
     if (respuesta.promocion) ArmarPromocion(*respuesta.promocion);
-    if (creditoPremio && creditoPremio->MonedaActual == TipoMoneda::Promocional && creditoPremio->creditoPromocional == 0) {
+    if (creditoPremio && creditoPremio->MonedaActual == TipoMoneda::Promocional &&
+        creditoPremio->creditoPromocional == 0) {
         // Nothing left to bet from the promotional credit: back to machine credits, button included.
         if (monedero && monedero->btnCreditoBono) {
             monedero->btnCreditoBono->SetCaption("Usar");
@@ -677,8 +681,8 @@ void Servidor_Slim::StartPostAddDoblado(ApuestaDoblado apuesta, std::int32_t cre
             if (EsDobladoDeLaRonda(referencia, *anterior)) {
                 // This round's own double-up, put aside at its check's "Cancelar": the choice asks the
                 // server again for it, on what it went out with, as its "Reintentar" would have.
-                StartVerificacionJugadaDoblado(anterior->apuesta, anterior->credito, anterior->ayudaDoblado, anterior->ayuda,
-                                               anterior->oportunidad);
+                StartVerificacionJugadaDoblado(anterior->apuesta, anterior->credito, anterior->ayudaDoblado,
+                                               anterior->ayuda, anterior->oportunidad);
                 return;
             }
             engine::Ref<Servidor_Slim> self(this);
@@ -702,11 +706,12 @@ bool Servidor_Slim::EsDobladoDeLaRonda(const std::string& referencia, const Dobl
 }
 
 Servidor_Slim::DobladoEnviado Servidor_Slim::DobladoDeLaRonda(ApuestaDoblado apuesta, std::int32_t credito,
-                                                             std::int32_t ayudaDoblado, std::int32_t ayuda,
-                                                             std::int32_t oportunidad) const {
+                                                              std::int32_t ayudaDoblado, std::int32_t ayuda,
+                                                              std::int32_t oportunidad) const {
     DobladoEnviado d{std::move(apuesta), credito, ayudaDoblado, ayuda, oportunidad};
     if (Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get()) d.idJugada = datos->idJugada;
-    if (creditoPremio) d.creditoLocal = static_cast<std::int64_t>(creditoPremio->creditoVirtual) + creditoPremio->premioGanado;
+    if (creditoPremio)
+        d.creditoLocal = static_cast<std::int64_t>(creditoPremio->creditoVirtual) + creditoPremio->premioGanado;
     if (mayorMenor) d.vecesGanado = mayorMenor->vecesGanado;
     return d;
 }
@@ -756,7 +761,8 @@ engine::Routine Servidor_Slim::PostAddDoblado(DobladoEnviado doblado, std::funct
     // sent right after another (the press's own after an earlier run's double-up went again) waits for
     // a second of its own, or the server would answer it with the other's draw and never record it.
     stateConnection = false;
-    while (self && ReferenciaJugada() == self->m_ultimaReferenciaDoblado) co_await engine::WaitForSecondsRealtime(0.05f);
+    while (self && ReferenciaJugada() == self->m_ultimaReferenciaDoblado)
+        co_await engine::WaitForSecondsRealtime(0.05f);
     if (!self) co_return;
     // Stored with what it goes out with: an app that ends before the reply is applied leaves the next
     // one enough to settle this double-up on its own prize and choice.
@@ -846,7 +852,8 @@ void Servidor_Slim::LiquidarDobladoAnterior(const Json& data, const DobladoEnvia
     const auto alto = engine::json::ParseInt32(doblado.apuesta[1]);
     if (!bajo || !alto) throw std::runtime_error("the double-up choice is not two integers");
     if (!creditoPremio) throw std::runtime_error("no credit counters for the earlier double-up");
-    const LiquidacionDoblado l = MayorMenor::Liquidar(*alto, *bajo, sorteo, doblado.credito, doblado.vecesGanado, oportunidad);
+    const LiquidacionDoblado l =
+        MayorMenor::Liquidar(*alto, *bajo, sorteo, doblado.credito, doblado.vecesGanado, oportunidad);
     // The round's own double-up, put aside at its check's "Cancelar" and settled now for a take-out:
     // its stake is still up as the prize. The take-out ends the round, so the prize goes into the
     // credits first, and the settlement is then the same as for one an ended app left.
@@ -859,7 +866,8 @@ void Servidor_Slim::LiquidarDobladoAnterior(const Json& data, const DobladoEnvia
                     l.monto, doblado.credito);
     creditoPremio->AgregarCredito(static_cast<std::int32_t>(cambio), TipoMoneda::Virtual);
     if (creditoPremio->creditoVirtual < 0)
-        engine::LogWarning("Servidor_Slim: the credit is below zero after the earlier double-up: {}", creditoPremio->creditoVirtual);
+        engine::LogWarning("Servidor_Slim: the credit is below zero after the earlier double-up: {}",
+                           creditoPremio->creditoVirtual);
     GuardarReferenciaDoblado("");
 }
 

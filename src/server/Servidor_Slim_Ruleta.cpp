@@ -69,7 +69,8 @@ void Servidor_Slim::StartAddJugadaRuleta(std::int32_t idAsignacionRuleta, std::i
         if (m_sorteosEnEspera.size() < kSorteosDeFondoEnEspera) {
             m_sorteosEnEspera.push_back(idAsignacionRuleta);
         } else if (!m_avisoSorteos) {
-            engine::LogWarning("Servidor_Slim: {} wheel draws are waiting; further ones are dropped", kSorteosDeFondoEnEspera);
+            engine::LogWarning("Servidor_Slim: {} wheel draws are waiting; further ones are dropped",
+                               kSorteosDeFondoEnEspera);
             m_avisoSorteos = true;
         }
         return;

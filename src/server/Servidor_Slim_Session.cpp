@@ -197,7 +197,7 @@ void Servidor_Slim::FalloAntesDeEnviar(PopupPeticion& popup, const PopupRestrict
 void Servidor_Slim::SonidoEnFalloCliente(RequestServer& peticion) {
     engine::Ref<Servidor_Slim> self(this);
     peticion.onInternalClassError = [self, fallo = peticion.onInternalClassError](const std::string& error,
-                                                                                 const std::string& texto) {
+                                                                                  const std::string& texto) {
         if (self) self->SonidoError();
         if (fallo) fallo(error, texto);
     };
@@ -364,7 +364,8 @@ void Servidor_Slim::AplicarLoginMaquina(Json& data) {
     config->limite_pago = LimitePago(data);
     // The machine scene adds it as credits: a count below 0 or past a counter is a fault of the reply.
     std::string falla;
-    auto credito = engine::json::CountInRange(data, "credito_maquina", std::numeric_limits<std::int32_t>::max(), &falla);
+    auto credito =
+        engine::json::CountInRange(data, "credito_maquina", std::numeric_limits<std::int32_t>::max(), &falla);
     if (!credito) throw std::runtime_error(falla);
     datos.creditoMaquina = static_cast<std::int32_t>(*credito);
     EnteroSiNoVacio(data, "id_local", config->idLocal);
@@ -588,7 +589,7 @@ engine::Routine Servidor_Slim::PostLoginUsu(std::string password, std::string ci
     AsignarFallos(*peticion, popup, mostrar);
     SonidoEnFalloCliente(*peticion);
     peticion->onErrorServer = [self, popup, mostrar, desdeLogin, pantallaLogin, pantallaPre](const std::string& error,
-                                                                                           const Json& data) {
+                                                                                             const Json& data) {
         popup->msg = Texto(data, "msg");
         if (!self) return;
         if (error == "actualizar") {
@@ -636,7 +637,8 @@ void Servidor_Slim::AplicarLoginUsu(Json& data, const std::string& ci_usu, const
     const bool recordar = login && login->recordar_usu && login->recordar_usu->isOn();
     const bool mantener = login && login->tglMantenerSesionInicada && login->tglMantenerSesionInicada->isOn();
     // The occasional player signs in with the device code: it is no user to remember.
-    if (ci_usu != Config::CodMaquina()) engine::PlayerPrefs::SetString(Config::keyRecordarCiUsuario, recordar ? ruc : "");
+    if (ci_usu != Config::CodMaquina())
+        engine::PlayerPrefs::SetString(Config::keyRecordarCiUsuario, recordar ? ruc : "");
     if (mantener) {
         const std::string cifrada = Encrypt::EncryptAes(password, Config::KeyEncrypt());
         engine::PlayerPrefs::SetString(Config::keySesionInicada, ci_usu);
@@ -652,7 +654,8 @@ void Servidor_Slim::AplicarLoginUsu(Json& data, const std::string& ci_usu, const
     Dont_Destroy_datos::ruletasJugadasActivas = Tomar(data, "listaRuletasJugadas");
     Dont_Destroy_datos::ruletasTiempoActivas = Tomar(data, "listaRuletasTiempo");
     Config::monedaActual = Texto(data, "idMoneda") == "1" ? Config::TipoMoneda::Guaranies : Config::TipoMoneda::Dolares;
-    engine::LogInfo("Moneda Actual: {}", Config::monedaActual == Config::TipoMoneda::Guaranies ? "Guaranies" : "Dolares");
+    engine::LogInfo("Moneda Actual: {}",
+                    Config::monedaActual == Config::TipoMoneda::Guaranies ? "Guaranies" : "Dolares");
 
     StartPost_login_Datos_juego(CodigoDispositivo());
 }
@@ -715,7 +718,8 @@ engine::Routine Servidor_Slim::PostDatosJuego(std::string codMaquina) {
 
     engine::net::HttpForm form;
     form.AddField("codigo_maquina", codMaquina);
-    form.AddField("idMaquina", static_cast<std::int64_t>(Dont_Destroy_datos::instance ? Dont_Destroy_datos::instance->idMaquina : 0));
+    form.AddField("idMaquina", static_cast<std::int64_t>(
+                                   Dont_Destroy_datos::instance ? Dont_Destroy_datos::instance->idMaquina : 0));
     auto peticion = CrearPeticion("datosMaquina", std::move(form));
     peticion->isSuccessful = [self, barra, texto](const Json& data) {
         if (!self) return;
@@ -752,7 +756,8 @@ engine::Routine Servidor_Slim::PostDatosJuego(std::string codMaquina) {
         prepararFallo();
         popup->Mostrar(mostrar);
     };
-    peticion->onInternalClassError = [popup, mostrar, prepararFallo](const std::string& error, const std::string& texto) {
+    peticion->onInternalClassError = [popup, mostrar, prepararFallo](const std::string& error,
+                                                                     const std::string& texto) {
         prepararFallo();
         popup->msg = texto;
         WriteConsole::Write_Console(debugLogState, error);
@@ -793,7 +798,9 @@ engine::Routine Servidor_Slim::PostRegistroUsu() {
     engine::net::HttpForm form;
     try {
         if (!pantalla) throw std::runtime_error("no login screen");
-        auto leer = [](const engine::Ref<engine::ui::InputField>& campo) { return campo ? campo->text() : std::string(); };
+        auto leer = [](const engine::Ref<engine::ui::InputField>& campo) {
+            return campo ? campo->text() : std::string();
+        };
         email = leer(pantalla->inputCorreoElectronico);
         nickname = leer(pantalla->inputNickname);
         telefono = leer(pantalla->inputTelefono);

@@ -68,8 +68,8 @@ void Camera_Device::Iniciar_Camera(Accion followUp) {
     };
     if (!camaras.empty()) {
         Popup("No se puede iniciar la camara", {"Atras", "Reintentar"}, {atras, [self] {
-                  if (self) self->VerificarCuentaDeNuevo();
-              }});
+                                                                             if (self) self->VerificarCuentaDeNuevo();
+                                                                         }});
     } else {
         Popup("Cámara no detectada.\n Asegurese de activar los permisos de cámara", {"Atras", "Activar Permisos"},
               {atras, [] { engine::device::Permissions::Get().OpenSettingsPage(); }});

@@ -37,8 +37,8 @@ public:
     static constexpr int kCalidadJpeg = 75;
 
     // --- fields ---------------------------------------------------------------------------------------
-    engine::Ref<Monedero_class> monedero;  // sibling, outside the onboarding scene
-    engine::Ref<Login> login;              // sibling, in the onboarding scene
+    engine::Ref<Monedero_class> monedero;          // sibling, outside the onboarding scene
+    engine::Ref<Login> login;                      // sibling, in the onboarding scene
     engine::Ref<engine::ui::RawImage> background;  // the preview (scene)
     // The live picture of the chosen camera; none until the first start. isPlaying() is false while
     // the preview is paused on a captured photo.

@@ -35,8 +35,8 @@ public:
 
     // --- set in the scene (the client and the wallet are taken from the same object when unset) ------
     engine::Ref<Servidor_Slim> ref_servidor_slim;
-    engine::Ref<Table_Group> ref_table_group;  // the points table
-    engine::Ref<Monedero_class> ref_monedero;  // its popup and its web-site operation
+    engine::Ref<Table_Group> ref_table_group;   // the points table
+    engine::Ref<Monedero_class> ref_monedero;   // its popup and its web-site operation
     engine::Ref<engine::GameObject> row_punto;  // handed to the points table, which does not use it
     engine::Ref<engine::GameObject> panel_club_veralto;
     // The club coin on the machine screen: hidden on the scene's first frame, shown by every balance

@@ -90,9 +90,7 @@ Decimal Decimal::operator+(const Decimal& otro) const {
     return suma;
 }
 
-bool Decimal::operator==(const Decimal& otro) const {
-    return m_mantisa == otro.m_mantisa && m_escala == otro.m_escala;
-}
+bool Decimal::operator==(const Decimal& otro) const { return m_mantisa == otro.m_mantisa && m_escala == otro.m_escala; }
 
 std::string Decimal::ToString() const {
     std::string digitos = Digitos(Absoluto(m_mantisa));

@@ -84,7 +84,8 @@ void Monedero_class::Start() {
     if (creditoPremio) {
         creditoPremio->SetDigitalCreditPromo(creditoPremio->creditoPromocional);
         // The machine login may hand over credits the server still holds for this machine.
-        if (datos && datos->creditoMaquina != 0) creditoPremio->AgregarCredito(datos->creditoMaquina, TipoMoneda::Virtual);
+        if (datos && datos->creditoMaquina != 0)
+            creditoPremio->AgregarCredito(datos->creditoMaquina, TipoMoneda::Virtual);
         else creditoPremio->SetDigitalCreditVirtual(creditoPremio->creditoVirtual);
     }
     if (!gif_ie.IsRunning()) gif_ie = Gif_cargando();
@@ -125,7 +126,8 @@ void Monedero_class::RevisarTerminos() {
     const std::string politica = engine::PlayerPrefs::GetString(Config::keyPlayerPrefsVersionPolPri + ci, "Vacio");
     const std::string actualTerminos = ref_config ? ref_config->versionTerminosCondiciones : std::string();
     const std::string actualPolitica = ref_config ? ref_config->versionPoliticaPrivacidad : std::string();
-    engine::LogDebug("Monedero_class: terms {} / {}, privacy {} / {}", terminos, actualTerminos, politica, actualPolitica);
+    engine::LogDebug("Monedero_class: terms {} / {}, privacy {} / {}", terminos, actualTerminos, politica,
+                     actualPolitica);
     if (terminos == actualTerminos && politica == actualPolitica) return;
     if (panel_monedero) panel_monedero->SetActive(true);
     if (Monedero) Monedero->SetActive(true);
@@ -200,8 +202,10 @@ void Monedero_class::PanelMsjMonedero(bool showPanel, const std::string& msg, co
         txtMensajePopupMonedero->text = msg;
         txtMensajePopupMonedero->gameObject()->transform().localPosition = {0, (izquierda || derecha) ? 100.f : 0.f, 0};
     }
-    AsignarBoton(btn_left_msg.Get(), izquierda, tBtn.size() > 0 ? tBtn[0] : "", btnEvent.size() > 0 ? btnEvent[0] : Accion());
-    AsignarBoton(btn_right_msg.Get(), derecha, tBtn.size() > 1 ? tBtn[1] : "", btnEvent.size() > 1 ? btnEvent[1] : Accion());
+    AsignarBoton(btn_left_msg.Get(), izquierda, tBtn.size() > 0 ? tBtn[0] : "",
+                 btnEvent.size() > 0 ? btnEvent[0] : Accion());
+    AsignarBoton(btn_right_msg.Get(), derecha, tBtn.size() > 1 ? tBtn[1] : "",
+                 btnEvent.size() > 1 ? btnEvent[1] : Accion());
 }
 
 engine::Routine Monedero_class::Gif_cargando() { return Servidor_Slim::AnimacionCarga(servidor, img_gif); }
@@ -236,19 +240,22 @@ void Monedero_class::OcultarMensaje() { PanelMsjMonedero(false, "", {}, {}, {}, 
 
 void Monedero_class::Aviso(const std::string& msg) {
     engine::Ref<Monedero_class> self(this);
-    PanelMsjMonedero(true, msg, {"", "Aceptar"}, {Accion(), [self] {
-                                                      if (self) self->OcultarMensaje();
-                                                  }},
+    PanelMsjMonedero(true, msg, {"", "Aceptar"},
+                     {Accion(),
+                      [self] {
+                          if (self) self->OcultarMensaje();
+                      }},
                      {false, true}, false);
 }
 
 void Monedero_class::Confirmar(const std::string& msg, const std::string& izquierda, const std::string& derecha,
                                Accion accion) {
     engine::Ref<Monedero_class> self(this);
-    PanelMsjMonedero(true, msg, {izquierda, derecha}, {[self] {
-                                                           if (self) self->OcultarMensaje();
-                                                       },
-                                                       std::move(accion)},
+    PanelMsjMonedero(true, msg, {izquierda, derecha},
+                     {[self] {
+                          if (self) self->OcultarMensaje();
+                      },
+                      std::move(accion)},
                      {true, true}, false);
 }
 

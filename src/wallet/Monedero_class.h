@@ -88,13 +88,13 @@ public:
     engine::Ref<Servidor_Slim> servidor;
     engine::Ref<karuvel::creditoPremio> creditoPremio;
     engine::Ref<Management_game> management;
-    engine::Ref<Jackpot> jackpot;                   // sibling, fetched when created
-    engine::Ref<Config> ref_config;                 // on "dontDestroy", fetched when created
-    engine::Ref<Camera_Device> cameraDevice;        // sibling, fetched when created
-    engine::Ref<Bono_Cocos> bonoCocos;              // sibling, fetched when created
-    engine::Ref<karuvel::multiplicador> multiplicador;  // sibling, fetched when created
-    engine::Ref<karuvel::Club_veralto> clubVeralto;  // sibling, fetched when created
-    engine::Ref<engine::GameObject> Monedero;       // the wallet button's object
+    engine::Ref<Jackpot> jackpot;                        // sibling, fetched when created
+    engine::Ref<Config> ref_config;                      // on "dontDestroy", fetched when created
+    engine::Ref<Camera_Device> cameraDevice;             // sibling, fetched when created
+    engine::Ref<Bono_Cocos> bonoCocos;                   // sibling, fetched when created
+    engine::Ref<karuvel::multiplicador> multiplicador;   // sibling, fetched when created
+    engine::Ref<karuvel::Club_veralto> clubVeralto;      // sibling, fetched when created
+    engine::Ref<engine::GameObject> Monedero;            // the wallet button's object
     engine::Ref<engine::ui::EventTrigger> btn_monedero;  // its control, fetched when created
     engine::Ref<engine::GameObject> panel_monedero;
     engine::Ref<engine::GameObject> panel_opciones;
@@ -121,14 +121,14 @@ public:
     int estadoBoton{-1};  // the last state the wallet button was switched to
 
     // --- amounts -------------------------------------------------------------------------------------
-    CampoMonto input_monto_transferir_cre;  // credits typed on the transfer keypad
-    CampoMonto input_monto_transferir_gs;   // those credits as money
-    CampoMonto input_monto_bille_e_b;       // withdrawal amount
-    CampoMonto input_saldo_bille_e_b;       // what the withdrawal leaves in the wallet
-    CampoMonto inputMontoBille_c_b;         // load amount
-    CampoMonto inputCargaRefTransaccion;    // transfer reference of a manual load
-    CampoMonto input_credito_billetera;     // the wallet balance shown in the wallet
-    CampoMonto inputCreditBonus;            // promotional credits the player puts in play
+    CampoMonto input_monto_transferir_cre;              // credits typed on the transfer keypad
+    CampoMonto input_monto_transferir_gs;               // those credits as money
+    CampoMonto input_monto_bille_e_b;                   // withdrawal amount
+    CampoMonto input_saldo_bille_e_b;                   // what the withdrawal leaves in the wallet
+    CampoMonto inputMontoBille_c_b;                     // load amount
+    CampoMonto inputCargaRefTransaccion;                // transfer reference of a manual load
+    CampoMonto input_credito_billetera;                 // the wallet balance shown in the wallet
+    CampoMonto inputCreditBonus;                        // promotional credits the player puts in play
     engine::Ref<engine::ui::Text> input_credito_juego;  // machine credits shown in the wallet
 
     // --- transfers -----------------------------------------------------------------------------------
@@ -325,8 +325,8 @@ public:
     Accion atrasPanelExtraccion;
     engine::Ref<engine::ui::Button> confirMontoExtraccion;
     engine::Ref<engine::ui::Text> txtTelConsultasExtraer;
-    engine::Ref<engine::ui::Button> btnTmExtraccion, btnClaroExtraccion, btnBillPersonalExtraccion,
-        btnPaypalExtraccion, btnClubVeraltoExtraccion, btnListaAgenExtraccion;
+    engine::Ref<engine::ui::Button> btnTmExtraccion, btnClaroExtraccion, btnBillPersonalExtraccion, btnPaypalExtraccion,
+        btnClubVeraltoExtraccion, btnListaAgenExtraccion;
     engine::Ref<engine::ui::Text> tx_ins_tm_e_b;
     engine::Ref<engine::ui::Button> validacionTieneBilleTmExtrac, validacionNoTieneBilleTmExtrac;
 

@@ -140,8 +140,8 @@ void Monedero_class::Panel_Datos_personales(const std::string& evento) {
             else engine::LogWarning("Monedero_class: no game-server client for the personal data");
             MostrarCargando("Actualizando...");
         } else {
-            PanelMsjMonedero(true, "Correo electronico invalido", {"", "Aceptar"}, {Accion(), conEvento("cerrar_mensaje")},
-                             {false, true}, false);
+            PanelMsjMonedero(true, "Correo electronico invalido", {"", "Aceptar"},
+                             {Accion(), conEvento("cerrar_mensaje")}, {false, true}, false);
         }
     } else if (evento == "cerrar_mensaje") {
         OcultarMensaje();
@@ -175,8 +175,8 @@ void Monedero_class::Panel_Cambiar_Contasena(const std::string& evento) {
         if (viejo.empty() || nuevo.empty() || repetido.empty()) rechazo = "¡Complete todos los campos!";
         else if (nuevo != repetido) rechazo = "¡Contraseñas No Coinciden!";
         if (rechazo) {
-            PanelMsjMonedero(true, rechazo, {"Volver al Menu", "Aceptar"}, {conEvento("cerrar"), conEvento("cerrar_mensaje")},
-                             {true, true}, false);
+            PanelMsjMonedero(true, rechazo, {"Volver al Menu", "Aceptar"},
+                             {conEvento("cerrar"), conEvento("cerrar_mensaje")}, {true, true}, false);
             return;
         }
         if (servidor) servidor->StartPost_cam_contra(viejo, nuevo);
@@ -245,29 +245,30 @@ bool Monedero_class::Cuenta_Verificada() {
         if (self) self->OcultarMensaje();
     };
     const Accion camara = [self] {
-        if (self) self->AbrirCamara([self] {
+        if (self)
+            self->AbrirCamara([self] {
                 if (self) self->PasoCamara(false);
             });
     };
     switch (estado) {
-    case 0:
-        PanelMsjMonedero(true, "Para continuar debe de verificar sus datos.", {"Cancelar", "Aceptar"}, {ocultar, camara},
-                         {true, true}, false);
-        return false;
-    case 1:
-        PanelMsjMonedero(true, "Datos de usuario en proceso de verificacion", {"", "Aceptar"}, {Accion(), ocultar},
-                         {false, true}, false);
-        return false;
-    case 2:
-        PanelMsjMonedero(true,
-                         "La foto de su documento no ha sido aceptada.\n Debe volver a tomar una nueva foto de su "
-                         "documento de identidad",
-                         {"", "Aceptar"}, {Accion(), camara}, {false, true}, false);
-        return false;
-    case 3:
-        return true;
-    default:
-        return false;
+        case 0:
+            PanelMsjMonedero(true, "Para continuar debe de verificar sus datos.", {"Cancelar", "Aceptar"},
+                             {ocultar, camara}, {true, true}, false);
+            return false;
+        case 1:
+            PanelMsjMonedero(true, "Datos de usuario en proceso de verificacion", {"", "Aceptar"}, {Accion(), ocultar},
+                             {false, true}, false);
+            return false;
+        case 2:
+            PanelMsjMonedero(true,
+                             "La foto de su documento no ha sido aceptada.\n Debe volver a tomar una nueva foto de su "
+                             "documento de identidad",
+                             {"", "Aceptar"}, {Accion(), camara}, {false, true}, false);
+            return false;
+        case 3:
+            return true;
+        default:
+            return false;
     }
 }
 

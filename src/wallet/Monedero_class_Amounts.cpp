@@ -35,7 +35,8 @@ std::string SinComas(const std::string& value) {
 // The amount formatted as the player reads it. Whole amounts are formatted as integers so that long
 // ones keep every digit.
 std::string Formatear(const std::string& value, const std::string& formato) {
-    if (auto entero = engine::json::ParseInt64(value)) return engine::text::FormatNumber(static_cast<long long>(*entero), formato);
+    if (auto entero = engine::json::ParseInt64(value))
+        return engine::text::FormatNumber(static_cast<long long>(*entero), formato);
     if (auto real = engine::json::ParseDouble(value)) return engine::text::FormatNumber(*real, formato);
     engine::LogWarning("Monedero_class: \"{}\" is not an amount", value);
     return value;
@@ -59,8 +60,8 @@ double CampoMonto::Valor() const {
 void CampoMonto::Escribir(std::string numero, Estado forma) {
     digitos = std::move(numero);
     if (!campo) return;
-    const std::string mostrado = forma == Estado::Encendido ? Encendido(digitos, Config::formatoMonedaBilletera)
-                                                            : digitos;
+    const std::string mostrado =
+        forma == Estado::Encendido ? Encendido(digitos, Config::formatoMonedaBilletera) : digitos;
     campo->SetText(mostrado);
 }
 
@@ -142,8 +143,7 @@ void Monedero_class::Panel_Numerico_e_b(const std::string& numero) {
         input_saldo_bille_e_b.Escribir("0", Estado::Apagado);
     } else {
         input_saldo_bille_e_b.Escribir(engine::json::NumberForServer(resto), Estado::Apagado);
-        if (input_saldo_bille_e_b.campo)
-            input_saldo_bille_e_b.campo->SetText(engine::text::FormatNumber(resto, ""));
+        if (input_saldo_bille_e_b.campo) input_saldo_bille_e_b.campo->SetText(engine::text::FormatNumber(resto, ""));
     }
 }
 

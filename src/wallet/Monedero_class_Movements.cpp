@@ -35,7 +35,9 @@ void Mostrar(const engine::Ref<engine::GameObject>& objeto, bool visible) {
     if (objeto) objeto->SetActive(visible);
 }
 
-int MonedaEntregada(const engine::Ref<engine::ui::Dropdown>& dpd) { return dpd && dpd->value() == kDolares ? kDolares : kGuaranies; }
+int MonedaEntregada(const engine::Ref<engine::ui::Dropdown>& dpd) {
+    return dpd && dpd->value() == kDolares ? kDolares : kGuaranies;
+}
 
 std::string Formato(double valor, int moneda) {
     return Monedero_class::SeparadorMiles(engine::json::NumberForServer(valor), Estado::Encendido, moneda);
@@ -65,8 +67,8 @@ void Monedero_class::Panel_Movimientos(const std::string& cerrar_abrir) {
             listaFiltroMovimiento.push_back(mes);
             if (filtroMesMovimientos) {
                 filtroMesMovimientos->ClearOptions();
-                filtroMesMovimientos->AddOptions(
-                    std::vector<std::string>{ObtenerNombreMesNumero(hoy.month) + " " + engine::text::FormatDate(hoy, "yyyy")});
+                filtroMesMovimientos->AddOptions(std::vector<std::string>{ObtenerNombreMesNumero(hoy.month) + " " +
+                                                                          engine::text::FormatDate(hoy, "yyyy")});
             }
         }
         if (servidor) servidor->StartPost_Movimientos(mes);
@@ -117,7 +119,8 @@ void Monedero_class::PanelCambio(const std::string& evento) {
 void Monedero_class::IngresarNumeroElegido(const std::string& valor) {
     const int da = MonedaEntregada(dpdElegirMonedaCambio);
     const int recibe = 1 - da;
-    if (txtIngresarMontoCambio) txtIngresarMontoCambio->text = SeparadorMiles(valor.empty() ? "0" : valor, Estado::Encendido, da);
+    if (txtIngresarMontoCambio)
+        txtIngresarMontoCambio->text = SeparadorMiles(valor.empty() ? "0" : valor, Estado::Encendido, da);
     const std::string texto = inputElegirMonedaCambio ? inputElegirMonedaCambio->text() : std::string();
     std::int64_t monto = 0;
     if (!texto.empty()) {
@@ -148,10 +151,12 @@ void Monedero_class::OnChangeDpdCambioMoneda(int /*value*/) {
     if (inputValorARecibirCambio) inputValorARecibirCambio->text = '0';
     const int da = MonedaEntregada(dpdElegirMonedaCambio);
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
-    const double cotizacion = datos ? (da == kDolares ? datos->cotizacionCompraActual : datos->cotizacionVentaActual) : 0;
+    const double cotizacion =
+        datos ? (da == kDolares ? datos->cotizacionCompraActual : datos->cotizacionVentaActual) : 0;
     if (txtCotizacion) txtCotizacion->text = Formato(cotizacion, kGuaranies) + " Gs";
     engine::LogDebug("Monedero_class: exchange rate {}", cotizacion);
-    const double saldo = datos ? (da == kDolares ? datos->saldoCuentaCambioActualUSD : datos->saldoCuentaCambioActualGS) : 0;
+    const double saldo =
+        datos ? (da == kDolares ? datos->saldoCuentaCambioActualUSD : datos->saldoCuentaCambioActualGS) : 0;
     if (txtSaldoCambiar) txtSaldoCambiar->text = Formato(saldo, da);
     if (dpdCambioMoneda) dpdCambioMoneda->SetValueWithoutNotify(1 - da);
 }

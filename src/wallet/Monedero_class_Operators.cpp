@@ -34,11 +34,10 @@ constexpr const char* kCompleteCampo = "Complete el campo requerido.";
 constexpr const char* kSeguroOperacion = "¿Está seguro que desea realizar esta operación?";
 
 // Load stack indices.
-constexpr int kMenuCarga = 0, kClubCarga = 1, kPreguntaTm = 2, kAgentesCarga = 3, kEnvioPersonal = 5,
-              kEnvioClaro = 6, kEnvioTigo = 7, kAquiPago = 8, kPagoExpress = 9, kReferencia = 10, kMontoCarga = 11;
+constexpr int kMenuCarga = 0, kClubCarga = 1, kPreguntaTm = 2, kAgentesCarga = 3, kEnvioPersonal = 5, kEnvioClaro = 6,
+              kEnvioTigo = 7, kAquiPago = 8, kPagoExpress = 9, kReferencia = 10, kMontoCarga = 11;
 // Withdrawal stack indices.
-constexpr int kMenuExtraccion = 0, kTelefonoTm = 1, kClubExtraccion = 2, kMontoExtraccion = 3,
-              kAgentesExtraccion = 4;
+constexpr int kMenuExtraccion = 0, kTelefonoTm = 1, kClubExtraccion = 2, kMontoExtraccion = 3, kAgentesExtraccion = 4;
 
 // The buttons' listeners added here are run-time ones; the scene's own bindings stay.
 void Reemplazar(engine::ui::Button* boton, Monedero_class::Accion accion) {
@@ -82,9 +81,7 @@ void Escribir(engine::ui::Text* texto, const std::string& valor) {
 }
 
 // An amount field read as a whole number: -1 when it does not read.
-std::int64_t Entero(const CampoMonto& campo) {
-    return engine::json::ParseInt64(campo.digitos).value_or(-1);
-}
+std::int64_t Entero(const CampoMonto& campo) { return engine::json::ParseInt64(campo.digitos).value_or(-1); }
 
 // The digits of a reference grouped by thousands for the player, in the culture in force.
 std::string Agrupar(const std::string& digitos) {
@@ -105,15 +102,24 @@ Dont_Destroy_datos* Datos() { return Dont_Destroy_datos::instance.Get(); }
 
 const char* Monedero_class::NombreOperadora(OperacionEmpresa operadora) {
     switch (operadora) {
-        case Op::Tigo: return "Tigo";
-        case Op::Personal: return "Personal";
-        case Op::TigoManual: return "TigoManual";
-        case Op::ClaroManual: return "ClaroManual";
-        case Op::PersonalManual: return "PersonalManual";
-        case Op::AquiPago: return "AquiPago";
-        case Op::PagoExpress: return "PagoExpress";
-        case Op::Paypal: return "Paypal";
-        case Op::None: return "None";
+        case Op::Tigo:
+            return "Tigo";
+        case Op::Personal:
+            return "Personal";
+        case Op::TigoManual:
+            return "TigoManual";
+        case Op::ClaroManual:
+            return "ClaroManual";
+        case Op::PersonalManual:
+            return "PersonalManual";
+        case Op::AquiPago:
+            return "AquiPago";
+        case Op::PagoExpress:
+            return "PagoExpress";
+        case Op::Paypal:
+            return "Paypal";
+        case Op::None:
+            return "None";
     }
     return "None";
 }
@@ -149,7 +155,8 @@ void Monedero_class::PanelNumericoReferencia(int numero) {
     if (numero >= 0 && numero <= 9) digitos += static_cast<char>('0' + numero);
     else if (numero == -1 && !digitos.empty()) digitos.pop_back();
     else if (numero == -2) digitos.clear();
-    if (inputCargaRefTransaccion.campo) inputCargaRefTransaccion.campo->SetText(digitos.empty() ? "0" : Agrupar(digitos));
+    if (inputCargaRefTransaccion.campo)
+        inputCargaRefTransaccion.campo->SetText(digitos.empty() ? "0" : Agrupar(digitos));
 }
 
 void Monedero_class::ReiniciarReferencia() { PanelNumericoReferencia(-2); }
@@ -180,18 +187,19 @@ void Monedero_class::IngresarMontoCargar() {
 
 void Monedero_class::DefinirEventoCarga(engine::ui::Button* boton, std::function<void(std::int64_t)> accion) {
     Reemplazar(boton, EnMi([accion](Monedero_class& m) {
-        m.IngresarMontoCargar();
-        Reemplazar(m.btnPanelNumericoCb.Get(), m.EnMi([accion](Monedero_class& w) {
-            const std::int64_t monto = w.inputMontoBille_c_b.Vacio() ? -1 : Entero(w.inputMontoBille_c_b);
-            if (monto > 0) accion(monto);
-            else w.Aviso(kCompleteCampo);
-        }));
-    }));
+                   m.IngresarMontoCargar();
+                   Reemplazar(m.btnPanelNumericoCb.Get(), m.EnMi([accion](Monedero_class& w) {
+                       const std::int64_t monto = w.inputMontoBille_c_b.Vacio() ? -1 : Entero(w.inputMontoBille_c_b);
+                       if (monto > 0) accion(monto);
+                       else w.Aviso(kCompleteCampo);
+                   }));
+               }));
 }
 
 void Monedero_class::EnvioTigoManual() {
     AtrasCarga(EnMi([](Monedero_class& m) { m.VolverDeEnvio(kEnvioTigo); }));
-    const std::string mostrado = inputMontoBille_c_b.campo ? inputMontoBille_c_b.campo->text() : inputMontoBille_c_b.digitos;
+    const std::string mostrado =
+        inputMontoBille_c_b.campo ? inputMontoBille_c_b.campo->text() : inputMontoBille_c_b.digitos;
     Escribir(infoTigoCarga.Get(), "Realiza un ENVÍO (no una carga) de \n<color=black>" + mostrado +
                                       " Gs.</color> desde una linea de Tigo al siguiente número:");
     Escribir(txtTelTigo.Get(), NumeroOperadora(ref_config.Get(), "tigo"));
@@ -230,9 +238,9 @@ void Monedero_class::EnviarReferenciaDefault(OperacionEmpresa operadora) {
         return;
     }
     Confirmar(kSeguroOperacion, "Cancelar", "Aceptar", EnMi([monto, operadora, referencia](Monedero_class& m) {
-        m.MostrarCargando("Enviando...");
-        if (m.servidor) m.servidor->StartCargaBilleRef(monto, operadora, referencia);
-    }));
+                  m.MostrarCargando("Enviando...");
+                  if (m.servidor) m.servidor->StartCargaBilleRef(monto, operadora, referencia);
+              }));
 }
 
 void Monedero_class::ConfiguracionPanelCarga() {
@@ -250,8 +258,10 @@ void Monedero_class::ConfiguracionPanelCarga() {
     txtTelPagoExpress = Hijo<engine::ui::Text>(paneles_cargar_bille, kPagoExpress, 2);
 
     Agregar(btnSigTmRef.Get(), EnMi([](Monedero_class& m) { m.PanelEnviarReferencia(kEnvioTigo, Op::TigoManual); }));
-    Agregar(btnSigBpRef.Get(), EnMi([](Monedero_class& m) { m.PanelEnviarReferencia(kEnvioPersonal, Op::PersonalManual); }));
-    Agregar(btnSigClaroRef.Get(), EnMi([](Monedero_class& m) { m.PanelEnviarReferencia(kEnvioClaro, Op::ClaroManual); }));
+    Agregar(btnSigBpRef.Get(),
+            EnMi([](Monedero_class& m) { m.PanelEnviarReferencia(kEnvioPersonal, Op::PersonalManual); }));
+    Agregar(btnSigClaroRef.Get(),
+            EnMi([](Monedero_class& m) { m.PanelEnviarReferencia(kEnvioClaro, Op::ClaroManual); }));
 
     // Tigo Money: the confirmation reads the amount field again when it is accepted.
     const Accion preguntarTigoMoney = EnMi([](Monedero_class& m) {
@@ -279,30 +289,30 @@ void Monedero_class::ConfiguracionPanelCarga() {
     });
 
     Agregar(btnClubVeraltoCarga.Get(), EnMi([](Monedero_class& m) {
-        Mostrar(m.panel_opciones.Get(), false);
-        Mostrar(m.panel_cargar.Get(), true);
-        m.AtrasCarga(m.EnMi([](Monedero_class& w) { w.VolverMenuCarga(kClubCarga); }));
-        m.CambiarPanelAnimacion(m.ani_cargar_billetera, D::Derecha, {kClubCarga, kMenuCarga});
-    }));
+                Mostrar(m.panel_opciones.Get(), false);
+                Mostrar(m.panel_cargar.Get(), true);
+                m.AtrasCarga(m.EnMi([](Monedero_class& w) { w.VolverMenuCarga(kClubCarga); }));
+                m.CambiarPanelAnimacion(m.ani_cargar_billetera, D::Derecha, {kClubCarga, kMenuCarga});
+            }));
     Agregar(btnListaAgentesCarga.Get(), EnMi([](Monedero_class& m) {
-        m.AtrasCarga(m.EnMi([](Monedero_class& w) {
-            w.CambiarPanelAnimacion(w.ani_cargar_billetera, D::Izquierda, {kClubCarga, kAgentesCarga});
-            w.AtrasCarga(w.EnMi([](Monedero_class& x) { x.VolverMenuCarga(kClubCarga); }));
-        }));
-        m.CambiarPanelAnimacion(m.ani_cargar_billetera, D::Derecha, {kAgentesCarga, kClubCarga});
-    }));
+                m.AtrasCarga(m.EnMi([](Monedero_class& w) {
+                    w.CambiarPanelAnimacion(w.ani_cargar_billetera, D::Izquierda, {kClubCarga, kAgentesCarga});
+                    w.AtrasCarga(w.EnMi([](Monedero_class& x) { x.VolverMenuCarga(kClubCarga); }));
+                }));
+                m.CambiarPanelAnimacion(m.ani_cargar_billetera, D::Derecha, {kAgentesCarga, kClubCarga});
+            }));
     Agregar(validacionTieneBilleTmCarga.Get(), preguntarTigoMoney);
     Agregar(validacionNoTieneBilleTmCarga.Get(), EnMi([](Monedero_class& m) { m.EnvioTigoManual(); }));
     Agregar(btnAquiPagoCarga.Get(), EnMi([](Monedero_class& m) {
-        m.AtrasCarga(m.EnMi([](Monedero_class& w) { w.VolverMenuCarga(kAquiPago); }));
-        Escribir(m.txtTelAquiPago.Get(), NumeroOperadora(m.ref_config.Get(), "aquipago"));
-        m.CambiarPanelAnimacion(m.ani_cargar_billetera, D::Derecha, {kAquiPago, kMenuCarga});
-    }));
+                m.AtrasCarga(m.EnMi([](Monedero_class& w) { w.VolverMenuCarga(kAquiPago); }));
+                Escribir(m.txtTelAquiPago.Get(), NumeroOperadora(m.ref_config.Get(), "aquipago"));
+                m.CambiarPanelAnimacion(m.ani_cargar_billetera, D::Derecha, {kAquiPago, kMenuCarga});
+            }));
     Agregar(btnPagoExpressCarga.Get(), EnMi([](Monedero_class& m) {
-        m.AtrasCarga(m.EnMi([](Monedero_class& w) { w.VolverMenuCarga(kPagoExpress); }));
-        Escribir(m.txtTelPagoExpress.Get(), NumeroOperadora(m.ref_config.Get(), "pagoexpress"));
-        m.CambiarPanelAnimacion(m.ani_cargar_billetera, D::Derecha, {kPagoExpress, kMenuCarga});
-    }));
+                m.AtrasCarga(m.EnMi([](Monedero_class& w) { w.VolverMenuCarga(kPagoExpress); }));
+                Escribir(m.txtTelPagoExpress.Get(), NumeroOperadora(m.ref_config.Get(), "pagoexpress"));
+                m.CambiarPanelAnimacion(m.ani_cargar_billetera, D::Derecha, {kPagoExpress, kMenuCarga});
+            }));
 
     atrasPanelCarga = EnMi([](Monedero_class& m) {
         Mostrar(m.panel_opciones.Get(), false);
@@ -370,17 +380,17 @@ void Monedero_class::IngresarMontoExtraccion(std::function<void(std::int64_t)> c
     input_saldo_bille_e_b.digitos = engine::json::NumberForServer(saldo);
     CambiarPanelAnimacion(ani_extraer_billetera, D::Derecha, {kMontoExtraccion, kMenuExtraccion});
     Reemplazar(confirMontoExtraccion.Get(), EnMi([confirmar](Monedero_class& m) {
-        if (m.input_monto_bille_e_b.Vacio()) {
-            m.Aviso(kCompleteCampo);
-            return;
-        }
-        const std::int64_t monto = Entero(m.input_monto_bille_e_b);
-        if (monto <= 0) {
-            m.Aviso(kCompleteCampo);
-            return;
-        }
-        confirmar(monto);
-    }));
+                   if (m.input_monto_bille_e_b.Vacio()) {
+                       m.Aviso(kCompleteCampo);
+                       return;
+                   }
+                   const std::int64_t monto = Entero(m.input_monto_bille_e_b);
+                   if (monto <= 0) {
+                       m.Aviso(kCompleteCampo);
+                       return;
+                   }
+                   confirmar(monto);
+               }));
 }
 
 // Runs the operator's request for an accepted amount; the wait shows while it is out.
@@ -412,16 +422,16 @@ void Monedero_class::ConfirmarTelefonoTigoMoney(std::int64_t monto) {
                                       SeparadorMiles(std::to_string(monto), Estado::Encendido) + " Gs.</color>");
     CambiarPanelAnimacion(ani_extraer_billetera, D::Derecha, {kTelefonoTm, kMontoExtraccion});
     Reemplazar(validacionTieneBilleTmExtrac.Get(), EnMi([monto](Monedero_class& m) {
-        m.Confirmar(kSeguroOperacion, "Cancelar", "Aceptar", m.EnMi([monto](Monedero_class& w) {
-            w.GenerarPeticionExtraccion(monto, Op::Tigo, [&w](std::int64_t, OperacionEmpresa) {
-                w.Extraer_Credito("confirmar_transferencia");
-            });
-        }));
-    }));
+                   m.Confirmar(kSeguroOperacion, "Cancelar", "Aceptar", m.EnMi([monto](Monedero_class& w) {
+                       w.GenerarPeticionExtraccion(monto, Op::Tigo, [&w](std::int64_t, OperacionEmpresa) {
+                           w.Extraer_Credito("confirmar_transferencia");
+                       });
+                   }));
+               }));
     Reemplazar(validacionNoTieneBilleTmExtrac.Get(), EnMi([monto](Monedero_class& m) {
-        m.Confirmar(kSeguroOperacion, "Cancelar", "Aceptar",
-                    m.EnMi([monto](Monedero_class& w) { w.PedirExtraccion(monto, Op::TigoManual); }));
-    }));
+                   m.Confirmar(kSeguroOperacion, "Cancelar", "Aceptar",
+                               m.EnMi([monto](Monedero_class& w) { w.PedirExtraccion(monto, Op::TigoManual); }));
+               }));
 }
 
 void Monedero_class::ConfiguracionPanelExtraccion() {
@@ -445,29 +455,31 @@ void Monedero_class::ConfiguracionPanelExtraccion() {
     Reemplazar(btnBillPersonalExtraccion.Get(), porOperadora(Op::PersonalManual));
     Reemplazar(btnPaypalExtraccion.Get(), porOperadora(Op::Paypal));
     Reemplazar(btnTmExtraccion.Get(), EnMi([](Monedero_class& m) {
-        m.IngresarMontoExtraccion(m.EnMiMonto([](Monedero_class& w, std::int64_t monto) {
-            w.GenerarPeticionExtraccion(monto, Op::None, [&w](std::int64_t valor, OperacionEmpresa) {
-                w.ConfirmarTelefonoTigoMoney(valor);
-            });
-        }));
-    }));
-    Reemplazar(btnClubVeraltoExtraccion.Get(), EnMi([](Monedero_class& m) {
-        m.AtrasExtraccion(m.EnMi([](Monedero_class& w) {
-            if (w.atrasPanelExtraccion) w.atrasPanelExtraccion();
-            w.CambiarPanelAnimacion(w.ani_extraer_billetera, D::Izquierda, {kMenuExtraccion, kClubExtraccion});
-        }));
-        m.CambiarPanelAnimacion(m.ani_extraer_billetera, D::Derecha, {kClubExtraccion, kMenuExtraccion});
-    }));
-    Reemplazar(btnListaAgenExtraccion.Get(), EnMi([](Monedero_class& m) {
-        m.AtrasExtraccion(m.EnMi([](Monedero_class& w) {
-            w.CambiarPanelAnimacion(w.ani_extraer_billetera, D::Izquierda, {kClubExtraccion, kAgentesExtraccion});
-            w.AtrasExtraccion(w.EnMi([](Monedero_class& x) {
-                if (x.atrasPanelExtraccion) x.atrasPanelExtraccion();
-                x.CambiarPanelAnimacion(x.ani_extraer_billetera, D::Izquierda, {kMenuExtraccion, kClubExtraccion});
+                   m.IngresarMontoExtraccion(m.EnMiMonto([](Monedero_class& w, std::int64_t monto) {
+                       w.GenerarPeticionExtraccion(monto, Op::None, [&w](std::int64_t valor, OperacionEmpresa) {
+                           w.ConfirmarTelefonoTigoMoney(valor);
+                       });
+                   }));
+               }));
+    Reemplazar(
+        btnClubVeraltoExtraccion.Get(), EnMi([](Monedero_class& m) {
+            m.AtrasExtraccion(m.EnMi([](Monedero_class& w) {
+                if (w.atrasPanelExtraccion) w.atrasPanelExtraccion();
+                w.CambiarPanelAnimacion(w.ani_extraer_billetera, D::Izquierda, {kMenuExtraccion, kClubExtraccion});
             }));
+            m.CambiarPanelAnimacion(m.ani_extraer_billetera, D::Derecha, {kClubExtraccion, kMenuExtraccion});
         }));
-        m.CambiarPanelAnimacion(m.ani_extraer_billetera, D::Derecha, {kAgentesExtraccion, kClubExtraccion});
-    }));
+    Reemplazar(
+        btnListaAgenExtraccion.Get(), EnMi([](Monedero_class& m) {
+            m.AtrasExtraccion(m.EnMi([](Monedero_class& w) {
+                w.CambiarPanelAnimacion(w.ani_extraer_billetera, D::Izquierda, {kClubExtraccion, kAgentesExtraccion});
+                w.AtrasExtraccion(w.EnMi([](Monedero_class& x) {
+                    if (x.atrasPanelExtraccion) x.atrasPanelExtraccion();
+                    x.CambiarPanelAnimacion(x.ani_extraer_billetera, D::Izquierda, {kMenuExtraccion, kClubExtraccion});
+                }));
+            }));
+            m.CambiarPanelAnimacion(m.ani_extraer_billetera, D::Derecha, {kAgentesExtraccion, kClubExtraccion});
+        }));
 
     atrasPanelExtraccion = EnMi([](Monedero_class& m) {
         if (!m.Cuenta_Verificada()) return;
@@ -479,9 +491,14 @@ void Monedero_class::ConfiguracionPanelExtraccion() {
         m.input_saldo_bille_e_b.Escribir("0", Estado::Apagado);
     });
 
-    keyOperadora = {{Op::Tigo, "tigo"},       {Op::TigoManual, "tigo_manual"}, {Op::PersonalManual, "personal"},
-                    {Op::ClaroManual, "claro"}, {Op::PagoExpress, "pago_express"}, {Op::AquiPago, "aqui_pago"},
-                    {Op::Personal, "personal_boton_pago"}, {Op::Paypal, "paypal"}};
+    keyOperadora = {{Op::Tigo, "tigo"},
+                    {Op::TigoManual, "tigo_manual"},
+                    {Op::PersonalManual, "personal"},
+                    {Op::ClaroManual, "claro"},
+                    {Op::PagoExpress, "pago_express"},
+                    {Op::AquiPago, "aqui_pago"},
+                    {Op::Personal, "personal_boton_pago"},
+                    {Op::Paypal, "paypal"}};
 }
 
 std::function<void(std::int64_t)> Monedero_class::EnMiMonto(std::function<void(Monedero_class&, std::int64_t)> paso) {

@@ -59,7 +59,8 @@ void Monedero_class::PanelConfiguracion(const std::string& evento) {
     } else if (evento == "menuPrincipal") {
         Mostrar(panelConfiguracion, false);
     } else if (evento == "salirJuego") {
-        Confirmar("¿Está seguro que desea salir de la aplicación?", "Cancelar", "Aceptar", [] { engine::Application::Quit(); });
+        Confirmar("¿Está seguro que desea salir de la aplicación?", "Cancelar", "Aceptar",
+                  [] { engine::Application::Quit(); });
     } else {
         LogUnknownEvent(*this, "PanelConfiguracion", evento);
     }
@@ -68,7 +69,9 @@ void Monedero_class::PanelConfiguracion(const std::string& evento) {
 void Monedero_class::CambiarValorApuesta() {
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     if (datos && datos->creditoMaquina > 0) {
-        Aviso("Tiene créditos en la máquina\n Para continuar debe de transferir el crédito a su billetera de Club Veralto");
+        Aviso(
+            "Tiene créditos en la máquina\n Para continuar debe de transferir el crédito a su billetera de Club "
+            "Veralto");
         return;
     }
     Confirmar("¿Está seguro que desea realizar esta operación?", "Cancelar", "Aceptar", [] {
@@ -129,14 +132,17 @@ void Monedero_class::TablaPago(const std::string& evento) {
 // --- terms -------------------------------------------------------------------------------------------
 
 void Monedero_class::Panel_terminos_Condiciones(const std::string& evento) {
-    const int pagina = evento == "terminos_condiciones" ? 1 : evento == "politica_privacidad" ? 2 : evento == "manual" ? 3 : 0;
+    const int pagina = evento == "terminos_condiciones"  ? 1
+                       : evento == "politica_privacidad" ? 2
+                       : evento == "manual"              ? 3
+                                                         : 0;
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     if (pagina > 0) {
         if (!AbrirEnlace(datos ? datos->urls_karuvel : engine::json::Json(), static_cast<std::size_t>(pagina)))
             Aviso(kEnlaceNoDisponible);
     } else if (evento == "aceptarTerminosCondiciones") {
-        const bool aceptado = toggleTerminosCondiciones && toggleTerminosCondiciones->isOn() && togglePoliticaPrivacidad &&
-                              togglePoliticaPrivacidad->isOn();
+        const bool aceptado = toggleTerminosCondiciones && toggleTerminosCondiciones->isOn() &&
+                              togglePoliticaPrivacidad && togglePoliticaPrivacidad->isOn();
         if (!aceptado) {
             Aviso("Para continuar debe de aceptar la Politica de privacidad y los Terminos y Condiciones.");
             return;
@@ -199,7 +205,8 @@ void Monedero_class::Panel_Cerrar_Sesion(const std::string& evento) {
     if (evento == "abrir") {
         double credito = 0;
         if (creditoPremio)
-            credito = MonedaMaquina() * (static_cast<double>(creditoPremio->creditoVirtual) + creditoPremio->premioGanado);
+            credito =
+                MonedaMaquina() * (static_cast<double>(creditoPremio->creditoVirtual) + creditoPremio->premioGanado);
         std::string pregunta = "¿Está seguro que desea retirarse?";
         if (credito > 0) {
             pregunta += EsJugadorOcasional()

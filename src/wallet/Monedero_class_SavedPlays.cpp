@@ -76,7 +76,8 @@ bool Monedero_class::EsCapturaDeJugada(std::string_view nombre) {
 }
 
 std::string Monedero_class::CarpetaJugadas(const std::string& ciUsu) {
-    return (std::filesystem::path(engine::Application::persistentDataPath()) / "Jugadas" / engine::io::SafePathPart(ciUsu))
+    return (std::filesystem::path(engine::Application::persistentDataPath()) / "Jugadas" /
+            engine::io::SafePathPart(ciUsu))
         .string();
 }
 
@@ -149,7 +150,8 @@ void Monedero_class::CargarJugadas(const std::string& id_usuario) {
             if (!self) return;
             Monedero_class& m = *self;
             // Only the latest reading of a viewer that is still open fills it.
-            if (lectura != m.lecturaJugadas || !m.panel_ultimas_jugadas || !m.panel_ultimas_jugadas->activeSelf()) return;
+            if (lectura != m.lecturaJugadas || !m.panel_ultimas_jugadas || !m.panel_ultimas_jugadas->activeSelf())
+                return;
             if (*fallo) engine::LogWarning("Monedero_class: the saved plays cannot be read");
             m.jugadasGuardadas.clear();
             m.refJugadaGuardada.clear();
@@ -182,7 +184,8 @@ void Monedero_class::ObtenerJugadas(int numero) {
         imgJugadas->color = hay ? engine::ui::Color{1, 1, 1, 1} : engine::ui::Color{0, 0, 0, 1};
         imgJugadas->texture = hay ? jugadasGuardadas[static_cast<std::size_t>(numero - 1)] : nullptr;
     }
-    if (refJugadaTxt) refJugadaTxt->text = "JN" + (hay ? refJugadaGuardada[static_cast<std::size_t>(numero - 1)] : std::string());
+    if (refJugadaTxt)
+        refJugadaTxt->text = "JN" + (hay ? refJugadaGuardada[static_cast<std::size_t>(numero - 1)] : std::string());
 }
 
 void Monedero_class::Delete() {

@@ -54,9 +54,7 @@ void Monedero_class::Panel_Transferencia(const std::string& tipo_evento) {
     engine::Ref<Monedero_class> self(this);
 
     // Reopening after a failed transfer keeps the credits typed: a "0" is pressed only on an empty field.
-    auto abrirTeclado = [this] {
-        Panel_Numerico(input_monto_transferir_cre.Vacio() ? "0" : "-3");
-    };
+    auto abrirTeclado = [this] { Panel_Numerico(input_monto_transferir_cre.Vacio() ? "0" : "-3"); };
     auto ponerTitulo = [this](const char* titulo, const char* creditos, const char* dinero) {
         if (Texto_ingresar_monto) Texto_ingresar_monto->text = titulo;
         if (Texto_input_tran_cre) Texto_input_tran_cre->text = creditos;

@@ -85,10 +85,9 @@ engine::ui::Color ManageLuckyWheel::CovertHexToRgb(const std::string& hexColor) 
                 componentes[i] = alto * 16 + bajo;
             }
         }
-        return engine::ui::Color::FromBytes(static_cast<std::uint8_t>(componentes[0]),
-                                            static_cast<std::uint8_t>(componentes[1]),
-                                            static_cast<std::uint8_t>(componentes[2]),
-                                            static_cast<std::uint8_t>(componentes[3]));
+        return engine::ui::Color::FromBytes(
+            static_cast<std::uint8_t>(componentes[0]), static_cast<std::uint8_t>(componentes[1]),
+            static_cast<std::uint8_t>(componentes[2]), static_cast<std::uint8_t>(componentes[3]));
     }
     std::string nombre;
     for (char c : hexColor) nombre += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -105,7 +104,8 @@ ListaItems ManageLuckyWheel::AgregarListaRuleta(const Json& jsonData) {
 ListaItems ManageLuckyWheel::LeerSegmentos(const Json& jsonData) {
     auto id = ruleta::Entero(jsonData, "id_asignacion_ruleta");
     auto titulo = engine::json::MemberAsText(jsonData, "titulo");
-    if (!id || !titulo || !jsonData.contains("ruleta") || !jsonData["ruleta"].is_array() || jsonData["ruleta"].empty()) {
+    if (!id || !titulo || !jsonData.contains("ruleta") || !jsonData["ruleta"].is_array() ||
+        jsonData["ruleta"].empty()) {
         engine::LogWarning("ManageLuckyWheel: the wheel has no segments to read");
         return nullptr;
     }
@@ -274,7 +274,8 @@ void ManageLuckyWheel::BotonCerrar(bool activo) {
 void ManageLuckyWheel::MostrarProgresoRuleta(int indice) {
     if (!PanelLuckyWheel || indice < 0 || static_cast<std::size_t>(indice) >= PanelLuckyWheel->itemLuckyWheels.size())
         return;
-    const float objetivo = karuvel::PanelLuckyWheel::Progreso(PanelLuckyWheel->itemLuckyWheels[static_cast<std::size_t>(indice)]);
+    const float objetivo =
+        karuvel::PanelLuckyWheel::Progreso(PanelLuckyWheel->itemLuckyWheels[static_cast<std::size_t>(indice)]);
     engine::LogDebug("progreso: {}", objetivo);
     // A newer fill takes over from one still rising.
     if (m_relleno.valid()) StopRoutine(m_relleno);

@@ -151,7 +151,8 @@ void PanelLuckyWheel::ActualizarProgresoJugadas() {
         const bool completa = item.progresoActual >= item.progresoTotal;
         if (completa) item.progresoActual = std::max(item.progresoTotal, 0.0f);
         const float ratio = Progreso(item);
-        if (item.progresoTexto) item.progresoTexto->text = fmt::format("{}/{}", item.progresoActual, item.progresoTotal);
+        if (item.progresoTexto)
+            item.progresoTexto->text = fmt::format("{}/{}", item.progresoActual, item.progresoTotal);
         if (item.progresoSlider) item.progresoSlider->SetValue(ratio);
         if (item.progresoImagen) item.progresoImagen->SetFillAmount(ratio);
         if (!completa) continue;
@@ -325,7 +326,8 @@ bool PanelLuckyWheel::AbrirRuleta(std::size_t indice) {
             auto it = std::find_if(registro.begin(), registro.end(), igual);
             if (it == registro.end()) {
                 engine::LogWarning("PanelLuckyWheel: the wheel left the registry while its images came");
-                if (self->servidor && self->servidor->monedero) self->servidor->monedero->PanelMsjMonedero(false, "", {}, {}, {}, false);
+                if (self->servidor && self->servidor->monedero)
+                    self->servidor->monedero->PanelMsjMonedero(false, "", {}, {}, {}, false);
                 return;
             }
             en = static_cast<std::size_t>(it - registro.begin());

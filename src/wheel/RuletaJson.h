@@ -27,7 +27,8 @@ inline constexpr double kCantidadMaxima = 16777216.0;
 inline std::optional<float> Cantidad(const engine::json::Json& json, std::string_view clave) {
     auto texto = engine::json::MemberAsText(json, clave);
     auto valor = texto ? engine::json::ParseDouble(*texto) : std::nullopt;
-    if (!valor || !(*valor >= 0 && *valor <= kCantidadMaxima) || *valor != static_cast<double>(static_cast<std::int64_t>(*valor)))
+    if (!valor || !(*valor >= 0 && *valor <= kCantidadMaxima) ||
+        *valor != static_cast<double>(static_cast<std::int64_t>(*valor)))
         return std::nullopt;
     return static_cast<float>(*valor);
 }

@@ -135,9 +135,7 @@ void SpinWheel::SpawnItem() {
     if (txtTitle) txtTitle->text = segmentos.front().title;
 }
 
-void SpinWheel::GenerateItemAngle() {
-    itemsAngles = TablaAngulos(static_cast<int>(items->size()));
-}
+void SpinWheel::GenerateItemAngle() { itemsAngles = TablaAngulos(static_cast<int>(items->size())); }
 
 bool SpinWheel::StartSpin() {
     if (_isStarted) {
@@ -165,9 +163,7 @@ void SpinWheel::TurnWheel() {
     m_giro = StartRoutine(Spin());
 }
 
-void SpinWheel::AplicarGiro(float t) {
-    FijarAngulo(_startAngle + (_finalAngle - _startAngle) * Suavizado(t));
-}
+void SpinWheel::AplicarGiro(float t) { FijarAngulo(_startAngle + (_finalAngle - _startAngle) * Suavizado(t)); }
 
 engine::Routine SpinWheel::Spin() {
     engine::LogDebug("_finalAngle: {}", _finalAngle);

@@ -33,7 +33,7 @@ public:
     engine::Ref<Servidor_Slim> servidor;
     engine::Ref<engine::GameObject> panelLuckyWheel;
     engine::Ref<AnimationLuckyWheel> animationLuckyWheel;
-    engine::Ref<ManageLuckyWheel> manageLuckyWheel;  // its spin button goes off when a spin starts
+    engine::Ref<ManageLuckyWheel> manageLuckyWheel;   // its spin button goes off when a spin starts
     engine::Ref<engine::GameObject> plantillaTexto;   // the text-segment template
     engine::Ref<engine::GameObject> plantillaImagen;  // the image-segment template
     engine::Ref<engine::GameObject> parentItems;

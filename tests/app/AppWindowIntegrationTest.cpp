@@ -86,7 +86,8 @@ protected:
         options.demo = true;
         ASSERT_TRUE(server.Start(options));
         engine::test::UseStandIn(server, kCodigo);
-        engine::Settings::Get().Set("advert-seconds", "1");  // the first balance's advert takes every tap while it shows
+        engine::Settings::Get().Set("advert-seconds",
+                                    "1");  // the first balance's advert takes every tap while it shows
         ui = std::make_unique<engine::test::UiDriver>();
         ui->RegisterScene(kBootSceneIndex, "boot", ComposeBootScene);
         ui->RegisterScene(kOnboardingSceneIndex, "onboarding", ComposeOnboardingScene);
@@ -272,7 +273,8 @@ TEST_F(AppWindowTest, APlayerSignsInLoadsCreditsPlaysDoublesUpAndLooksAtTheAccou
     EXPECT_EQ(ui->TextOf(std::string(kTransferir) + "/caja/input_monto_transferir_cre"), "50");
     Tocar(std::string(kTransferir) + "/caja/btn_aceptar");
     ASSERT_TRUE(Activo("Canvas/panel_msg_monedero/mensaje"));
-    EXPECT_EQ(ui->TextOf("Canvas/panel_msg_monedero/mensaje/texto_msg"), "¿Está seguro que desea realizar esta operación?");
+    EXPECT_EQ(ui->TextOf("Canvas/panel_msg_monedero/mensaje/texto_msg"),
+              "¿Está seguro que desea realizar esta operación?");
     Tocar("Canvas/panel_msg_monedero/mensaje/btn_right_msg");
     ASSERT_TRUE(Until([&] { return ui->TextOf(kCredito) == "50" && !Activo(kPopup); }, "the fifty credits"));
     EXPECT_EQ(ui->TextOf("Canvas/panel_monedero/cabecera/input_credito_juego"), "50");

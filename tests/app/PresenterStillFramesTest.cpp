@@ -46,20 +46,28 @@ TEST(PresenterStillFrames, AStillScreenIsDrawnOnceAndEachChangeInTheFrameItIsMad
     const std::vector<Case> cases = {
         {"a text", [&] { h.GetComponent<engine::ui::Text>("Canvas/Cabinet/Credito/Valor")->text = "CRÉDITO 12"; }},
         {"a font size", [&] { h.GetComponent<engine::ui::Text>("Canvas/Cabinet/Credito/Valor")->fontSize = 40; }},
-        {"a colour", [&] { h.GetComponent<engine::ui::Image>("Canvas/Cabinet")->color = engine::ui::Color::FromBytes(90, 40, 40); }},
+        {"a colour",
+         [&] {
+             h.GetComponent<engine::ui::Image>("Canvas/Cabinet")->color = engine::ui::Color::FromBytes(90, 40, 40);
+         }},
         {"a sprite", [&] { h.GetComponent<engine::ui::Image>("Canvas/Cabinet/Panel0")->sprite.name = "otra"; }},
-        {"a fill", [&] {
+        {"a fill",
+         [&] {
              auto* image = h.GetComponent<engine::ui::Image>("Canvas/Cabinet/Credito");
              image->type = engine::ui::Image::Type::Filled;
              image->SetFillAmount(0.4f);
          }},
         {"an object shown", [&] { h.Get("Canvas/Hidden")->SetActive(true); }},
         {"a graphic switched off", [&] { h.GetComponent<engine::ui::Image>("Canvas/Hidden")->SetEnabled(false); }},
-        {"a place", [&] { h.GetComponent<engine::ui::RectTransform>("Canvas/Play")->SetAnchoredPosition({10, 10}); }},
+        {"a place",
+         [&] {
+             h.GetComponent<engine::ui::RectTransform>("Canvas/Play")->SetAnchoredPosition({10, 10});
+         }},
         {"a toggle", [&] { h.GetComponent<engine::ui::Toggle>("Canvas/Toggle")->SetIsOnWithoutNotify(false); }},
         {"a slider", [&] { h.GetComponent<engine::ui::Slider>("Canvas/Slider")->SetValueWithoutNotify(0.9f); }},
         {"a dropdown", [&] { h.GetComponent<engine::ui::Dropdown>("Canvas/Dropdown")->SetValueWithoutNotify(1); }},
-        {"a texture filled in place", [&] {
+        {"a texture filled in place",
+         [&] {
              auto texture = h.GetComponent<engine::ui::RawImage>("Canvas/Raw")->texture;
              for (std::size_t i = 0; i < texture->rgba.size(); i += 4) texture->rgba[i] = 255;
          }},

@@ -26,10 +26,10 @@ Json DistinctReply() {
 }
 
 std::vector<std::int32_t> DrawFields(const Config& c) {
-    return {c.figChicasPorc,  c.figGrandesPorc, c.cerezaPorc,    c.karuvel50Porc,        c.karuvel100Porc,
-            c.bonusPorc,      c.cocosPorc,      c.partUltCocoPorc, c.multi40Porc,        c.multi30Porc,
-            c.multi20APorc,   c.multi20BPorc,   c.multi15Porc,   c.multi10Porc,          c.reboteMisteriosoPorc,
-            c.dobladoKaruvelPorc, c.sorteo7pro, c.sorteoDoblarPorc};
+    return {c.figChicasPorc,      c.figGrandesPorc, c.cerezaPorc,      c.karuvel50Porc, c.karuvel100Porc,
+            c.bonusPorc,          c.cocosPorc,      c.partUltCocoPorc, c.multi40Porc,   c.multi30Porc,
+            c.multi20APorc,       c.multi20BPorc,   c.multi15Porc,     c.multi10Porc,   c.reboteMisteriosoPorc,
+            c.dobladoKaruvelPorc, c.sorteo7pro,     c.sorteoDoblarPorc};
 }
 
 TEST(ConfigDrawSettings, EachEntryLandsInItsField) {
@@ -47,8 +47,8 @@ TEST(ConfigDrawSettings, EntriesThatDoNotParseTakeTheirDefaults) {
     for (int i = 0; i < 16; ++i) conf.push_back("x");
     Config c;
     c.SetConfigSorteos(Json{{"conf_sorteos", conf}, {"sorteo_7", ""}, {"sorteo_doblar", ""}});
-    EXPECT_EQ(DrawFields(c), (std::vector<std::int32_t>{1000000, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 533, 141,
-                                                         141, 80}));
+    EXPECT_EQ(DrawFields(c),
+              (std::vector<std::int32_t>{1000000, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 533, 141, 141, 80}));
 }
 
 TEST(ConfigDrawSettings, EntryTexts) {
@@ -58,10 +58,9 @@ TEST(ConfigDrawSettings, EntryTexts) {
         std::int32_t expectedMulti;
     };
     const Case cases[] = {
-        {"", 0, 1},          {"x", 0, 1},           {"12", 12, 12},   {12, 12, 12},
-        {"-3", -3, -3},      {"1.5", 0, 1},         {" 12", 12, 12},  {"+12", 12, 12},
-        {"12\r\n", 12, 12}, {"+ 12", 0, 1},         {"1.000", 0, 1},  {"1,000", 0, 1},
-        {Json(), 0, 1},      {"2147483648", 0, 1},  {"2147483647", 2147483647, 2147483647},
+        {"", 0, 1},      {"x", 0, 1},     {"12", 12, 12},  {12, 12, 12},         {"-3", -3, -3},
+        {"1.5", 0, 1},   {" 12", 12, 12}, {"+12", 12, 12}, {"12\r\n", 12, 12},   {"+ 12", 0, 1},
+        {"1.000", 0, 1}, {"1,000", 0, 1}, {Json(), 0, 1},  {"2147483648", 0, 1}, {"2147483647", 2147483647, 2147483647},
     };
     for (const auto& c : cases) {
         Json reply = DistinctReply();
@@ -79,8 +78,8 @@ TEST(ConfigDrawSettings, DoubleUpPercentIsRoundedUp) {
         Json text;
         std::int32_t expected;
     };
-    const Case cases[] = {{"", 80}, {"8000", 80}, {"150", 2}, {"8001", 81}, {8000, 80}, {"0", 0},
-                          {"-150", -1}, {"99.5", 1}, {"1e4", 100}};
+    const Case cases[] = {{"", 80}, {"8000", 80}, {"150", 2},  {"8001", 81}, {8000, 80},
+                          {"0", 0}, {"-150", -1}, {"99.5", 1}, {"1e4", 100}};
     for (const auto& c : cases) {
         Json reply = DistinctReply();
         reply["sorteo_doblar"] = c.text;
@@ -209,7 +208,9 @@ TEST_F(ConfigDevice, PassPhraseIsTheSameInEveryCulture) {
     const std::string spanish = Config::KeyEncrypt();
     engine::text::Culture::SetCurrent(engine::text::Culture::Invariant());
     EXPECT_EQ(spanish, invariant);
-    EXPECT_EQ(spanish, "89abcdef01234567" "7.389056");
+    EXPECT_EQ(spanish,
+              "89abcdef01234567"
+              "7.389056");
 }
 
 TEST_F(ConfigDevice, PassPhraseEndsWithTheConstantSettingAsWritten) {

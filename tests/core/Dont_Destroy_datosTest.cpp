@@ -67,7 +67,7 @@ TEST_F(SessionStore, ReloadedOnboardingSceneKeepsTheFirstStore) {
     h.LoadScene(kOnboardingSceneIndex);  // a second "dontDestroy" comes with the scene
     EXPECT_EQ(Dont_Destroy_datos::instance.Get(), first);
     EXPECT_EQ(engine::Find("dontDestroy"), first->gameObject());  // the kept one, even in this frame
-    h.Step();        // the copy is removed at the end of the frame, with its Config
+    h.Step();  // the copy is removed at the end of the frame, with its Config
 
     EXPECT_EQ(Dont_Destroy_datos::instance.Get(), first);
     EXPECT_EQ(CountDontDestroy(), 1);

@@ -32,8 +32,13 @@ TEST(EncryptAes, KnownCipherTexts) {
 
 TEST(EncryptAes, RoundTrips) {
     const std::string phrase = "89abcdef012345677.389056";
-    const std::string texts[] = {"", "hola", "Contrase\xC3\xB1" "a \xE2\x82\xAC 12", "\xF0\x9F\x8E\xB0 jackpot",
-                                 "exactly 16 bytes", std::string(300, 'x')};
+    const std::string texts[] = {"",
+                                 "hola",
+                                 "Contrase\xC3\xB1"
+                                 "a \xE2\x82\xAC 12",
+                                 "\xF0\x9F\x8E\xB0 jackpot",
+                                 "exactly 16 bytes",
+                                 std::string(300, 'x')};
     for (const std::string& t : texts) {
         const std::string cipher = Encrypt::EncryptAes(t, phrase);
         EXPECT_EQ(Encrypt::DecryptAes(cipher, phrase), t);
@@ -78,13 +83,13 @@ TEST(EncryptBase64, EncodeAndStrictDecode) {
         const char* decoded;
     };
     const Case cases[] = {
-        {"aG9sYQ==", "hola"}, {"w7E=", "\xC3\xB1"}, {"", ""},
-        {"abc", "invalido"},         // length not a multiple of four
-        {"aG9sYQ", "invalido"},      // padding left out
+        {"aG9sYQ==", "hola"},      {"w7E=", "\xC3\xB1"}, {"", ""},
+        {"abc", "invalido"},        // length not a multiple of four
+        {"aG9sYQ", "invalido"},     // padding left out
         {"aG9s YQ==\r\n", "hola"},  // white space is skipped (a venue code ending in a line break)
-        {"aG9sYR==", "invalido"},    // unused bits set
-        {"a=G9", "invalido"},        // padding in the middle
-        {"/w==", "invalido"},        // the byte 0xFF is not text
+        {"aG9sYR==", "invalido"},   // unused bits set
+        {"a=G9", "invalido"},       // padding in the middle
+        {"/w==", "invalido"},       // the byte 0xFF is not text
     };
     for (const auto& c : cases) EXPECT_EQ(Encrypt::Base64Decode(c.input), c.decoded) << c.input;
 }

@@ -30,7 +30,9 @@ TEST(HtmlToText, Fragments) {
         {"bulleted list", "<ul>\n<li>a</li>\n<li>b</li>\n</ul>", "\r\n\na\r\n\nb\r\n\r\n"},
         {"runs of white space", "<p>uno   dos</p>", "uno dos\r\n\r\n"},
         {"encoded ampersand", "<p>a &amp; b</p>", "a & b\r\n\r\n"},
-        {"encoded spaces are not collapsed", "<p>a&nbsp;&nbsp;b&#32;&#32;c</p>", "a\xC2\xA0\xC2\xA0" "b  c\r\n\r\n"},
+        {"encoded spaces are not collapsed", "<p>a&nbsp;&nbsp;b&#32;&#32;c</p>",
+         "a\xC2\xA0\xC2\xA0"
+         "b  c\r\n\r\n"},
         {"space before an inline element", "<p>Hola <b>mundo</b></p>", "Hola mundo\r\n\r\n"},
         {"link to its own address", "<p><a href=\"http://x.com\">http://x.com</a></p>", "http://x.com\r\n\r\n"},
         {"link text holds the address in other case", "<p><a href=\" HTTP://X.com \">ver http://x.com</a></p>",

@@ -16,10 +16,12 @@ TEST(PreFabsEmail, AcceptedAndRefusedForms) {
         {"ana@correo.com", true},
         {"ana.perez+club@mail.com.py", true},
         {"o'neil@correo-py.com", true},
-        {"\xC3\xB1" "and\xC3\xBA@correo.com.py", true},  // "ñandú": word characters beyond ASCII
-        {"ana@correo.com otra", false},                   // something left after the address
-        {"@correo.com", false},                           // no name before the at sign
-        {"ana@correo", false},                            // no dot and top-level name
+        {"\xC3\xB1"
+         "and\xC3\xBA@correo.com.py",
+         true},                          // "ñandú": word characters beyond ASCII
+        {"ana@correo.com otra", false},  // something left after the address
+        {"@correo.com", false},          // no name before the at sign
+        {"ana@correo", false},           // no dot and top-level name
         {"ana..perez@correo.com", false},
         {"ana@correo.com,", false},
         {" ana@correo.com", false},

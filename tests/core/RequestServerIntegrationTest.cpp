@@ -89,7 +89,8 @@ TEST_F(RequestServerIntegrationTest, SendsTheFiveHeadersInOrderAndTheTokenOnlyWh
         std::vector<std::pair<std::string, std::string>> ours;
         for (const auto& [name, value] : recorded[0].headers) {
             std::string lower = Lower(name);
-            if (lower == "connection" || lower == "token" || lower == "version" || lower == "game" || lower == "platform")
+            if (lower == "connection" || lower == "token" || lower == "version" || lower == "game" ||
+                lower == "platform")
                 ours.emplace_back(lower, value);
         }
         std::vector<std::pair<std::string, std::string>> expected = {{"connection", "close"}};
@@ -112,7 +113,8 @@ TEST_F(RequestServerIntegrationTest, SendsTheFormFieldsInTheOrderAddedWithRepeat
     Run(Make("addJugada", std::move(form), out));
     auto recorded = server.Requests("addJugada");
     ASSERT_EQ(recorded.size(), 1u);
-    engine::test::NameValues expected = {{"codMaquina", "a1 b2"}, {"apuesta", "[1,2]"}, {"codMaquina", "-42"}, {"nombre", "Ñandú"}};
+    engine::test::NameValues expected = {
+        {"codMaquina", "a1 b2"}, {"apuesta", "[1,2]"}, {"codMaquina", "-42"}, {"nombre", "Ñandú"}};
     EXPECT_EQ(recorded[0].fields, expected);
     EXPECT_EQ(recorded[0].contentType.rfind("application/x-www-form-urlencoded", 0), 0u) << recorded[0].contentType;
 }

@@ -77,7 +77,8 @@ TEST(RequestServerTest, ARequestLeavesOnlyOnceWhatWasStoredBeforeItIsOnDisk) {
     world.h.SetStoreKeepsUp(false);
     engine::PlayerPrefs::SetString("antes", "x");
     engine::PlayerPrefs::Flush();
-    const std::string file = (std::filesystem::path(world.h.dataFolder()) / std::string(engine::PrefsStore::kFileName)).string();
+    const std::string file =
+        (std::filesystem::path(world.h.dataFolder()) / std::string(engine::PrefsStore::kFileName)).string();
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     auto enDisco = [&] {
@@ -199,7 +200,8 @@ TEST(RequestServerTest, ALoggedReplyBodyHidesThePlayersPersonalData) {
     RequestServer::logReplyBodies = false;
 
     EXPECT_EQ(data["email"], "ana@correo.test");  // the handler still gets it all
-    EXPECT_EQ(world.h.LogCount(R"("id_usu":"31","ruc_cliente":"***","nickname":"***","telefono":"***","email":"***")"), 1);
+    EXPECT_EQ(world.h.LogCount(R"("id_usu":"31","ruc_cliente":"***","nickname":"***","telefono":"***","email":"***")"),
+              1);
     for (const char* personal : {"4567890", "anita", "595981123456", "ana@correo.test"})
         EXPECT_FALSE(world.h.LogContains(personal)) << personal;
 }

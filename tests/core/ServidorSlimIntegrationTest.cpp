@@ -34,13 +34,14 @@ protected:
         peticion->isSuccessful = std::move(onData);
         popup = std::make_shared<Servidor_Slim::PopupPeticion>();
         popup->t_btn = {"Salir del Juego", "Reintentar"};
-        servidor->AsignarFallos(*peticion, popup, [this](bool, const std::string& msg, const std::vector<std::string>& t_btn,
-                                                         const std::vector<Servidor_Slim::Accion>& actions,
-                                                         const std::vector<bool>&, bool) {
-            shownMsg = msg;
-            shownCaptions = t_btn;
-            shownActions = actions;
-        });
+        servidor->AsignarFallos(
+            *peticion, popup,
+            [this](bool, const std::string& msg, const std::vector<std::string>& t_btn,
+                   const std::vector<Servidor_Slim::Accion>& actions, const std::vector<bool>&, bool) {
+                shownMsg = msg;
+                shownCaptions = t_btn;
+                shownActions = actions;
+            });
         engine::Routine routine = servidor->StartRoutine(peticion->InitPost());
         world.RunUntil([&] { return routine.IsDone(); }, 15.0, "the request");
     }
@@ -62,8 +63,9 @@ protected:
 
 TEST_F(ServidorSlimIntegrationTest, UpdateRefusalPromptsWithTheNewUpdatePage) {
     world.datos->urls_karuvel = Json::array({"https://vieja/app"});
-    server.Script("loginMaquina",
-                  {StandInReply::Refuse("actualizar", {{"msg", "Debe actualizar"}, {"urls", {"https://nueva/app", "t", "p"}}})});
+    server.Script(
+        "loginMaquina",
+        {StandInReply::Refuse("actualizar", {{"msg", "Debe actualizar"}, {"urls", {"https://nueva/app", "t", "p"}}})});
     Run("loginMaquina", {}, [](const Json&) { ADD_FAILURE() << "a refusal reached the success callback"; });
     EXPECT_EQ(server.Requests("loginMaquina").at(0).path, "/server/public/api/loginMaquina");
     EXPECT_EQ(shownMsg, "Debe actualizar");
@@ -78,8 +80,11 @@ TEST_F(ServidorSlimIntegrationTest, DebugLogShowsRepliesWithoutSecretsOrPersonal
     engine::test::ExpectErrorLog("loginApp: the reply is not JSON");
     world.datos->Key = "BEARER-SECRETO-1";
     const Json data = {{"token", "TOKEN-SECRETO-2"},
-                       {"usuario", {{"nombre", "Ana"}, {"estado_usu", "ESTADO-VISIBLE"}, {"password", "CLAVE-SECRETA-3"},
-                                    {"contrasenaNueva", "CLAVE-4"}}},
+                       {"usuario",
+                        {{"nombre", "Ana"},
+                         {"estado_usu", "ESTADO-VISIBLE"},
+                         {"password", "CLAVE-SECRETA-3"},
+                         {"contrasenaNueva", "CLAVE-4"}}},
                        {"tokenAndroid", "PUSH-SECRETO-5"}};
     for (bool debug : {false, true}) {
         SCOPED_TRACE(debug ? "debug log on" : "debug log off");

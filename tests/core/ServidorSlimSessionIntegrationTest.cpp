@@ -192,18 +192,30 @@ TEST_F(ServidorSlimSessionIntegrationTest, KnownDeviceWithKeptLoginReachesTheMac
                                                  {"autoAddMaquina", "0"},
                                                  {"urlWebsocket", server.RealtimeUrl()}})});
     Json maquina = DrawSettings();
-    maquina.update({{"ganancia_max", ""}, {"credito_maquina", "37"}, {"id_local", "4"}, {"id_sucursal", "9"},
-                    {"id_mf", "1201"}, {"moneda", ""}, {"urls_veralto", {{"club", "https://club.example"}}},
+    maquina.update({{"ganancia_max", ""},
+                    {"credito_maquina", "37"},
+                    {"id_local", "4"},
+                    {"id_sucursal", "9"},
+                    {"id_mf", "1201"},
+                    {"moneda", ""},
+                    {"urls_veralto", {{"club", "https://club.example"}}},
                     {"urls_karuvel", {"https://upd.example", "https://t.example", "https://p.example"}},
-                    {"url_compra_bonos", "https://bonos.example"}, {"versionTerminosCondiciones", "3"},
-                    {"versionPoliticaPrivacidad", "2"}, {"urlRecuperacionPass", "https://rec.example"},
+                    {"url_compra_bonos", "https://bonos.example"},
+                    {"versionTerminosCondiciones", "3"},
+                    {"versionPoliticaPrivacidad", "2"},
+                    {"urlRecuperacionPass", "https://rec.example"},
                     {"idMaquina", "77"}});
     server.Script("loginMaquina", {StandInReply::Ok(maquina)});
     // Current pots with one of them empty: the machine's start values stand for all three.
-    server.Script("datosMaquina", {StandInReply::Ok({{"bonus", "9000"}, {"bono_cocos", ""}, {"combinacion_cocos", "3,5,7"},
-                                                     {"bonus_ini_maquina", "5000"}, {"bono_coco_maquina_inicial", "3000"},
-                                                     {"combi_coco_maquina_ini", "3,,7"}, {"valorIncrBonus", "10"},
-                                                     {"vecesIncrBonus", "100"}, {"valor_incr_bono_coco", "5"},
+    server.Script("datosMaquina", {StandInReply::Ok({{"bonus", "9000"},
+                                                     {"bono_cocos", ""},
+                                                     {"combinacion_cocos", "3,5,7"},
+                                                     {"bonus_ini_maquina", "5000"},
+                                                     {"bono_coco_maquina_inicial", "3000"},
+                                                     {"combi_coco_maquina_ini", "3,,7"},
+                                                     {"valorIncrBonus", "10"},
+                                                     {"vecesIncrBonus", "100"},
+                                                     {"valor_incr_bono_coco", "5"},
                                                      {"veces_incr_bono_coco", "50"}})});
     server.SetDemo(true);  // the user login as the demo answers it
 
@@ -263,8 +275,12 @@ TEST_F(ServidorSlimSessionIntegrationTest, KnownDeviceWithKeptLoginReachesTheMac
 TEST_F(ServidorSlimSessionIntegrationTest, FirstGameTypeIsChosenAtOnceEvenWhenOffAndARetriedLoginAddsNoListener) {
     const Json tipos = TiposJuegos({{"1", "1"}, {"2", "0"}});
     auto app = [&](const std::string& ws) {
-        return StandInReply::Ok({{"token", "T"}, {"tiposJuegos", tipos}, {"urlPoliticaAzar", ""},
-                                 {"validacionGeolocalizacion", "0"}, {"autoAddMaquina", "1"}, {"urlWebsocket", ws}});
+        return StandInReply::Ok({{"token", "T"},
+                                 {"tiposJuegos", tipos},
+                                 {"urlPoliticaAzar", ""},
+                                 {"validacionGeolocalizacion", "0"},
+                                 {"autoAddMaquina", "1"},
+                                 {"urlWebsocket", ws}});
     };
     // The first login fails after recording the game types: its realtime address is not absolute.
     engine::test::ExpectErrorLog("realtime address");
@@ -319,18 +335,37 @@ TEST_F(ServidorSlimSessionIntegrationTest, EachFailureShowsItsCaptionsAndReinten
         Names opened;  // by "Descargar"
     };
     const Case cases[] = {
-        {"refusal", StandInReply::Refuse("bloqueada", {{"msg", "Maquina bloqueada"}}), "Maquina bloqueada",
-         "Salir del Juego", "Reintentar", {}},
-        {"update", StandInReply::Refuse("actualizar", {{"msg", "Actualice"}, {"urls", {"https://nueva.example/app"}}}),
-         "Actualice", "Cancelar", "Descargar", {"https://nueva.example/app"}},
+        {"refusal",
+         StandInReply::Refuse("bloqueada", {{"msg", "Maquina bloqueada"}}),
+         "Maquina bloqueada",
+         "Salir del Juego",
+         "Reintentar",
+         {}},
+        {"update",
+         StandInReply::Refuse("actualizar", {{"msg", "Actualice"}, {"urls", {"https://nueva.example/app"}}}),
+         "Actualice",
+         "Cancelar",
+         "Descargar",
+         {"https://nueva.example/app"}},
         // No page to update from: a plain refusal, whose retry works.
         {"update to a page that is no web address",
-         StandInReply::Refuse("actualizar", {{"msg", "Actualice"}, {"urls", {"file:///etc/passwd"}}}), "Actualice",
-         "Salir del Juego", "Reintentar", {}},
-        {"transport", StandInReply::Drop(), MessagesDisplay::StaticMessage(TypeMessage::NoServer), "Salir del Juego",
-         "Reintentar", {}},
-        {"client fault", StandInReply::Body("{no es json"), MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch),
-         "Salir del Juego", "Reintentar", {}},
+         StandInReply::Refuse("actualizar", {{"msg", "Actualice"}, {"urls", {"file:///etc/passwd"}}}),
+         "Actualice",
+         "Salir del Juego",
+         "Reintentar",
+         {}},
+        {"transport",
+         StandInReply::Drop(),
+         MessagesDisplay::StaticMessage(TypeMessage::NoServer),
+         "Salir del Juego",
+         "Reintentar",
+         {}},
+        {"client fault",
+         StandInReply::Body("{no es json"),
+         MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch),
+         "Salir del Juego",
+         "Reintentar",
+         {}},
     };
     ReachLoginScreen();  // the demo device is unknown: registered virtually, the login screen waits
     std::size_t enviados = server.Requests("loginMaquina").size();
@@ -382,11 +417,19 @@ TEST_F(ServidorSlimSessionIntegrationTest, AMachineCreditNoCounterCanHoldIsAFaul
     for (const char* credito : {"-5", "-2147483648", "2147483648"}) {
         SCOPED_TRACE(credito);
         Json maquina = DrawSettings();
-        maquina.update({{"ganancia_max", ""}, {"credito_maquina", credito}, {"id_local", "4"}, {"id_sucursal", "9"},
-                        {"id_mf", "1201"}, {"moneda", ""}, {"urls_veralto", Json::object()},
-                        {"urls_karuvel", {"https://upd.example"}}, {"url_compra_bonos", "https://bonos.example"},
-                        {"versionTerminosCondiciones", "3"}, {"versionPoliticaPrivacidad", "2"},
-                        {"urlRecuperacionPass", "https://rec.example"}, {"idMaquina", "77"}});
+        maquina.update({{"ganancia_max", ""},
+                        {"credito_maquina", credito},
+                        {"id_local", "4"},
+                        {"id_sucursal", "9"},
+                        {"id_mf", "1201"},
+                        {"moneda", ""},
+                        {"urls_veralto", Json::object()},
+                        {"urls_karuvel", {"https://upd.example"}},
+                        {"url_compra_bonos", "https://bonos.example"},
+                        {"versionTerminosCondiciones", "3"},
+                        {"versionPoliticaPrivacidad", "2"},
+                        {"urlRecuperacionPass", "https://rec.example"},
+                        {"idMaquina", "77"}});
         server.Script("loginMaquina", {StandInReply::Ok(maquina)});
         Datos().creditoMaquina = 12;
         servidor->altaMaquina->Login_maquina(2);
@@ -402,10 +445,15 @@ TEST_F(ServidorSlimSessionIntegrationTest, AMachineCreditNoCounterCanHoldIsAFaul
 }
 
 TEST_F(ServidorSlimSessionIntegrationTest, UnknownDeviceIsRegisteredVirtuallyThenTheLoginScreenWaits) {
-    server.Script("addMaquinas", {StandInReply::Ok({{"id_local", ""}, {"id_sucursal", "3"}, {"urls_veralto", Json::object()},
-                                                    {"urls_karuvel", {"https://u.example"}}, {"moneda", "250"},
-                                                    {"id_mf", "1102"}, {"versionTerminosCondiciones", "4"},
-                                                    {"versionPoliticaPrivacidad", "5"}, {"idMaquina", "102"}})});
+    server.Script("addMaquinas", {StandInReply::Ok({{"id_local", ""},
+                                                    {"id_sucursal", "3"},
+                                                    {"urls_veralto", Json::object()},
+                                                    {"urls_karuvel", {"https://u.example"}},
+                                                    {"moneda", "250"},
+                                                    {"id_mf", "1102"},
+                                                    {"versionTerminosCondiciones", "4"},
+                                                    {"versionPoliticaPrivacidad", "5"},
+                                                    {"idMaquina", "102"}})});
     Open();
     const std::int32_t localAntes = Cfg().idLocal;
     auto alta = RunRequests("addMaquinas", 1);
@@ -475,7 +523,8 @@ TEST_F(ServidorSlimSessionIntegrationTest, TypedLoginWritesTheRememberedAndKeptU
     ReachLoginScreen();
     std::size_t n = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("recordar ") + (c.recordar ? "on" : "off") + ", mantener " + (c.mantener ? "on" : "off"));
+        SCOPED_TRACE(std::string("recordar ") + (c.recordar ? "on" : "off") + ", mantener " +
+                     (c.mantener ? "on" : "off"));
         engine::PlayerPrefs::SetString("recordarUsuario", "antes");
         // The game data is refused so the onboarding scene stays for the next case.
         server.Script("datosMaquina", {StandInReply::Refuse("x", {{"msg", "Sin datos"}})});
@@ -525,8 +574,8 @@ TEST_F(ServidorSlimSessionIntegrationTest, WrongPasswordOffersRecoveryOnlyForAWe
     std::size_t n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        server.Script("loginUser",
-                      {StandInReply::Refuse("errorcontrasena", {{"msg", "Contraseña incorrecta"}, {"urlRecuperacionPass", c.url}})});
+        server.Script("loginUser", {StandInReply::Refuse("errorcontrasena", {{"msg", "Contraseña incorrecta"},
+                                                                             {"urlRecuperacionPass", c.url}})});
         servidor->StartPost_Login_usu("mala", "ana", "loguin", 0, 0);
         RunRequests("loginUser", ++n);
         Popup p = WaitForLoginMessage("the refusal");
@@ -547,7 +596,8 @@ TEST_F(ServidorSlimSessionIntegrationTest, WrongPasswordOffersRecoveryOnlyForAWe
 TEST_F(ServidorSlimSessionIntegrationTest, OccasionalPlayerWrongPasswordOnlyClosesItsPopup) {
     ReachLoginScreen();
     servidor->preRegistro->canvas_pre_registrado->SetActive(true);
-    server.Script("loginUser", {StandInReply::Refuse("errorcontrasena", {{"msg", "No"}, {"urlRecuperacionPass", "https://r.example"}})});
+    server.Script("loginUser", {StandInReply::Refuse("errorcontrasena",
+                                                     {{"msg", "No"}, {"urlRecuperacionPass", "https://r.example"}})});
     servidor->StartPost_Login_usu(MachinePassword(), kDeviceCode, "jugador_ocasional", 0, 0);
     RunRequests("loginUser", 1);
     Run([&] { return PrePopup().shown && !PrePopup().loading; }, "the first screen's popup");
@@ -638,9 +688,9 @@ TEST_F(RegistrationTest, RegistrationSendsItsFormAndReturnsByItsValidationCode) 
         FillRegistration("+5950981123456");
         servidor->StartPost_Registro_usu();
         auto reg = RunRequests("addUsuario", ++n);
-        EXPECT_EQ(reg.back().FieldNames(),
-                  (Names{"ci_usu", "nickname", "nombre_usu", "apellido_usu", "codPaisTelefono", "fec_nac_usu", "telefono_usu",
-                         "sexo_usu", "password", "email", "datos_verificados", "cod_maquina", "idMaquina"}));
+        EXPECT_EQ(reg.back().FieldNames(), (Names{"ci_usu", "nickname", "nombre_usu", "apellido_usu", "codPaisTelefono",
+                                                  "fec_nac_usu", "telefono_usu", "sexo_usu", "password", "email",
+                                                  "datos_verificados", "cod_maquina", "idMaquina"}));
         EXPECT_EQ(reg.back().Field("codPaisTelefono"), "595");
         EXPECT_EQ(reg.back().Field("telefono_usu"), "981123456");
         EXPECT_EQ(reg.back().Field("password"), "clave-1");
@@ -696,8 +746,8 @@ TEST_F(ServidorSlimSessionIntegrationTest, PhoneCheckSendsTheCodeAndReturnsToThe
     server.ClearRequests();
 
     // A refusal shows the server's text; "Reintentar" sends the same code again, which passes.
-    server.Script("validacionTelefono", {StandInReply::Refuse("codigo_incorrecto", {{"msg", "Código incorrecto"}}),
-                                         StandInReply::Ok()});
+    server.Script("validacionTelefono",
+                  {StandInReply::Refuse("codigo_incorrecto", {{"msg", "Código incorrecto"}}), StandInReply::Ok()});
     servidor->StartVerificacionTelefono("482913", "1");
     const Popup refused = WaitForLoginMessage("the refusal");
     EXPECT_EQ(refused.msg, "Código incorrecto");

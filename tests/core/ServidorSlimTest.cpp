@@ -43,8 +43,9 @@ struct PopupRecorder {
     std::vector<PopupCall> calls;
     Servidor_Slim::PopupRestriction Popup() {
         return [this](bool show, const std::string& msg, const std::vector<std::string>& t_btn,
-                      const std::vector<Servidor_Slim::Accion>& btn_event, const std::vector<bool>& shown,
-                      bool gif) { calls.push_back({show, msg, t_btn, btn_event, shown, gif}); };
+                      const std::vector<Servidor_Slim::Accion>& btn_event, const std::vector<bool>& shown, bool gif) {
+            calls.push_back({show, msg, t_btn, btn_event, shown, gif});
+        };
     }
 };
 
@@ -159,9 +160,8 @@ TEST_F(ServidorSlimTest, UpdateChoiceAndTermsOpenTheServersPages) {
 
 TEST_F(ServidorSlimTest, LoadingFramesCycleEveryHundredthOfARealSecond) {
     engine::ui::RawImage* imagen = nullptr;
-    RequestWorld world([&](engine::Scene&) {
-        imagen = engine::GameObject::Create("img_gif")->AddComponent<engine::ui::RawImage>();
-    });
+    RequestWorld world(
+        [&](engine::Scene&) { imagen = engine::GameObject::Create("img_gif")->AddComponent<engine::ui::RawImage>(); });
     auto* servidor = world.dueno->gameObject()->AddComponent<Servidor_Slim>();
     for (int i = 0; i < 3; ++i) {
         auto frame = std::make_shared<engine::ui::Texture>();
@@ -237,8 +237,8 @@ TEST_F(ServidorSlimPatternTest, UpdateRefusalBecomesTheUpdatePrompt) {
 // An update refusal whose update page the app cannot open would leave a prompt that leads nowhere: it
 // is shown as a plain refusal, whose buttons work, and the stored pages (terms, privacy) stay.
 TEST_F(ServidorSlimPatternTest, UpdateRefusalWithoutAnUpdatePageIsAPlainRefusal) {
-    const Json guardadas = Json::array({"https://karuvel.example/app", "https://karuvel.example/terminos",
-                                        "https://karuvel.example/privacidad"});
+    const Json guardadas = Json::array(
+        {"https://karuvel.example/app", "https://karuvel.example/terminos", "https://karuvel.example/privacidad"});
     for (const char* urls : {R"([])", R"("https://nueva/app")", R"({"0":"https://nueva/app"})", R"(null)",
                              R"(["file:///etc/passwd", "https://x/t", "https://x/p"])", "[\"javascript:alert(1)\"]",
                              R"(["nueva/app"])", R"(["https://"])", R"([7])", R"([["https://nueva/app"]])"}) {
@@ -246,8 +246,9 @@ TEST_F(ServidorSlimPatternTest, UpdateRefusalWithoutAnUpdatePageIsAPlainRefusal)
         world.datos->urls_karuvel = guardadas;
         recorder.calls.clear();
         cerrar = reintentar = 0;
-        Run(engine::net::HttpResponse::Body(std::string(R"({"response":"0","error":"actualizar","data":{"msg":"Nueva version","urls":)") +
-                                            urls + "}}"));
+        Run(engine::net::HttpResponse::Body(
+            std::string(R"({"response":"0","error":"actualizar","data":{"msg":"Nueva version","urls":)") + urls +
+            "}}"));
         ASSERT_EQ(recorder.calls.size(), 1u);
         const auto& call = recorder.calls[0];
         EXPECT_EQ(call.msg, "Nueva version");
@@ -276,10 +277,12 @@ TEST_F(ServidorSlimPatternTest, FaultsShowTheClientTextWithTheRequestsOwnButtons
         {"update refusal without addresses",
          engine::net::HttpResponse::Body(R"({"response":"0","error":"actualizar","data":{"msg":"Nueva version"}})"),
          exception},
-        {"refusal without msg", engine::net::HttpResponse::Body(R"({"response":"0","error":"x","data":{}})"), exception},
+        {"refusal without msg", engine::net::HttpResponse::Body(R"({"response":"0","error":"x","data":{}})"),
+         exception},
         {"network error", engine::net::HttpResponse::Network("Connection refused"),
          MessagesDisplay::StaticMessage(TypeMessage::NoServer)},
-        {"blank body", engine::net::HttpResponse::Body("  \n"), MessagesDisplay::StaticMessage(TypeMessage::ResponseErrorData)},
+        {"blank body", engine::net::HttpResponse::Body("  \n"),
+         MessagesDisplay::StaticMessage(TypeMessage::ResponseErrorData)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -169,7 +169,8 @@ TEST_F(WebsocketSharpIntegrationTest, AReconnectionRunsTheInstalledReconnectHand
     canal->OnReconnect = [&] { canal->IniciarSesionKaruvel(); };
     server.StopRealtime();
     server.RestartRealtime();
-    world.RunUntil([&] { return !server.RealtimeEvents("addUser").empty(); }, 20.0, "the announcement after reconnecting");
+    world.RunUntil([&] { return !server.RealtimeEvents("addUser").empty(); }, 20.0,
+                   "the announcement after reconnecting");
     EXPECT_TRUE(world.h.LogContains("reconnect"));
     EXPECT_EQ(Connects(), 2);
 }

@@ -115,10 +115,12 @@ TEST(bono, StepSizesBoundsAndServerTexts) {
         {2'100'000'000, 2'000'000'000, 1'000'000'000, 3, 2'100'000'000},
         {3'000'000'000, 2'000'000'000, 1'000'000'000, 3, 2'000'000'000},
     };
-    for (const auto& c : cotas) EXPECT_EQ(bono::Acotar(c.valor, c.inicial, c.incremento, c.veces), c.esperado) << c.valor;
+    for (const auto& c : cotas)
+        EXPECT_EQ(bono::Acotar(c.valor, c.inicial, c.incremento, c.veces), c.esperado) << c.valor;
 
     EXPECT_EQ(bono::ValorServidor("1200", 1000), 1200);
-    for (const char* texto : {"", "12x", "1.5", "abc", " 12"}) EXPECT_EQ(bono::ValorServidor(texto, 1000), 1000) << texto;
+    for (const char* texto : {"", "12x", "1.5", "abc", " 12"})
+        EXPECT_EQ(bono::ValorServidor(texto, 1000), 1000) << texto;
 }
 
 TEST_F(BonosFixture, BluePotPaysInStepsWithBellAndMusicThenRefillsAndExplodes) {
@@ -410,7 +412,8 @@ TEST_F(BonosFixture, TrainDelaysLapsBrakingAndCars) {
         EXPECT_EQ(lapsAlFrenar, std::vector<int>{2});
         EXPECT_EQ(cocos->desac_count, 9) << "the ninth braking step ends the run";
         const std::vector<float> freno(esperas.end() - 8, esperas.end());
-        for (std::size_t i = 0; i < freno.size(); ++i) EXPECT_NEAR(freno[i], 0.2f + 0.05f * static_cast<float>(i), 1e-5);
+        for (std::size_t i = 0; i < freno.size(); ++i)
+            EXPECT_NEAR(freno[i], 0.2f + 0.05f * static_cast<float>(i), 1e-5);
         EXPECT_EQ(Bono_Cocos::PanelTren(juego->count, 1), 0);
         EXPECT_EQ(Lit(), (std::vector<int>{0, 9, 22, 23}));
 

@@ -46,7 +46,8 @@ protected:
 
     static void EsperarTiempos(const std::vector<double>& reales, const std::vector<double>& esperados) {
         ASSERT_EQ(reales.size(), esperados.size());
-        for (std::size_t i = 0; i < reales.size(); ++i) EXPECT_NEAR(reales[i], esperados[i], 0.006) << "credit " << i + 1;
+        for (std::size_t i = 0; i < reales.size(); ++i)
+            EXPECT_NEAR(reales[i], esperados[i], 0.006) << "credit " << i + 1;
     }
 };
 

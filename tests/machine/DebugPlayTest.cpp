@@ -55,7 +55,8 @@ protected:
         engine::Settings::Get().Reset();
     }
     void Desde(const std::array<const char*, 8>& v) {
-        for (int k = 0; k < 8; ++k) juego->ap_fig_dg_desde[static_cast<std::size_t>(k)]->SetText(v[static_cast<std::size_t>(k)]);
+        for (int k = 0; k < 8; ++k)
+            juego->ap_fig_dg_desde[static_cast<std::size_t>(k)]->SetText(v[static_cast<std::size_t>(k)]);
     }
     void Hasta(double s) {
         const std::int64_t fin = t0 + engine::SecondsToUs(s);
@@ -72,17 +73,30 @@ TEST_F(DebugPlayTest, ApplyingTakesTheInputsAsIntegers) {
         std::vector<std::int32_t> esperadoDesde, esperadoHasta;
     };
     const Caso casos[] = {
-        {"empty inputs apply zero bets", {"", "", "", "", "", "", "", ""}, {"", "", "", "", "", "", "", ""}, false,
-         std::vector<std::int32_t>(8, 0), std::vector<std::int32_t>(8, 0)},
-        {"what is not an integer counts as 0", {"3", "x", "-", "2.5", "7", "", "1", "40"}, {"", "", "", "", "", "", "", ""},
-         false, {3, 0, 0, 0, 7, 0, 1, 40}, std::vector<std::int32_t>(8, 0)},
-        {"the to values only with the random toggle", {"1", "1", "1", "1", "1", "1", "1", "1"},
-         {"4", "4", "4", "4", "4", "4", "4", "4"}, true, std::vector<std::int32_t>(8, 1), std::vector<std::int32_t>(8, 4)},
+        {"empty inputs apply zero bets",
+         {"", "", "", "", "", "", "", ""},
+         {"", "", "", "", "", "", "", ""},
+         false,
+         std::vector<std::int32_t>(8, 0),
+         std::vector<std::int32_t>(8, 0)},
+        {"what is not an integer counts as 0",
+         {"3", "x", "-", "2.5", "7", "", "1", "40"},
+         {"", "", "", "", "", "", "", ""},
+         false,
+         {3, 0, 0, 0, 7, 0, 1, 40},
+         std::vector<std::int32_t>(8, 0)},
+        {"the to values only with the random toggle",
+         {"1", "1", "1", "1", "1", "1", "1", "1"},
+         {"4", "4", "4", "4", "4", "4", "4", "4"},
+         true,
+         std::vector<std::int32_t>(8, 1),
+         std::vector<std::int32_t>(8, 4)},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Desde(c.desde);
-        for (int k = 0; k < 8; ++k) juego->ap_fig_dg_hasta[static_cast<std::size_t>(k)]->SetText(c.hasta[static_cast<std::size_t>(k)]);
+        for (int k = 0; k < 8; ++k)
+            juego->ap_fig_dg_hasta[static_cast<std::size_t>(k)]->SetText(c.hasta[static_cast<std::size_t>(k)]);
         juego->random_ap_tg->SetIsOn(c.aleatorio);
         juego->Eventos_Debug("aplicar");
         EXPECT_EQ(juego->apuesta_desde, c.esperadoDesde);

@@ -24,8 +24,10 @@ protected:
             return trigger;
         };
         auto* triggerPasar = control("btn_pasar");
-        triggerPasar->EntryAt(0)->callback.AddPersistentListener("InicioCoroutine", pasar, &BotonPasar::InicioCoroutine);
-        triggerPasar->EntryAt(1)->callback.AddPersistentListener("stopCoroutinePasar", pasar, &BotonPasar::stopCoroutinePasar);
+        triggerPasar->EntryAt(0)->callback.AddPersistentListener("InicioCoroutine", pasar,
+                                                                 &BotonPasar::InicioCoroutine);
+        triggerPasar->EntryAt(1)->callback.AddPersistentListener("stopCoroutinePasar", pasar,
+                                                                 &BotonPasar::stopCoroutinePasar);
         pasar->imagenPasar = triggerPasar;
         auto* triggerDoblar = control("btn_doblar");
         triggerDoblar->EntryAt(0)->callback.AddPersistentListener("pasarDoblar", pasar, &BotonPasar::pasarDoblar);

@@ -136,7 +136,7 @@ TEST_F(TickerTest, EachTextFollowsOnceTheOneBeforeHasPassedTheMiddleAndTheFirstF
         int paso;
         float a, b;
     };
-    const Paso pasos[] = {{21, 23, 143.5f},  {22, 17, 137.5f},  {41, -97, 23.5f},  {42, 143, 17.5f},
+    const Paso pasos[] = {{21, 23, 143.5f},   {22, 17, 137.5f},  {41, -97, 23.5f}, {42, 143, 17.5f},
                           {68, -13, -138.5f}, {69, -19, 143.5f}, {70, -25, 137.5f}};
     int hecho = 0;
     for (const Paso& p : pasos) {
@@ -179,7 +179,8 @@ protected:
             win->background = hijo("fondo");
             win->objectSalirPanel = hijo("salir");
             win->blockBackground = hijo("bloqueo");
-            for (auto* o : {win->textWin.Get(), win->subTextWin.Get(), win->destello.Get()}) o->AddComponent<engine::fx::Animator>();
+            for (auto* o : {win->textWin.Get(), win->subTextWin.Get(), win->destello.Get()})
+                o->AddComponent<engine::fx::Animator>();
             win->background->AddComponent<engine::ui::Image>();
             win->subText = win->subTextWin->AddComponent<engine::ui::InputField>();
             win->campanaPromocion = sonido("campana", 2.0);
@@ -190,7 +191,8 @@ protected:
             auto* monedas = hijo("particulas2")->AddComponent<engine::fx::ParticleSystem>();
             monedas->duration = 3.0f;
             win->particleSystem2 = monedas;
-            for (auto* o : {win->background.Get(), win->objectSalirPanel.Get(), win->blockBackground.Get()}) o->SetActive(false);
+            for (auto* o : {win->background.Get(), win->objectSalirPanel.Get(), win->blockBackground.Get()})
+                o->SetActive(false);
             overlay->SetActive(false);
         });
         h.LoadScene(0);

@@ -26,7 +26,7 @@ TEST(MachineScene, TheBoardCarriesThePayTableNamesAndTheTags) {
         const char* etiqueta;
         const char* nombre;
     };
-    const Caso casos[] = {{3, "CB1", "coco_azul"}, {9, "CB2", "coco_amarillo"}, {13, "CB3", "coco_verde"},
+    const Caso casos[] = {{3, "CB1", "coco_azul"},  {9, "CB2", "coco_amarillo"}, {13, "CB3", "coco_verde"},
                           {17, "CB4", "coco_rojo"}, {21, "CB5", "coco_naranja"}, {15, "CBG", "bonus"},
                           {14, "KAR1", "karuvel"},  {16, "KAR2", "karuvel"},     {22, "GC", "cereza"},
                           {0, "G", "pina"},         {12, "G", "pina"},           {23, "C", "pina"},
@@ -42,7 +42,7 @@ TEST(MachineScene, TheBoardCarriesThePayTableNamesAndTheTags) {
 TEST(MachineScene, TheBetButtonsAreWiredInPanelOrder) {
     MaquinaDePrueba m;
     m.credito->creditoVirtual = 10;
-    const char* botones[] = {"btn_cereza", "btn_pina", "btn_limon", "btn_manzana",
+    const char* botones[] = {"btn_cereza", "btn_pina", "btn_limon",  "btn_manzana",
                              "btn_pera",   "btn_uva",  "btn_sandia", "btn_karuvel"};
     for (int i = 0; i < 8; ++i) {
         m.Apostar(botones[i]);

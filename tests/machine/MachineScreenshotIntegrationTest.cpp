@@ -110,7 +110,8 @@ protected:
     std::vector<int> Encendidas() const {
         std::vector<int> lit;
         for (int i = 0; i < static_cast<int>(m->juego->figuras_frutas.size()); ++i)
-            if (auto* lampara = m->juego->figuras_frutas[static_cast<std::size_t>(i)].Get(); lampara && lampara->activeSelf())
+            if (auto* lampara = m->juego->figuras_frutas[static_cast<std::size_t>(i)].Get();
+                lampara && lampara->activeSelf())
                 lit.push_back(i);
         return lit;
     }
@@ -133,9 +134,12 @@ TEST_F(MachineScreenshotIntegrationTest, TheRunningBoardShowsItsLitLampsAndThePl
     ASSERT_TRUE(m->ui.Press("Canvas/controles/btn_jugar"));
     m->ui.Release("Canvas/controles/btn_jugar");
     // Under way: the reply has been applied and the worm of three lamps is moving round the ring.
-    ASSERT_TRUE(m->Esperar([&] { return Servidor_Slim::stateConnection && m->juego->corrutinaRecorrer.IsRunning() &&
-                                        Encendidas().size() >= 3; },
-                           "the board run"));
+    ASSERT_TRUE(m->Esperar(
+        [&] {
+            return Servidor_Slim::stateConnection && m->juego->corrutinaRecorrer.IsRunning() &&
+                   Encendidas().size() >= 3;
+        },
+        "the board run"));
     m->ui.Step(2);
     const std::vector<int> lit = Encendidas();
     ASSERT_FALSE(lit.empty());
@@ -161,7 +165,9 @@ TEST_F(MachineScreenshotIntegrationTest, TheRunningBoardShowsItsLitLampsAndThePl
     }
     EXPECT_GT(comparadas, 0);
     // A panel unlit in both frames, away from the lit ones, is drawn as it was.
-    const auto sinLuz = [](const std::vector<int>& v, int i) { return std::find(v.begin(), v.end(), (i + 24) % 24) == v.end(); };
+    const auto sinLuz = [](const std::vector<int>& v, int i) {
+        return std::find(v.begin(), v.end(), (i + 24) % 24) == v.end();
+    };
     for (int i = 0; i < 24; ++i) {
         if (!sinLuz(lit, i - 1) || !sinLuz(lit, i) || !sinLuz(lit, i + 1) || !sinLuz(litAntes, i)) continue;
         const auto cara = RectDe(m->juego->figuras_frutas[static_cast<std::size_t>(i)]->parent());

@@ -51,16 +51,26 @@ using Json = engine::json::Json;
 // The tag and fruit name of each board panel.
 inline std::pair<std::string, std::string> EtiquetaDe(int panel) {
     switch (panel) {
-    case 3: return {"CB1", ""};
-    case 9: return {"CB2", ""};
-    case 13: return {"CB3", ""};
-    case 17: return {"CB4", ""};
-    case 21: return {"CB5", ""};
-    case 15: return {"CBG", ""};
-    case 14: return {"KAR1", ""};
-    case 16: return {"KAR2", ""};
-    case 22: return {"GC", ""};
-    default: break;
+        case 3:
+            return {"CB1", ""};
+        case 9:
+            return {"CB2", ""};
+        case 13:
+            return {"CB3", ""};
+        case 17:
+            return {"CB4", ""};
+        case 21:
+            return {"CB5", ""};
+        case 15:
+            return {"CBG", ""};
+        case 14:
+            return {"KAR1", ""};
+        case 16:
+            return {"KAR2", ""};
+        case 22:
+            return {"GC", ""};
+        default:
+            break;
     }
     const std::string& n = TablaPagos::NombresPaneles()[static_cast<std::size_t>(panel)];
     const auto guion = n.find('_');
@@ -229,7 +239,8 @@ protected:
 
     // Stakes, in bet-panel order: cherry, pineapple, lemon, apple, pear, grape, watermelon, Karuvel.
     void Stake(const std::array<int, 8>& stakes) {
-        static constexpr const char* kNames[8] = {"Cereza", "Pina", "Limon", "Manzana", "Pera", "Uva", "Sandia", "Karuvel"};
+        static constexpr const char* kNames[8] = {"Cereza", "Pina", "Limon",  "Manzana",
+                                                  "Pera",   "Uva",  "Sandia", "Karuvel"};
         // As on a real machine, a frame with credit and nothing staked ends the attract show first.
         driver.Step();
         for (int k = 0; k < 8; ++k) mult->Invok_Apuesta(kNames[k], stakes[static_cast<std::size_t>(k)]);

@@ -416,7 +416,8 @@ TEST_F(MachineFixture, TheScreenshotIsTheDrawnFrame) {
     engine::WaitForWorkers();
     driver.Step();
     engine::media::ScreenCapture::SetSource(previous);
-    const auto bytes = engine::io::ReadFile(std::filesystem::path(driver.dataFolder()) / "Jugadas" / "77" / "177_9.png");
+    const auto bytes =
+        engine::io::ReadFile(std::filesystem::path(driver.dataFolder()) / "Jugadas" / "77" / "177_9.png");
     ASSERT_TRUE(bytes);
     const auto decoded = engine::media::DecodeJpeg(*bytes);
     ASSERT_TRUE(decoded);

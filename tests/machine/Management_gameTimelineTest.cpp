@@ -25,10 +25,13 @@ TEST_F(MachineFixture, BoardStepsFollowTheWaitTableAndBrakeOnTheStopEntryOfTheFo
     d.stop = 10;  // stop table entry 4: braking begins as the head lights panel 3
     driver.Step();
     juego->ComenzarJuego();
-    juego->EjecutarSorteos(d.ToJson());  // settled at once: only the three laps hold the brake back
+    juego->EjecutarSorteos(d.ToJson());             // settled at once: only the three laps hold the brake back
     using Paso = std::pair<int, std::vector<int>>;  // count and the lit panels
-    const auto pasos = Registrar<Paso>([&] { return Paso{juego->count, Lit()}; },
-                                       [&] { return juego->corrutinaRecorrer.IsDone(); }, 30.0, "board stops");
+    const auto pasos = Registrar<Paso>(
+        [&] {
+            return Paso{juego->count, Lit()};
+        },
+        [&] { return juego->corrutinaRecorrer.IsDone(); }, 30.0, "board stops");
 
     // The head of each step: from panel 7 to the end of the first lap, two whole laps, then 0 to 10.
     std::vector<int> cabezas;
@@ -79,8 +82,11 @@ TEST_F(MachineFixture, BrakingBeginsOnTheFourthLapSevenStepsBeforeTheStopAndLeav
             std::vector<int> lit;
             bool operator==(const Paso&) const = default;
         };
-        const auto pasos = Registrar<Paso>([&] { return Paso{juego->count - 1, juego->countClass, Lit()}; },
-                                           [&] { return juego->corrutinaRecorrer.IsDone(); }, 30.0, "board stops");
+        const auto pasos = Registrar<Paso>(
+            [&] {
+                return Paso{juego->count - 1, juego->countClass, Lit()};
+            },
+            [&] { return juego->corrutinaRecorrer.IsDone(); }, 30.0, "board stops");
         const auto freno = std::find_if(pasos.begin(), pasos.end(), [&](auto& p) {
             return p.second.vueltas == 3 && p.second.cabeza == c.cabezaFreno;
         });
@@ -122,7 +128,8 @@ TEST_F(MachineFixture, MultiplierGroupsBrakeDarkStopOnTheDrawAndGoOnFromThereNex
         driver.Step();
         juego->ComenzarJuego();
         juego->EjecutarSorteos(d.ToJson());
-        auto cambios = Registrar<int>(lampA, [&] { return juego->corrutinaRecorrer.IsDone(); }, 30.0, "board stops");
+        auto cambios = Registrar<int>(
+            lampA, [&] { return juego->corrutinaRecorrer.IsDone(); }, 30.0, "board stops");
         const auto oscuro = std::find_if(cambios.rbegin(), cambios.rend(), [](auto& e) { return e.second == -1; });
         ASSERT_NE(oscuro, cambios.rend());
         const auto freno = std::vector<std::pair<double, int>>(oscuro.base() - 1, cambios.end());
@@ -143,7 +150,8 @@ TEST_F(MachineFixture, MultiplierGroupsBrakeDarkStopOnTheDrawAndGoOnFromThereNex
         juego->ComenzarJuego();
         const double inicio = Ahora();
         juego->EjecutarSorteos(d.ToJson());
-        cambios = Registrar<int>(lampA, [&] { return Ahora() >= inicio + 0.6; }, 1.0, "first move");
+        cambios = Registrar<int>(
+            lampA, [&] { return Ahora() >= inicio + 0.6; }, 1.0, "first move");
         ASSERT_GE(cambios.size(), 2u);
         EXPECT_EQ(cambios[0].second, final);
         EXPECT_NEAR(cambios[1].first - inicio, 0.5, kMargen);
@@ -163,8 +171,11 @@ TEST_F(MachineFixture, BounceStepsEveryPointZeroSevenSecondsWithTheStopPanelAndT
     d.cr = {5, 0, 0};
     Play(d);
     using Paso = std::pair<int, std::vector<int>>;
-    const auto pasos = Registrar<Paso>([&] { return Paso{juego->count, Lit()}; },
-                                       [&] { return !juego->valiToExplote; }, 10.0, "bounce explodes");
+    const auto pasos = Registrar<Paso>(
+        [&] {
+            return Paso{juego->count, Lit()};
+        },
+        [&] { return !juego->valiToExplote; }, 10.0, "bounce explodes");
 
     // The first step ran with the stop: its light is the stop panel itself.
     ASSERT_FALSE(pasos.empty());
@@ -194,8 +205,8 @@ struct CasoControles {
     int credito;
     std::array<int, 8> apuestas;
     Draws draws;
-    double retardo;       // from the board stop, or from the explosion of a bounce
-    Controles despues;    // kApagados until then
+    double retardo;     // from the board stop, or from the explosion of a bounce
+    Controles despues;  // kApagados until then
 };
 
 void PrintTo(const CasoControles& c, std::ostream* os) { *os << c.nombre; }

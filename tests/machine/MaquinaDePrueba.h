@@ -60,7 +60,8 @@ struct MaquinaDePrueba {
         } else {
             engine::PlayerPrefs::DeleteAll();
         }
-        if (pantalla.first > 0 && pantalla.second > 0) engine::Screen::SetResolution(pantalla.first, pantalla.second, false);
+        if (pantalla.first > 0 && pantalla.second > 0)
+            engine::Screen::SetResolution(pantalla.first, pantalla.second, false);
         ui.RegisterScene(kMachineSceneIndex, "machine", ComposeMachineScene);
         ui.LoadScene(kMachineSceneIndex);
         datos = Dont_Destroy_datos::instance.Get();
@@ -84,8 +85,10 @@ struct MaquinaDePrueba {
         config->idSucursal = 3;
         config->limite_pago = 10000000;
         // The player has accepted the terms in force, so the wallet does not open on them.
-        engine::PlayerPrefs::SetString(Config::keyPlayerPrefsVersionTerCond + kCiUsuario, config->versionTerminosCondiciones);
-        engine::PlayerPrefs::SetString(Config::keyPlayerPrefsVersionPolPri + kCiUsuario, config->versionPoliticaPrivacidad);
+        engine::PlayerPrefs::SetString(Config::keyPlayerPrefsVersionTerCond + kCiUsuario,
+                                       config->versionTerminosCondiciones);
+        engine::PlayerPrefs::SetString(Config::keyPlayerPrefsVersionPolPri + kCiUsuario,
+                                       config->versionPoliticaPrivacidad);
         ui.Step();
         if (primerSaldo) return;
         servidor->StopAllRoutines();

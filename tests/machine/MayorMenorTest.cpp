@@ -56,8 +56,15 @@ TEST_F(MayorMenorTest, SettlementOfEachDraw) {
         {"sixth win rounds 260 up to 300", 5, 1, 0, 2, 130, 3, "300|3|6|1,260|4|130", std::make_pair(260, 300)},
         {"sixth win rounds 100 up to 200", 5, 0, 1, 1, 50, 3, "200|3|6|1,100|4|50", std::make_pair(100, 200)},
         {"sixth win rounds 40 up to 100", 5, 1, 0, 3, 20, 3, "100|3|6|1,40|4|20", std::make_pair(40, 100)},
-        {"doubling the largest stake stays in range", 1, 1, 0, 2, maximo, 3,
-         std::to_string(maximo) + "|3|2|0|4|" + std::to_string(maximo), {}},
+        {"doubling the largest stake stays in range",
+         1,
+         1,
+         0,
+         2,
+         maximo,
+         3,
+         std::to_string(maximo) + "|3|2|0|4|" + std::to_string(maximo),
+         {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -93,8 +100,8 @@ TEST_F(MayorMenorTest, TheSettlementRecordsTheTurnAndTheMachineCredit) {
         cp->creditoVirtual = 15;
         cp->credito_antes = 15;
         cp->credito_despues = 40;
-        mayorMenor->ResultadoDoblado(Json{{"sorteo_oportunidad", std::to_string(c.oportunidad)},
-                                          {"sorteo_doblado", std::to_string(c.sorteo)}});
+        mayorMenor->ResultadoDoblado(
+            Json{{"sorteo_oportunidad", std::to_string(c.oportunidad)}, {"sorteo_doblado", std::to_string(c.sorteo)}});
         mayorMenor->JugadaDoblado(c.menor, c.mayor);
         EXPECT_EQ(cp->credito_despues, c.resultado);
         EXPECT_EQ(juego->ultimoGanado, c.resultado);
@@ -119,8 +126,9 @@ TEST_F(MayorMenorTest, TheSettlementRecordsTheTurnAndTheMachineCredit) {
 TEST_F(MayorMenorTest, BadDrawsChangeNothing) {
     mayorMenor->nSorteoOportunidad = 5;
     mayorMenor->RandomDoblado = 1;
-    for (const Json& sorteos : {Json{{"sorteo_doblado", "2"}}, Json{{"sorteo_oportunidad", "x"}, {"sorteo_doblado", "2"}},
-                                Json{{"sorteo_oportunidad", "7"}, {"sorteo_doblado", "2.5"}}}) {
+    for (const Json& sorteos :
+         {Json{{"sorteo_doblado", "2"}}, Json{{"sorteo_oportunidad", "x"}, {"sorteo_doblado", "2"}},
+          Json{{"sorteo_oportunidad", "7"}, {"sorteo_doblado", "2.5"}}}) {
         SCOPED_TRACE(sorteos.dump());
         EXPECT_THROW(mayorMenor->ResultadoDoblado(sorteos), std::runtime_error);
         EXPECT_EQ(mayorMenor->nSorteoOportunidad, 5);
@@ -159,7 +167,8 @@ TEST_F(MayorMenorTest, TheLightStopsOnTheDrawnLampForEveryDrawAndReplyTiming) {
         // Running at 0.09 s a move, then the braking delays 0.1 + k x 0.0289 s.
         EXPECT_NEAR(pasos[1].t - pasos[0].t, 0.09, 0.011);
         for (std::size_t k = 1; k <= 12; ++k)
-            EXPECT_NEAR(pasos[primerFreno + k].t - pasos[primerFreno + k - 1].t, 0.1 + 0.0289 * static_cast<double>(k), 0.011)
+            EXPECT_NEAR(pasos[primerFreno + k].t - pasos[primerFreno + k - 1].t, 0.1 + 0.0289 * static_cast<double>(k),
+                        0.011)
                 << "braking step " << k;
         // The lit lamp runs 0, 1, 2, 3, 2, 1, 0, 1 ...
         for (std::size_t i = 1; i < pasos.size(); ++i) EXPECT_EQ(std::abs(pasos[i].lampara - pasos[i - 1].lampara), 1);

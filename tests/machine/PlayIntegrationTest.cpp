@@ -119,11 +119,13 @@ TEST_F(PlayIntegrationTest, AWinIsSentSettledShownAndCollected) {
     Jugar();
 
     const auto pedido = server.Requests("addJugada").at(0);
-    EXPECT_EQ(pedido.FieldNames(),
-              (std::vector<std::string>{"refMaq", "creditoBonoUsado", "creditoBonoUsu", "apuesta", "creditoBono",
-                                        "creditoMaquinaLocal", "idLocal", "idSucursal", "ciCliente", "idMaquina",
-                                        "apuestaTotal", "sorteoAyuda", "codMaquina", "idMf", "idCliente", "idMaquina"}));
-    EXPECT_EQ(pedido.Field("refMaq"), "090507" "20261227");
+    EXPECT_EQ(pedido.FieldNames(), (std::vector<std::string>{
+                                       "refMaq", "creditoBonoUsado", "creditoBonoUsu", "apuesta", "creditoBono",
+                                       "creditoMaquinaLocal", "idLocal", "idSucursal", "ciCliente", "idMaquina",
+                                       "apuestaTotal", "sorteoAyuda", "codMaquina", "idMf", "idCliente", "idMaquina"}));
+    EXPECT_EQ(pedido.Field("refMaq"),
+              "090507"
+              "20261227");
     EXPECT_EQ(pedido.Field("apuesta"), R"(["2","0","0","3","0","0","0","1"])");
     EXPECT_EQ(pedido.Field("apuestaTotal"), "6");
     EXPECT_EQ(pedido.Field("sorteoAyuda"), "2");
@@ -160,7 +162,8 @@ TEST_F(PlayIntegrationTest, AWinIsSentSettledShownAndCollected) {
 }
 
 TEST_F(PlayIntegrationTest, ALostPlaySwitchesTheBetsBackOnAndRepeatsItsStakesWhenCovered) {
-    server.Script("addJugada", {StandInReply::Ok(Respuesta({.panel = 22}, 601)), StandInReply::Ok(Respuesta({.panel = 5}, 602))});
+    server.Script("addJugada",
+                  {StandInReply::Ok(Respuesta({.panel = 22}, 601)), StandInReply::Ok(Respuesta({.panel = 5}, 602))});
     Apostar("btn_uva", 4);
     Apostar("btn_sandia", 1);
     Jugar();
@@ -265,8 +268,8 @@ TEST_F(PlayIntegrationTest, PromotionalModeDrawsTheStakesFromThePromotionalCredi
 }
 
 TEST_F(PlayIntegrationTest, AWonPromotionIsArmedAndRunsOnceWhenThePlayIsSaved) {
-    const Json promociones = Json::array({{{"mensaje", "Ganaste un viaje"}, {"id_pp", "abc"}},
-                                          {{"mensaje", "Segunda"}, {"id_pp", "9"}}});
+    const Json promociones =
+        Json::array({{{"mensaje", "Ganaste un viaje"}, {"id_pp", "abc"}}, {{"mensaje", "Segunda"}, {"id_pp", "9"}}});
     server.Script("addJugada", {StandInReply::Ok(Respuesta({.panel = 22}, 1101, "", promociones))});
     Apostar("btn_uva", 1);
     Jugar();
@@ -295,7 +298,9 @@ TEST_F(PlayIntegrationTest, AFailedReplyKeepsTheReferenceForTheLostPlayCheck) {
     ASSERT_TRUE(m->Esperar([&] { return m->ui.IsActiveSelf(kPopup); }, "the failure popup"));
     ASSERT_EQ(server.Requests("addJugada").size(), pedidas + 1);
 
-    const std::string referencia = "090507" "20261227";
+    const std::string referencia =
+        "090507"
+        "20261227";
     EXPECT_EQ(m->Texto("Canvas/panel_msg_monedero/mensaje/texto_msg"),
               MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch));
     EXPECT_FALSE(m->ui.IsActiveSelf("Canvas/panel_msg_monedero/mensaje/btn_left_msg"));
@@ -358,7 +363,8 @@ TEST_F(PlayIntegrationTest, RefusalsAndLostRepliesOfThePlayShowTheirButtons) {
             m->ui.AdvanceSeconds(0.5);
             EXPECT_TRUE(server.Requests("verificacionJugadaPrincipal").empty());
         } else {
-            ASSERT_TRUE(m->Esperar([&] { return !server.Requests("verificacionJugadaPrincipal").empty(); }, "the check"));
+            ASSERT_TRUE(
+                m->Esperar([&] { return !server.Requests("verificacionJugadaPrincipal").empty(); }, "the check"));
             EXPECT_EQ(server.Requests("verificacionJugadaPrincipal").at(0).Field("refMaq"), referencia);
         }
         m.reset();

@@ -62,12 +62,14 @@ protected:
     // The whole credit won on the pear, then `doblar`: the prize doubled up on high and lost, with the
     // chance game ending on 7.
     void GanarSinCredito(bool doblar) {
-        server.Script("addJugada", {StandInReply::Ok(engine::test::RespuestaJugada({.panel = kPanelPera, .multA = 2}, 601))});
+        server.Script("addJugada",
+                      {StandInReply::Ok(engine::test::RespuestaJugada({.panel = kPanelPera, .multA = 2}, 601))});
         m->Apostar("btn_pera", 3);
         m->ui.Step(3);
         Pulsar(kJugar);
-        ASSERT_TRUE(m->Esperar([&] { return m->credito->premioGanado == kPremioPera && !m->juego->corrutinaRecorrer.IsRunning(); },
-                               "the won play"));
+        ASSERT_TRUE(m->Esperar(
+            [&] { return m->credito->premioGanado == kPremioPera && !m->juego->corrutinaRecorrer.IsRunning(); },
+            "the won play"));
         m->ui.AdvanceSeconds(1.6);
         ASSERT_EQ(m->ui.TriggerListenerState(kMayor, 0), 2);
         ASSERT_EQ(m->credito->creditoVirtual, 0);
@@ -75,10 +77,12 @@ protected:
 
         auto* mayorMenor = m->ui.GetComponent<MayorMenor>("scripts_y_otros");
         mayorMenor->contenedorAyuda = 5;
-        server.Script("addJugadaDoblado", {StandInReply::Ok({{"sorteos", {{"sorteo_oportunidad", "7"}, {"sorteo_doblado", "0"}}}})});
+        server.Script("addJugadaDoblado",
+                      {StandInReply::Ok({{"sorteos", {{"sorteo_oportunidad", "7"}, {"sorteo_doblado", "0"}}}})});
         Pulsar(kMayor);
-        ASSERT_TRUE(m->Esperar([&] { return !mayorMenor->coroutineLedDoblar.IsRunning() && Servidor_Slim::stateConnection; },
-                               "the double-up's light at rest"));
+        ASSERT_TRUE(
+            m->Esperar([&] { return !mayorMenor->coroutineLedDoblar.IsRunning() && Servidor_Slim::stateConnection; },
+                       "the double-up's light at rest"));
         // Lost: nothing on the table while the chance game runs, so the play enable goes.
         EXPECT_EQ(m->credito->premioGanado, 0);
         m->ui.AdvanceSeconds(2.3);
@@ -128,15 +132,17 @@ TEST_F(PrizeWithoutCreditIntegrationTest, ATakeOutPassesThePrizeIntoTheCreditBef
         Arrancar();
         GanarSinCredito(c.doblar);
         auto billetera = [&] {
-            const Json d = server.Control("demo/credit", {{"idMaquina", std::to_string(m->datos->idMaquina)},
-                                                          {"idCliente", std::to_string(m->datos->idCliente)}})
+            const Json d = server
+                               .Control("demo/credit", {{"idMaquina", std::to_string(m->datos->idMaquina)},
+                                                        {"idCliente", std::to_string(m->datos->idCliente)}})
                                .value_or(Json::object());
             return d.value("billetera", Json::object()).value("saldo", -1.0);
         };
         const double antes = billetera();
         server.ClearRequests();
         m->servidor->StartPost_Transferencia_juego_bille(1000.0 * kPremioPera, kCiUsuario, "0", "");
-        ASSERT_TRUE(m->Esperar([&] { return !server.Requests("saldoCuentaUsuario").empty(); }, "the refresh after the take-out"));
+        ASSERT_TRUE(m->Esperar([&] { return !server.Requests("saldoCuentaUsuario").empty(); },
+                               "the refresh after the take-out"));
         EXPECT_EQ(billetera() - antes, 1000.0 * kPremioPera);
         EXPECT_EQ(m->credito->creditoVirtual, 0);
         EXPECT_EQ(m->credito->premioGanado, 0);
@@ -145,7 +151,8 @@ TEST_F(PrizeWithoutCreditIntegrationTest, ATakeOutPassesThePrizeIntoTheCreditBef
         EXPECT_EQ(m->datos->creditoMaquina, 0) << "what is left is reported";
         EXPECT_EQ(server.Requests("saldoCuentaUsuario")[0].Field("credito_maquina"), "0");
         EXPECT_FALSE(m->juego->transferencia_block);
-        ASSERT_TRUE(m->Esperar([&] { return !m->ui.IsActiveSelf("Canvas/panel_msg_monedero"); }, "the refresh applied"));
+        ASSERT_TRUE(
+            m->Esperar([&] { return !m->ui.IsActiveSelf("Canvas/panel_msg_monedero"); }, "the refresh applied"));
         EXPECT_EQ(m->credito->CreditoJuego, 0) << "nothing more to take out";
 
         // The block is gone: a play starts on new credit.
@@ -155,8 +162,9 @@ TEST_F(PrizeWithoutCreditIntegrationTest, ATakeOutPassesThePrizeIntoTheCreditBef
         Pulsar(kJugar);
         ASSERT_TRUE(m->Esperar([&] { return server.Requests("addJugada").size() == 1u; }, "the next play"));
         EXPECT_FALSE(Management_game::isFinished);
-        ASSERT_TRUE(m->Esperar([&] { return Servidor_Slim::stateConnection && !m->juego->corrutinaRecorrer.IsRunning(); },
-                               "the next play's stop"));
+        ASSERT_TRUE(
+            m->Esperar([&] { return Servidor_Slim::stateConnection && !m->juego->corrutinaRecorrer.IsRunning(); },
+                       "the next play's stop"));
         m->ui.AdvanceSeconds(2.5);
     }
 }

@@ -102,7 +102,9 @@ protected:
         m->ui.Release(kJugar);
     }
 
-    void EsperarPopup(const char* que) { ASSERT_TRUE(m->Esperar([&] { return m->ui.IsActiveSelf(kPopup); }, que)); }
+    void EsperarPopup(const char* que) {
+        ASSERT_TRUE(m->Esperar([&] { return m->ui.IsActiveSelf(kPopup); }, que));
+    }
 
     void EsperarPeticiones(const char* endpoint, std::size_t n) {
         ASSERT_TRUE(m->Esperar([&] { return server.Requests(endpoint).size() >= n; }, endpoint));
@@ -116,8 +118,9 @@ protected:
     // Waits until the board has stopped on a settled play and its prize is shown.
     void EsperarPremio(int premio) {
         ASSERT_TRUE(m->Esperar([&] { return Servidor_Slim::stateConnection; }, "the settled reply"));
-        ASSERT_TRUE(m->Esperar([&] { return m->credito->premioGanado == premio && !m->juego->corrutinaRecorrer.IsRunning(); },
-                               "the prize"));
+        ASSERT_TRUE(
+            m->Esperar([&] { return m->credito->premioGanado == premio && !m->juego->corrutinaRecorrer.IsRunning(); },
+                       "the prize"));
     }
 
     // A won play of 120 (40 a credit on the pear) with the controls back on, ready for a double-up.
@@ -295,7 +298,8 @@ TEST_F(RecoveryIntegrationTest, AGarbledLookUpAnswerIsTheChecksFaultAndNothingIs
         SCOPED_TRACE(std::string("jugadaExistente \"") + existente + "\"");
         server.ClearRequests();
         server.Script("addJugada", {StandInReply::RecordThenDrop(Jugada(kPanelPera, 2, 408))});
-        server.Script("verificacionJugadaPrincipal", {StandInReply::Ok({{"jugadaExistente", existente}}), StandInReply::Default()});
+        server.Script("verificacionJugadaPrincipal",
+                      {StandInReply::Ok({{"jugadaExistente", existente}}), StandInReply::Default()});
         JugarPera();
         EsperarPopup("the lost reply's popup");
         const std::string referencia = Referencia("addJugada", 0);
@@ -410,7 +414,8 @@ TEST_F(RecoveryIntegrationTest, ACancelledLookUpGivesTheControlsBackAndTheNextPr
             } else {
                 // As before the press: its stakes still on the panel, charged once.
                 EXPECT_TRUE(Management_game::isFinished);
-                for (const char* control : {kJugar, kPera, kMonedero, kClub, kRuleta}) EXPECT_EQ(estado(control), 2) << control;
+                for (const char* control : {kJugar, kPera, kMonedero, kClub, kRuleta})
+                    EXPECT_EQ(estado(control), 2) << control;
                 for (const char* control : {kMayor, kPasar, kPremiar}) EXPECT_EQ(estado(control), 0) << control;
                 EXPECT_EQ(m->panel->peraCount, 3);
                 EXPECT_EQ(m->credito->creditoVirtual, 97);
@@ -463,7 +468,9 @@ TEST_F(RecoveryIntegrationTest, APlayLeftUnansweredByAnEndedAppIsSettledByTheNex
     EXPECT_EQ(verificaciones[0].Field("refMaq"), referencia);
     const auto jugadas = server.Requests("addJugada");
     EXPECT_EQ(jugadas.size(), 1u) << "the press settles the recorded play instead of sending a new one";
-    EXPECT_EQ(std::count_if(jugadas.begin(), jugadas.end(), [&](const auto& j) { return j.Field("refMaq") == referencia; }), 1);
+    EXPECT_EQ(
+        std::count_if(jugadas.begin(), jugadas.end(), [&](const auto& j) { return j.Field("refMaq") == referencia; }),
+        1);
     EXPECT_EQ(m->datos->idJugada, 404);
     EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "");
     m.reset();
@@ -471,8 +478,9 @@ TEST_F(RecoveryIntegrationTest, APlayLeftUnansweredByAnEndedAppIsSettledByTheNex
 
 // The machine credit the stand-in keeps from the plays it recorded.
 long CreditoServidor(StandInServer& server, const MaquinaDePrueba& m) {
-    const Json d = server.Control("demo/credit", {{"idMaquina", std::to_string(m.datos->idMaquina)},
-                                                  {"idCliente", std::to_string(m.datos->idCliente)}})
+    const Json d = server
+                       .Control("demo/credit", {{"idMaquina", std::to_string(m.datos->idMaquina)},
+                                                {"idCliente", std::to_string(m.datos->idCliente)}})
                        .value_or(Json::object());
     return d.value("maquina", Json::object()).value("credito", -1L);
 }
@@ -516,7 +524,8 @@ TEST_F(RecoveryIntegrationTest, WhatAnEndedAppLeftIsSettledWhenTheNextScenesFirs
             server.Script(endpoint, {StandInReply::RecordThenDrop(Doblado("2"))});
             ASSERT_TRUE(m->ui.Press(kMayor));
         } else {
-            server.Script(endpoint, {c.registrado ? StandInReply::RecordThenDrop(Jugada(kPanelPera, 2, 410)) : StandInReply::Drop(),
+            server.Script(endpoint, {c.registrado ? StandInReply::RecordThenDrop(Jugada(kPanelPera, 2, 410))
+                                                  : StandInReply::Drop(),
                                      StandInReply::Ok(Jugada(kPanelPera, 2, 411))});
             JugarPera();
         }
@@ -529,13 +538,15 @@ TEST_F(RecoveryIntegrationTest, WhatAnEndedAppLeftIsSettledWhenTheNextScenesFirs
         m.reset();
         const char* consulta = c.doblado ? "verificacionJugadaDoblado" : "verificacionJugadaPrincipal";
         const auto rechazo = StandInReply::Refuse("error", {{"msg", "Sin respuesta"}});
-        server.Script(consulta, {c.rechazada ? rechazo : StandInReply::Delay(std::chrono::milliseconds(400)), StandInReply::Default(),
-                                 StandInReply::Delay(std::chrono::milliseconds(800)), StandInReply::Default()});
+        server.Script(consulta, {c.rechazada ? rechazo : StandInReply::Delay(std::chrono::milliseconds(400)),
+                                 StandInReply::Default(), StandInReply::Delay(std::chrono::milliseconds(800)),
+                                 StandInReply::Default()});
         Arrancar(carpeta.string(), c.doblado ? 97 + kPremioPera : 100, true);
         engine::LocalTime::SetNow({2026, 12, 27, 9, minuto - 1, 37});
         EsperarPeticiones(consulta, 1);
         EXPECT_EQ(server.Requests(consulta)[0].Field("refMaq"), referencia);
-        EXPECT_LT(server.Requests("saldoCuentaUsuario").at(0).seq, server.Requests(consulta)[0].seq) << "after the first balance";
+        EXPECT_LT(server.Requests("saldoCuentaUsuario").at(0).seq, server.Requests(consulta)[0].seq)
+            << "after the first balance";
         EXPECT_TRUE(Servidor_Slim::isFullInitiate);
         // While it is looked up: every control off, and a tap on play or on the wallet does nothing.
         for (const char* control : {kJugar, kMonedero, kMayor, "Canvas/apuestas/btn_pera", "Canvas/btn_club"})
@@ -562,7 +573,8 @@ TEST_F(RecoveryIntegrationTest, WhatAnEndedAppLeftIsSettledWhenTheNextScenesFirs
             m->ui.Release(kJugar);
         }
         if (c.doblado) {
-            ASSERT_TRUE(m->Esperar([&] { return m->datos->refMaqJuegoDoblado.empty(); }, "the earlier double-up settled"));
+            ASSERT_TRUE(
+                m->Esperar([&] { return m->datos->refMaqJuegoDoblado.empty(); }, "the earlier double-up settled"));
             m->ui.Step(3);
             EXPECT_EQ(m->credito->creditoVirtual, 97 + 2 * kPremioPera) << "240 for the 120 at stake";
             ASSERT_TRUE(m->Esperar(
@@ -624,9 +636,10 @@ TEST_F(RecoveryIntegrationTest, ATakeOutSettlesTheUnansweredPlayOrDoubleUpFirst)
     int minuto = 40;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Arrancar("", 100, true);  // the scene's first balance in, as in play
+        Arrancar("", 100, true);                                    // the scene's first balance in, as in play
         engine::LocalTime::SetNow({2026, 12, 27, 9, minuto++, 7});  // references of the case's own
-        ASSERT_TRUE(m->Esperar([&] { return Servidor_Slim::isFullInitiate && !m->ui.IsActiveSelf(kPopup); }, "the first balance"));
+        ASSERT_TRUE(m->Esperar([&] { return Servidor_Slim::isFullInitiate && !m->ui.IsActiveSelf(kPopup); },
+                               "the first balance"));
         m->ui.Step(3);
         server.ClearRequests();
         server.ClearScripts();
@@ -649,8 +662,9 @@ TEST_F(RecoveryIntegrationTest, ATakeOutSettlesTheUnansweredPlayOrDoubleUpFirst)
         m->ui.AdvanceSeconds(1.5);
         const std::size_t saldos = server.Requests("saldoCuentaUsuario").size();
         ASSERT_TRUE(m->ui.Press(kMonedero));
-        ASSERT_TRUE(m->Esperar([&] { return server.Requests("saldoCuentaUsuario").size() > saldos && !m->ui.IsActiveSelf(kPopup); },
-                               "the wallet's balance"));
+        ASSERT_TRUE(m->Esperar(
+            [&] { return server.Requests("saldoCuentaUsuario").size() > saldos && !m->ui.IsActiveSelf(kPopup); },
+            "the wallet's balance"));
         tocar("panel_opciones/btnCobrarCredito");
         tocar("panelMontoRetirar/caja/btn_retirar_todo");
         EXPECT_EQ(m->Texto(kMensaje), "¿Está seguro que desea transferir <color=black>" + std::to_string(97 + premio) +
@@ -663,7 +677,10 @@ TEST_F(RecoveryIntegrationTest, ATakeOutSettlesTheUnansweredPlayOrDoubleUpFirst)
             return true;
         };
         ASSERT_TRUE(m->Esperar(
-            [&] { return credito() && (server.Requests(consulta).size() >= 2 || !server.Requests("tranMaquinaBilletera").empty()); },
+            [&] {
+                return credito() &&
+                       (server.Requests(consulta).size() >= 2 || !server.Requests("tranMaquinaBilletera").empty());
+            },
             "the take-out's first request"));
         {
             const auto retiros = server.Requests("tranMaquinaBilletera");
@@ -673,10 +690,12 @@ TEST_F(RecoveryIntegrationTest, ATakeOutSettlesTheUnansweredPlayOrDoubleUpFirst)
         }
         EXPECT_EQ(server.Requests(consulta)[1].Field("refMaq"), referencia) << "the take-out looks the same one up";
         if (c.encontrado) {
-            ASSERT_TRUE(m->Esperar([&] { return credito() && !server.Requests("tranMaquinaBilletera").empty() &&
-                                                server.Requests("saldoCuentaUsuario").size() > saldos + 1 &&
-                                                !m->ui.IsActiveSelf(kPopup); },
-                                   "the take-out", 40.0));
+            ASSERT_TRUE(m->Esperar(
+                [&] {
+                    return credito() && !server.Requests("tranMaquinaBilletera").empty() &&
+                           server.Requests("saldoCuentaUsuario").size() > saldos + 1 && !m->ui.IsActiveSelf(kPopup);
+                },
+                "the take-out", 40.0));
             const auto retiro = server.Requests("tranMaquinaBilletera").at(0);
             EXPECT_LT(server.Requests(consulta)[1].seq, retiro.seq) << "settled before anything is taken out";
             EXPECT_EQ(retiro.Field("monto"), std::to_string(c.retirado * 1000));
@@ -688,9 +707,11 @@ TEST_F(RecoveryIntegrationTest, ATakeOutSettlesTheUnansweredPlayOrDoubleUpFirst)
             EXPECT_EQ(m->datos->creditoMaquina, 0);
             EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "");
             EXPECT_EQ(m->datos->refMaqJuegoDoblado, "");
-            EXPECT_EQ(CreditoServidor(server, *m) - servidorAntes, -100) << "the machine's credit moves as the server's record";
+            EXPECT_EQ(CreditoServidor(server, *m) - servidorAntes, -100)
+                << "the machine's credit moves as the server's record";
         } else {
-            ASSERT_TRUE(m->Esperar([&] { return credito() && m->Texto(kMensaje) == "Sin respuesta"; }, "the take-out's refused look-up"));
+            ASSERT_TRUE(m->Esperar([&] { return credito() && m->Texto(kMensaje) == "Sin respuesta"; },
+                                   "the take-out's refused look-up"));
             EXPECT_EQ(m->Texto(kMensaje), "Sin respuesta");
             EXPECT_EQ(m->Texto(kIzquierdo), "Cancelar");
             m->ui.Click(kIzquierdo);
@@ -731,14 +752,16 @@ TEST_F(RecoveryIntegrationTest, ANewAppsFirstPressPlaysTheLostPlaysStakes) {
         server.ClearRequests();
         server.ClearScripts();
         const long servidorAntes = CreditoServidor(server, *m);
-        server.Script("addJugada", {c.registrada ? StandInReply::RecordThenDrop(Jugada(kPanelPera, 2, 406)) : StandInReply::Drop(),
-                                    StandInReply::Ok(Jugada(kPanelPera, 2, 407))});
+        server.Script("addJugada",
+                      {c.registrada ? StandInReply::RecordThenDrop(Jugada(kPanelPera, 2, 406)) : StandInReply::Drop(),
+                       StandInReply::Ok(Jugada(kPanelPera, 2, 407))});
         JugarPera(3);
         EsperarPeticiones("addJugada", 1);
         const auto perdida = server.Requests("addJugada")[0];
         const std::string referencia = perdida.Field("refMaq").value_or("");
         EsperarPopup("the lost reply's popup");
-        EXPECT_NE(engine::PlayerPrefs::GetString("apuestasJuegoPrincipal"), "") << "the stakes are kept with the reference";
+        EXPECT_NE(engine::PlayerPrefs::GetString("apuestasJuegoPrincipal"), "")
+            << "the stakes are kept with the reference";
 
         // The app ends; the next one starts with the credit the machine had before the lost play.
         m.reset();
@@ -831,8 +854,9 @@ TEST_F(RecoveryIntegrationTest, ADoubleUpLostBeforeItWasRecordedIsSentAgainUnder
     EXPECT_NE(Referencia("addJugadaDoblado", 1), primera);
     EXPECT_EQ(server.Requests("verificacionJugadaDoblado")[0].Field("refMaq"), primera);
     // High loses on 0: the light stops, the prize goes and the chance game follows.
-    ASSERT_TRUE(m->Esperar([&] { return !mayorMenor()->coroutineLedDoblar.IsRunning() && m->credito->premioGanado == 0; },
-                           "the double-up loss"));
+    ASSERT_TRUE(
+        m->Esperar([&] { return !mayorMenor()->coroutineLedDoblar.IsRunning() && m->credito->premioGanado == 0; },
+                   "the double-up loss"));
     EXPECT_EQ(LamparaDoblar(), 0);
     EXPECT_EQ(m->datos->creditoMaquina, 97);
     EXPECT_EQ(m->datos->refMaqJuegoDoblado, "");
@@ -858,7 +882,9 @@ TEST_F(RecoveryIntegrationTest, ADoubleUpReplyThatFailsWhileAppliedKeepsItsRefer
 
 TEST_F(RecoveryIntegrationTest, ADoubleUpRefusedForAnUpdateOffersToQuitOrUpdate) {
     GanarParaDoblar();
-    server.Script("addJugadaDoblado", {StandInReply::Refuse("actualizar", {{"msg", "Actualice"}, {"urls", {"https://nueva/app", "t", "p"}}})});
+    server.Script(
+        "addJugadaDoblado",
+        {StandInReply::Refuse("actualizar", {{"msg", "Actualice"}, {"urls", {"https://nueva/app", "t", "p"}}})});
     ASSERT_TRUE(m->ui.Press(kMayor));
     EsperarPopup("the refusal popup");
     EXPECT_EQ(m->Texto(kMensaje), "Actualice");
@@ -899,11 +925,13 @@ TEST_F(RecoveryIntegrationTest, ADoubleUpLeftOutByAnEndedAppIsSettledOnItsOwnPri
         SCOPED_TRACE(c.nombre);
         const long servidorAntes = EmpezarCaso(carpeta, minuto++);
         GanarParaDoblar(3, 311);
-        server.Script("addJugadaDoblado", {c.registrado ? StandInReply::RecordThenDrop(Doblado("2")) : StandInReply::Drop()});
+        server.Script("addJugadaDoblado",
+                      {c.registrado ? StandInReply::RecordThenDrop(Doblado("2")) : StandInReply::Drop()});
         ASSERT_TRUE(m->ui.Press(kMayor));
         EsperarPeticiones("addJugadaDoblado", 1);
         const auto perdido = server.Requests("addJugadaDoblado")[0];
-        ASSERT_TRUE(m->Esperar([&] { return !server.Requests("addJugadaDoblado")[0].outcome.empty(); }, "the server's end"));
+        ASSERT_TRUE(
+            m->Esperar([&] { return !server.Requests("addJugadaDoblado")[0].outcome.empty(); }, "the server's end"));
         const std::string referencia = perdido.Field("refMaq").value_or("");
         ASSERT_EQ(m->datos->creditoMaquina, 97 + kPremioPera);
 
@@ -919,7 +947,8 @@ TEST_F(RecoveryIntegrationTest, ADoubleUpLeftOutByAnEndedAppIsSettledOnItsOwnPri
         server.Script("addJugadaDoblado", respuestas);
         auto rechazarConsulta = [&] {
             if (!c.consultaRechazada) return;
-            server.Script("verificacionJugadaDoblado", {StandInReply::Refuse("error", {{"msg", "Sin respuesta"}}), StandInReply::Default()});
+            server.Script("verificacionJugadaDoblado",
+                          {StandInReply::Refuse("error", {{"msg", "Sin respuesta"}}), StandInReply::Default()});
         };
         // Until the look-up answers nothing goes out and nothing is settled; then "Reintentar".
         auto consultaRechazada = [&](const char* pulsado) {
@@ -943,7 +972,8 @@ TEST_F(RecoveryIntegrationTest, ADoubleUpLeftOutByAnEndedAppIsSettledOnItsOwnPri
             server.Script("addJugada", {StandInReply::Ok(Jugada(kPanelPera, 2, 312))});
             rechazarConsulta();
             JugarPera(2);
-            EXPECT_EQ(m->credito->creditoVirtual, 97 + kPremioPera - 2) << "at the press: its stake charged, nothing else";
+            EXPECT_EQ(m->credito->creditoVirtual, 97 + kPremioPera - 2)
+                << "at the press: its stake charged, nothing else";
             if (c.consultaRechazada) consultaRechazada("addJugada");
             OfrecerDoblado(80);
             EXPECT_FALSE(mayorMenor()->coroutineLedDoblar.IsRunning()) << "a play press has no double-up light to run";
@@ -971,8 +1001,9 @@ TEST_F(RecoveryIntegrationTest, ADoubleUpLeftOutByAnEndedAppIsSettledOnItsOwnPri
         rechazarConsulta();
         ASSERT_TRUE(m->ui.Press("Canvas/controles/img_menor"));
         if (!c.alJugar && c.consultaRechazada) consultaRechazada("addJugadaDoblado");
-        ASSERT_TRUE(m->Esperar([&] { return m->credito->premioGanado == 160 && !mayorMenor()->coroutineLedDoblar.IsRunning(); },
-                               "the new double-up's win"));
+        ASSERT_TRUE(
+            m->Esperar([&] { return m->credito->premioGanado == 160 && !mayorMenor()->coroutineLedDoblar.IsRunning(); },
+                       "the new double-up's win"));
         EXPECT_EQ(LamparaDoblar(), 0);
 
         const auto verificaciones = server.Requests("verificacionJugadaDoblado");
@@ -983,8 +1014,8 @@ TEST_F(RecoveryIntegrationTest, ADoubleUpLeftOutByAnEndedAppIsSettledOnItsOwnPri
         if (!c.registrado) {
             const auto& otraVez = doblados[0];
             EXPECT_NE(otraVez.Field("refMaq"), referencia);
-            for (const char* campo : {"idJugada", "apuesta", "creditoApostado", "creditoMaquinaLocal", "sorteoDobladoAyuda",
-                                      "sorteoAyuda", "nSorteoOportunidad"})
+            for (const char* campo : {"idJugada", "apuesta", "creditoApostado", "creditoMaquinaLocal",
+                                      "sorteoDobladoAyuda", "sorteoAyuda", "nSorteoOportunidad"})
                 EXPECT_EQ(otraVez.Field(campo), perdido.Field(campo)) << campo << " as the lost request had it";
         }
         // On the server, in the order sent: the look-up, the earlier double-up sent again when it was
@@ -1001,7 +1032,8 @@ TEST_F(RecoveryIntegrationTest, ADoubleUpLeftOutByAnEndedAppIsSettledOnItsOwnPri
         EXPECT_EQ(nuevo.Field("creditoMaquinaLocal"), std::to_string(97 + 2 * kPremioPera - 2 + 80));
 
         EXPECT_EQ(m->credito->creditoVirtual, 97 + 2 * kPremioPera - 2);
-        EXPECT_EQ(m->Texto("Canvas/maquina/tablero/centro/contadores/credito/digitos"), std::to_string(97 + 2 * kPremioPera - 2));
+        EXPECT_EQ(m->Texto("Canvas/maquina/tablero/centro/contadores/credito/digitos"),
+                  std::to_string(97 + 2 * kPremioPera - 2));
         EXPECT_EQ(m->datos->creditoMaquina, 97 + 2 * kPremioPera - 2 + 160);
         EXPECT_EQ(m->datos->creditoMaquina - 100, CreditoServidor(server, *m) - servidorAntes)
             << "the machine's credit moves as the server's record of the plays and double-ups";

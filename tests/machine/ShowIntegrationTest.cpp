@@ -41,22 +41,23 @@ constexpr const char* kCerrar = "Canvas/promocion/salir_panel";
 
 // A lost play on the cherry (panel 22), with a promotion won or not.
 Json Jugada(int lastid, Json promocion) {
-    return {{"conf_sorteos", {"1000000", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", "1", "1", "1", "533", "141"}},
-            {"sorteo_7", "141"},
-            {"sorteo_doblar", "8000"},
-            {"ganancia_max", ""},
-            {"promocion", std::move(promocion)},
-            {"lastid", std::to_string(lastid)},
-            {"urlWebsocket", "http://127.0.0.1:1/socket.io/"},
-            {"sorteos",
-             {{"sorteos",
-               {{"valores_multiplicadores", {"0", "0"}},
-                {"duplicado_karuvel", "0"},
-                {"rebote_misterioso", "0"},
-                {"ayuda_doblar", "1"},
-                {"sorteo_final_sr", "22"},
-                {"sorteo_final_cr", {"0", "0", "0"}},
-                {"random_tipo_rebote", "0"}}}}}};
+    return {
+        {"conf_sorteos", {"1000000", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", "1", "1", "1", "533", "141"}},
+        {"sorteo_7", "141"},
+        {"sorteo_doblar", "8000"},
+        {"ganancia_max", ""},
+        {"promocion", std::move(promocion)},
+        {"lastid", std::to_string(lastid)},
+        {"urlWebsocket", "http://127.0.0.1:1/socket.io/"},
+        {"sorteos",
+         {{"sorteos",
+           {{"valores_multiplicadores", {"0", "0"}},
+            {"duplicado_karuvel", "0"},
+            {"rebote_misterioso", "0"},
+            {"ayuda_doblar", "1"},
+            {"sorteo_final_sr", "22"},
+            {"sorteo_final_cr", {"0", "0", "0"}},
+            {"random_tipo_rebote", "0"}}}}}};
 }
 
 class ShowIntegrationTest : public ::testing::Test {
@@ -82,9 +83,7 @@ protected:
         presenter.RenderNow();
         return presenter.Frame();
     }
-    void Guardar(const char* nombre) {
-        engine::test::SaveScreenshotIfAsked(presenter, nombre);
-    }
+    void Guardar(const char* nombre) { engine::test::SaveScreenshotIfAsked(presenter, nombre); }
     engine::ui::Rect RectDe(std::string_view ruta) const {
         auto* rt = m->ui.GetComponent<engine::ui::RectTransform>(ruta);
         return rt ? rt->WorldRect() : engine::ui::Rect{};
@@ -132,16 +131,19 @@ TEST_F(ShowIntegrationTest, AWonPromotionShowsTheOverlayConfirmsItAndTheMachineP
     m->credito->AgregarCredito(100, TipoMoneda::Virtual);
     auto* camara = engine::fx::CameraShake::Instance();
     ASSERT_NE(camara, nullptr);
-    server.Script("addJugada", {StandInReply::Ok(Jugada(1301, Json::array({{{"mensaje", "Ganaste una moto"}, {"id_pp", "17"}}}))),
-                                StandInReply::Ok(Jugada(1302, Json::array()))});
+    server.Script("addJugada",
+                  {StandInReply::Ok(Jugada(1301, Json::array({{{"mensaje", "Ganaste una moto"}, {"id_pp", "17"}}}))),
+                   StandInReply::Ok(Jugada(1302, Json::array()))});
     m->Apostar("btn_uva", 1);
     m->ui.Step(3);
     ASSERT_TRUE(m->ui.Press("Canvas/controles/btn_jugar"));
     m->ui.Release("Canvas/controles/btn_jugar");
-    ASSERT_TRUE(m->Esperar([&] { return !server.Requests("confirmPremioPromo").empty(); }, "the promotion confirmation"));
+    ASSERT_TRUE(
+        m->Esperar([&] { return !server.Requests("confirmPremioPromo").empty(); }, "the promotion confirmation"));
     EXPECT_EQ(server.Requests("confirmPremioPromo").at(0).Field("id_pp"), "17");
     ASSERT_TRUE(m->ui.IsActiveSelf(kOverlay));
-    EXPECT_EQ(m->ui.GetComponent<engine::ui::InputField>("Canvas/promocion/sub_text_win/sub_text")->text(), "Ganaste una moto");
+    EXPECT_EQ(m->ui.GetComponent<engine::ui::InputField>("Canvas/promocion/sub_text_win/sub_text")->text(),
+              "Ganaste una moto");
     EXPECT_FALSE(m->ui.IsActiveSelf(kCerrar));
     float nivel = 0;
     engine::audio::AudioMixer::Main().GetFloat("juegoPrincipal", nivel);
@@ -174,7 +176,8 @@ TEST_F(ShowIntegrationTest, AWonPromotionShowsTheOverlayConfirmsItAndTheMachineP
     EXPECT_FALSE(m->ui.IsActiveSelf(kOverlay));
     engine::audio::AudioMixer::Main().GetFloat("juegoPrincipal", nivel);
     EXPECT_FLOAT_EQ(nivel, 0);
-    ASSERT_TRUE(m->Esperar([&] { return server.Requests("saldoCuentaUsuario").size() > saldos; }, "the balance refresh"));
+    ASSERT_TRUE(
+        m->Esperar([&] { return server.Requests("saldoCuentaUsuario").size() > saldos; }, "the balance refresh"));
     m->ui.Step(30);
     EXPECT_FALSE(m->ui.IsActiveSelf("Canvas/panel_msg_monedero")) << "the balance's wait has closed";
 

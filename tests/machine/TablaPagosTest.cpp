@@ -36,10 +36,26 @@ TablaPagos::Entrada With(TablaPagos::Entrada e, F f) {
     return e;
 }
 
-Apuestas Pera(int n) { Apuestas a; a.pera = n; return a; }
-Apuestas Pina(int n) { Apuestas a; a.pina = n; return a; }
-Apuestas Cereza(int n) { Apuestas a; a.cereza = n; return a; }
-Apuestas KaruvelA(int n) { Apuestas a; a.karuvel = n; return a; }
+Apuestas Pera(int n) {
+    Apuestas a;
+    a.pera = n;
+    return a;
+}
+Apuestas Pina(int n) {
+    Apuestas a;
+    a.pina = n;
+    return a;
+}
+Apuestas Cereza(int n) {
+    Apuestas a;
+    a.cereza = n;
+    return a;
+}
+Apuestas KaruvelA(int n) {
+    Apuestas a;
+    a.karuvel = n;
+    return a;
+}
 
 TEST(TablaPagos, PrizeOfAPlay) {
     using V = std::vector<std::int32_t>;
@@ -51,33 +67,77 @@ TEST(TablaPagos, PrizeOfAPlay) {
         {"big pineapple x20", In(0, Pina(1), 0, 2), 20, 20, karuvel::Pina, {}},
         {"small pineapple x2", In(23, Pina(7)), 14, 14, karuvel::Pina, {}},
         {"big fruit with its stake 0", In(7, Pera(3), 2), 0, 0, 0, {}},
-        {"cherry x5 doubled", With(In(22, Cereza(4)), [](auto& e) { e.dobladoKaruvel = 1; }), 40, 20, karuvel::Cereza, V{20, 40}},
+        {"cherry x5 doubled", With(In(22, Cereza(4)), [](auto& e) { e.dobladoKaruvel = 1; }), 40, 20, karuvel::Cereza,
+         V{20, 40}},
         {"Karuvel 50 bounce onto Karuvel 100",
-         With(In(14, KaruvelA(1)), [](auto& e) { e.reboteMisterioso = 1; e.adicionales = {16, 0, 0}; }), 150, 50,
-         karuvel::Karuvel, V{50, 100}},
+         With(In(14, KaruvelA(1)),
+              [](auto& e) {
+                  e.reboteMisterioso = 1;
+                  e.adicionales = {16, 0, 0};
+              }),
+         150, 50, karuvel::Karuvel, V{50, 100}},
         {"bounce wins over the double",
-         With(In(14, KaruvelA(1)), [](auto& e) { e.reboteMisterioso = 1; e.dobladoKaruvel = 1; e.adicionales = {16, 0, 0}; }),
+         With(In(14, KaruvelA(1)),
+              [](auto& e) {
+                  e.reboteMisterioso = 1;
+                  e.dobladoKaruvel = 1;
+                  e.adicionales = {16, 0, 0};
+              }),
          150, 50, karuvel::Karuvel, V{50, 100}},
         {"small grape unstaked, bounce onto a coconut",
-         With(In(8, Apuestas{}), [](auto& e) { e.reboteMisterioso = 1; e.adicionales = {9, 0, 0}; }), 0, 0, 0, V{0, 0}},
+         With(In(8, Apuestas{}),
+              [](auto& e) {
+                  e.reboteMisterioso = 1;
+                  e.adicionales = {9, 0, 0};
+              }),
+         0, 0, 0, V{0, 0}},
         {"last coconut lit: coconut pot plus explosions",
          With(In(3, Cereza(1)),
-              [](auto& e) { e.cocos = {true, true, true, true, false}; e.bonoCoco = 900; e.adicionales = {22, 9, 15}; }),
+              [](auto& e) {
+                  e.cocos = {true, true, true, true, false};
+                  e.bonoCoco = 900;
+                  e.adicionales = {22, 9, 15};
+              }),
          905, TablaPagos::kTodosLosCocos, karuvel::Cereza, V{5, 0, 0}},
         {"bonus panel: blue pot plus explosions",
-         With(In(15, Apuestas{1, 1, 0, 0, 0, 0, 0, 0}, 0, 1), [](auto& e) { e.bonoAzul = 500; e.adicionales = {22, 9, 0}; }),
+         With(In(15, Apuestas{1, 1, 0, 0, 0, 0, 0, 0}, 0, 1),
+              [](auto& e) {
+                  e.bonoAzul = 500;
+                  e.adicionales = {22, 9, 0};
+              }),
          520, TablaPagos::kBonus, karuvel::Cereza | karuvel::Pina, V{5, 0, 15}},
         {"coconut with two flags lit: explosions only",
-         With(In(13, Cereza(2)), [](auto& e) { e.cocos = {true, false, true, false, false}; e.bonoCoco = 900; e.adicionales = {22, 22, 3}; }),
+         With(In(13, Cereza(2)),
+              [](auto& e) {
+                  e.cocos = {true, false, true, false, false};
+                  e.bonoCoco = 900;
+                  e.adicionales = {22, 22, 3};
+              }),
          20, -3, karuvel::Cereza, V{10, 10, 0}},
         {"all coconuts lit but a fruit stop: its own amount",
-         With(In(22, Cereza(2)), [](auto& e) { e.cocos = {true, true, true, true, true}; e.bonoCoco = 900; }), 10, 10,
-         karuvel::Cereza, {}},
+         With(In(22, Cereza(2)),
+              [](auto& e) {
+                  e.cocos = {true, true, true, true, true};
+                  e.bonoCoco = 900;
+              }),
+         10,
+         10,
+         karuvel::Cereza,
+         {}},
         {"all coconuts lit, stop on the bonus: the blue pot",
-         With(In(15, Apuestas{}), [](auto& e) { e.cocos = {true, true, true, true, true}; e.bonoAzul = 7; e.bonoCoco = 900; }),
+         With(In(15, Apuestas{}),
+              [](auto& e) {
+                  e.cocos = {true, true, true, true, true};
+                  e.bonoAzul = 7;
+                  e.bonoCoco = 900;
+              }),
          7, TablaPagos::kBonus, 0, V{0, 0, 0}},
         {"pot near the limit does not wrap",
-         With(In(15, Cereza(30)), [](auto& e) { e.bonoAzul = std::numeric_limits<std::int32_t>::max(); e.adicionales = {22, 22, 22}; }),
+         With(In(15, Cereza(30)),
+              [](auto& e) {
+                  e.bonoAzul = std::numeric_limits<std::int32_t>::max();
+                  e.adicionales = {22, 22, 22};
+              }),
          std::numeric_limits<std::int32_t>::max(), TablaPagos::kBonus, karuvel::Cereza, V{150, 150, 150}},
     };
     for (const auto& c : cases) {
@@ -93,11 +153,12 @@ TEST(TablaPagos, PrizeOfAPlay) {
 TEST(TablaPagos, EveryPanelPaysItsRule) {
     Apuestas a{1, 2, 3, 4, 5, 6, 7, 8};  // cherry 1 ... Karuvel 8
     // A = 1 (x30), B = 2 (x20).
-    const std::int32_t expected[24] = {40, 80, 14, -1, 210, 6, 60, 180, 12, -2, 80, 8,
-                                       40, -3, 400, -6, 800, -4, 60, 150, 10, -5, 5, 4};
+    const std::int32_t expected[24] = {40, 80, 14,  -1, 210, 6,  60, 180, 12, -2, 80, 8,
+                                       40, -3, 400, -6, 800, -4, 60, 150, 10, -5, 5,  4};
     for (int p = 0; p < 24; ++p) {
         std::int32_t fig = 0;
-        EXPECT_EQ(TablaPagos::Monto(TablaPagos::NombresPaneles()[static_cast<std::size_t>(p)], a, 1, 2, fig), expected[p])
+        EXPECT_EQ(TablaPagos::Monto(TablaPagos::NombresPaneles()[static_cast<std::size_t>(p)], a, 1, 2, fig),
+                  expected[p])
             << "panel " << p;
     }
     std::int32_t fig = 0;

@@ -55,7 +55,9 @@ protected:
         const std::int64_t fin = t0 + engine::SecondsToUs(s);
         while (engine::Time::timeUs() < fin) driver.Step();
     }
-    static int Encendida(const std::vector<engine::Ref<engine::GameObject>>& fila) { return LucesRebote::Encendida(fila); }
+    static int Encendida(const std::vector<engine::Ref<engine::GameObject>>& fila) {
+        return LucesRebote::Encendida(fila);
+    }
     std::set<int> Panels() const {
         auto v = Lit();
         return {v.begin(), v.end()};
@@ -89,8 +91,8 @@ TEST_F(LampShowTest, TheFillPatternFillsTheRingOutwardsFromPanel15AndEmptiesItBa
     std::set<int> sin23y2 = todos;  // the first emptying step takes panels 3 and 2
     sin23y2.erase(3);
     sin23y2.erase(2);
-    const Paso pasos[] = {{1, {15, 14}}, {2, {15, 14, 16}}, {12, PrimerosDelOrden(13)}, {23, todos},
-                          {24, sin23y2}, {46, {}},          {47, {15, 14}}};
+    const Paso pasos[] = {{1, {15, 14}}, {2, {15, 14, 16}}, {12, PrimerosDelOrden(13)}, {23, todos}, {24, sin23y2},
+                          {46, {}},      {47, {15, 14}}};
     for (const Paso& p : pasos) {
         SCOPED_TRACE(p.paso);
         Hasta(0.4 + 0.05 * (p.paso - 1) + 0.02);
@@ -229,7 +231,8 @@ TEST_F(LampShowTest, TheBonusPotMarqueeAlternatesEvenAndOddLamps) {
         for (auto& lampara : contorno) v.push_back(lampara->activeSelf());
         return v;
     };
-    const std::vector<bool> todas(6, true), a{true, false, true, false, true, false}, b{false, true, false, true, false, true};
+    const std::vector<bool> todas(6, true), a{true, false, true, false, true, false},
+        b{false, true, false, true, false, true};
     Hasta(0.24);
     EXPECT_EQ(pares(), todas) << "the first step only waits";
     Hasta(0.27);
@@ -246,8 +249,9 @@ TEST_F(LampShowTest, LampColours) {
         C color;
         std::uint8_t r, g, b;
     };
-    const Caso casos[] = {{C::Amarillo, 0xFB, 0xB5, 0x10}, {C::Naranja, 0xDB, 0x65, 0x28}, {C::Rojo, 0xD4, 0x22, 0x28},
-                          {C::Celeste, 0x00, 0xA2, 0xE3},  {C::Lila, 0xAA, 0x1E, 0x8E},    {C::Morado, 0x7F, 0x32, 0x92},
+    const Caso casos[] = {{C::Amarillo, 0xFB, 0xB5, 0x10}, {C::Naranja, 0xDB, 0x65, 0x28},
+                          {C::Rojo, 0xD4, 0x22, 0x28},     {C::Celeste, 0x00, 0xA2, 0xE3},
+                          {C::Lila, 0xAA, 0x1E, 0x8E},     {C::Morado, 0x7F, 0x32, 0x92},
                           {C::Verde, 0x00, 0x9F, 0x51},    {static_cast<C>(9), 0, 0, 0}};
     for (const Caso& c : casos) {
         auto* lampara = engine::GameObject::Create("lampara");
@@ -274,7 +278,8 @@ TEST_F(LampShowTest, APanelBlinkEndsLitAndABetBlinkStoppedDarkStaysBlank) {
         bool panel;
         std::string limon;
     };
-    const Momento momentos[] = {{0.05, false, "0"}, {0.1, false, "4"}, {0.17, true, ""}, {0.25, false, "4"}, {0.33, true, ""}};
+    const Momento momentos[] = {
+        {0.05, false, "0"}, {0.1, false, "4"}, {0.17, true, ""}, {0.25, false, "4"}, {0.33, true, ""}};
     for (const Momento& m : momentos) {
         SCOPED_TRACE(m.t);
         Hasta(m.t);
@@ -302,7 +307,8 @@ TEST_F(LampShowTest, APanelBlinkEndsLitAndABetBlinkStoppedDarkStaysBlank) {
 
 TEST_F(LampShowTest, MoreThanThreeWinnersGiveNoBlink) {
     for (auto& r : animacion->Animaciones_Panel({1, 2, 3, 4})) EXPECT_FALSE(r.valid());
-    for (auto& r : animacion->Animacion_Numero({1, 1, 1, 1}, {Figuras::Cereza, Figuras::Pina, Figuras::Uva, Figuras::Pera}))
+    for (auto& r :
+         animacion->Animacion_Numero({1, 1, 1, 1}, {Figuras::Cereza, Figuras::Pina, Figuras::Uva, Figuras::Pera}))
         EXPECT_FALSE(r.valid());
     auto uno = animacion->Animaciones_Panel({1});
     EXPECT_TRUE(uno[0].valid());

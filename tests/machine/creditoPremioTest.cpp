@@ -109,7 +109,8 @@ TEST(creditoPremio, StakesEnableThePlayAndAnAcceptedPressKeepsItsValue) {
 
 TEST(creditoPremio, ADigitDisplayOffShowsZeroWhateverTheNumber) {
     engine::test::Harness h;
-    h.RegisterScene(1, "texto", [](engine::Scene&) { engine::GameObject::Create("t")->AddComponent<engine::ui::Text>(); });
+    h.RegisterScene(1, "texto",
+                    [](engine::Scene&) { engine::GameObject::Create("t")->AddComponent<engine::ui::Text>(); });
     h.LoadScene(1);
     auto* texto = h.GetComponent<engine::ui::Text>("t");
     creditoPremio::DigitosNumero(1234, texto, Estado::Encendido);

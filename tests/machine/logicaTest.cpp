@@ -18,10 +18,13 @@ TEST_F(MachineFixture, TheChanceProposalIsSevenBelowItsThresholdAndNeverOtherwis
         std::int32_t esperado;
     };
     const Caso casos[] = {
-        {0, 0, 5, 7},      {0, 1, 5, 6},       // a setting of 0 still gives 1 in 1300
-        {100, 13, 0, 7},   {100, 14, 0, 1},    // 100 gives 14 in 1300
-        {141, 18, 11, 7},  {141, 19, 11, 13},  // the usual setting: 19 in 1300
-        {100, 1299, 6, 8},                     // the twelve numbers skip 7
+        {0, 0, 5, 7},
+        {0, 1, 5, 6},  // a setting of 0 still gives 1 in 1300
+        {100, 13, 0, 7},
+        {100, 14, 0, 1},  // 100 gives 14 in 1300
+        {141, 18, 11, 7},
+        {141, 19, 11, 13},  // the usual setting: 19 in 1300
+        {100, 1299, 6, 8},  // the twelve numbers skip 7
         {std::numeric_limits<std::int32_t>::max(), 1299, 0, 7},
     };
     for (const Caso& c : casos) {

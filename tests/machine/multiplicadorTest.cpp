@@ -98,9 +98,8 @@ TEST(multiplicador, HoldingRepeatsFasterAndStopsAtTheLimit) {
         double segundos;
         int apuesta;
     };
-    const Punto puntos[] = {{0.0, 1},   {0.399, 1}, {0.401, 2}, {0.799, 2}, {0.801, 3},  {1.199, 3},
-                            {1.201, 4}, {1.584, 4}, {1.586, 5}, {1.954, 5}, {1.956, 6},  {6.330, 29},
-                            {6.340, 30}, {9.0, 30}};
+    const Punto puntos[] = {{0.0, 1},   {0.399, 1}, {0.401, 2}, {0.799, 2}, {0.801, 3},  {1.199, 3},  {1.201, 4},
+                            {1.584, 4}, {1.586, 5}, {1.954, 5}, {1.956, 6}, {6.330, 29}, {6.340, 30}, {9.0, 30}};
     double ahora = 0;
     for (const Punto& p : puntos) {
         m.ui.AdvanceSeconds(p.segundos - ahora);
@@ -141,8 +140,8 @@ TEST(multiplicador, ReleasingOrSwitchingTheButtonsOffEndsAHeldRepeat) {
     EXPECT_EQ(m.credito->creditoVirtual, 96);
 
     m.panel->EventoBtnApuesta(2);
-    for (const char* boton : {"btn_cereza", "btn_pina", "btn_limon", "btn_manzana", "btn_pera", "btn_uva", "btn_sandia",
-                              "btn_karuvel"}) {
+    for (const char* boton :
+         {"btn_cereza", "btn_pina", "btn_limon", "btn_manzana", "btn_pera", "btn_uva", "btn_sandia", "btn_karuvel"}) {
         const std::string ruta = std::string("Canvas/apuestas/") + boton;
         EXPECT_EQ(m.ui.TriggerListenerState(ruta, 0), 2) << boton;
         EXPECT_EQ(m.ui.TriggerListenerState(ruta, 1), 2) << boton;

@@ -20,7 +20,9 @@ namespace {
 using engine::json::Json;
 
 Json Mensaje(int id, const std::string& texto, const std::string& link = "") {
-    Json m{{"id_nc", std::to_string(id)}, {"titulo_nc", "Aviso"}, {"mensaje_nc", texto},
+    Json m{{"id_nc", std::to_string(id)},
+           {"titulo_nc", "Aviso"},
+           {"mensaje_nc", texto},
            {"fecha_nc", "2026-12-24 18:05:09"}};
     if (!link.empty()) m["link"] = link;
     return m;
@@ -109,8 +111,8 @@ TEST_F(NotificationsTest, ADamagedStoreReadsAsEmptyAndIsWrittenAnew) {
 }
 
 TEST_F(NotificationsTest, RowsShowTextDateAndAShortenedLinkThatOpensWhole) {
-    const std::string treinta = "https://club.example/abcdefghi";           // 30 characters: whole
-    const std::string largo = "https://club.example/ñandú/promo?x=1";        // cut by characters
+    const std::string treinta = "https://club.example/abcdefghi";      // 30 characters: whole
+    const std::string largo = "https://club.example/ñandú/promo?x=1";  // cut by characters
     Construir(Json::array({Mensaje(1, "Hola", treinta), Mensaje(2, "Promo", largo), Mensaje(3, "Sin enlace"),
                            Mensaje(4, "Malo", "javascript:alert(1)")}));
     ASSERT_EQ(treinta.size(), 30u);
@@ -221,7 +223,8 @@ TEST_F(NotificationsTest, InAppCardsFromSamplesShowAndJsonMessages) {
     EXPECT_EQ(pulsado, 1);
 
     // A card from a message is kept, not shown; its action hides the area and opens a web link only.
-    auto card = centro->AddInAppNotification(Json{{"titulo", "Hola"}, {"boton", "Abrir"}, {"link", "https://x.example/p"}});
+    auto card =
+        centro->AddInAppNotification(Json{{"titulo", "Hola"}, {"boton", "Abrir"}, {"link", "https://x.example/p"}});
     EXPECT_EQ(card.title, "Hola");
     EXPECT_EQ(card.description, "");
     EXPECT_EQ(card.link, "");

@@ -80,7 +80,11 @@ TEST(GeolocationTest, ReportsOnceByWhatTheServiceDoesWhileStarting) {
         {"ready after two and a half seconds", {{2.5, LocationStatus::Running}}, position, 3, 1},
         {"fails while starting", {{2.5, LocationStatus::Failed}}, "lookup failed Failed", 3, 0},
         {"never ready", {{1000, LocationStatus::Running}}, "lookup time-out", 30, 1},
-        {"ready only during the last wait still times out", {{29.5, LocationStatus::Running}}, "lookup time-out", 30, 1},
+        {"ready only during the last wait still times out",
+         {{29.5, LocationStatus::Running}},
+         "lookup time-out",
+         30,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -146,8 +146,8 @@ protected:
     }
 
     void RegisterMachineBeforehand() {
-        const std::string form = std::string("cod_maquina=") + kCodigo + "&id_local=3&tokenAndroid=&password=" +
-                                 Config::MachinePassword();
+        const std::string form =
+            std::string("cod_maquina=") + kCodigo + "&id_local=3&tokenAndroid=&password=" + Config::MachinePassword();
         auto reply = server.Fetch("POST", "/server/public/api/addMaquinas", form, "application/x-www-form-urlencoded");
         ASSERT_TRUE(reply.answered);
         server.ClearRequests();
@@ -181,7 +181,8 @@ TEST_F(OnboardingRoadsTest, KnownDeviceWithAKeptLoginGoesStraightToTheMachineSce
 
     const Names endpoints = Endpoints();
     ASSERT_GE(endpoints.size(), 4u);
-    EXPECT_EQ(Names(endpoints.begin(), endpoints.begin() + 4), (Names{"loginApp", "loginMaquina", "loginUser", "datosMaquina"}));
+    EXPECT_EQ(Names(endpoints.begin(), endpoints.begin() + 4),
+              (Names{"loginApp", "loginMaquina", "loginUser", "datosMaquina"}));
 
     const auto app = OnlyRequest("loginApp");
     EXPECT_EQ(app.FieldNames(), Names{"codMaquina"});
@@ -353,10 +354,9 @@ TEST_F(OnboardingRoadsTest, RegistrationEndsOnTheLoginPanelOrOnThePhoneCheck) {
         Until([&] { return Activo(c.panel) && !Activo(kPopup); }, c.panel);
 
         const auto registro = OnlyRequest("addUsuario");
-        EXPECT_EQ(registro.FieldNames(),
-                  (Names{"ci_usu", "nickname", "nombre_usu", "apellido_usu", "codPaisTelefono", "fec_nac_usu",
-                         "telefono_usu", "sexo_usu", "password", "email", "datos_verificados", "cod_maquina",
-                         "idMaquina"}));
+        EXPECT_EQ(registro.FieldNames(), (Names{"ci_usu", "nickname", "nombre_usu", "apellido_usu", "codPaisTelefono",
+                                                "fec_nac_usu", "telefono_usu", "sexo_usu", "password", "email",
+                                                "datos_verificados", "cod_maquina", "idMaquina"}));
         EXPECT_EQ(registro.Field("nickname"), "pepe");
         EXPECT_EQ(registro.Field("codPaisTelefono"), "595");
         EXPECT_EQ(registro.Field("telefono_usu"), "981123456");
@@ -388,7 +388,6 @@ constexpr const char* kDerecho = "canvas_msg_login/panel_msg_login/mensaje/btn_r
 constexpr const char* kRegistro = "canvas_alta_maquina/panelAltaMaquina";
 constexpr const char* kVista = "canvas_alta_maquina/panelAltaMaquina/camara_qr";
 constexpr const char* kBeep = "audio/sonido_qr";
-
 
 // The venue's QR code on the registration screen: the device stays unknown to the server and nothing
 // registers it by itself, so the machine login opens the scanner. The camera shows a real QR picture
@@ -423,8 +422,8 @@ protected:
         auto png = engine::media::EncodePng(*codigo);
         ASSERT_TRUE(png);
         const std::string ruta = U().dataFolder() + "/qr-" + std::to_string(++m_fotos) + ".png";
-        std::ofstream(ruta, std::ios::binary).write(reinterpret_cast<const char*>(png->data()),
-                                                    static_cast<std::streamsize>(png->size()));
+        std::ofstream(ruta, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
         engine::Settings::Get().Set("camera", ruta);
     }
 
@@ -517,7 +516,8 @@ TEST_F(QrRoadTest, TheCodeTextIsDecodedIntoTheVenueIdThatIsSent) {
 
 TEST_F(QrRoadTest, ARefusedVenueLeavesThePopupUpUntilAtrasThenTheNextReadRegistersAgain) {
     MostrarCodigo("no es base64!");
-    server.Script("addMaquinas", {StandInReply::Refuse("error", {{"msg", "Local no encontrado"}}), StandInReply::Default()});
+    server.Script("addMaquinas",
+                  {StandInReply::Refuse("error", {{"msg", "Local no encontrado"}}), StandInReply::Default()});
     UntilScannerReady();
     Until([&] { return Activo(kTexto) && U().TextOf(kTexto) == "Local no encontrado"; }, "the refusal");
     EXPECT_EQ(U().TextOf(kIzquierdo), "Atras");
@@ -545,8 +545,11 @@ TEST_F(QrRoadTest, ARefusedPermissionIsAskedAgainOnReturnFromTheSettingsPage) {
     auto& permisos = engine::device::Permissions::Get();
     permisos.SetAnswer(Codigo_qr::kPermisoCamara, false);
     U().LoadScene(kBootSceneIndex);
-    Until([&] { return Activo(kTexto) && U().TextOf(kTexto) == "Se necesita el permiso para poder acceder a la camara."; },
-          "the permission message");
+    Until(
+        [&] {
+            return Activo(kTexto) && U().TextOf(kTexto) == "Se necesita el permiso para poder acceder a la camara.";
+        },
+        "the permission message");
     EXPECT_EQ(U().TextOf(kIzquierdo), "Salir del Juego");
     EXPECT_EQ(U().TextOf(kDerecho), "Abrir Configuracion");
     EXPECT_TRUE(U().LogContains("Permission state: Denied"));
@@ -586,7 +589,8 @@ TEST_F(QrRoadTest, ARefusedPermissionIsAskedAgainOnReturnFromTheSettingsPage) {
 TEST_F(QrRoadTest, WithoutACameraThePlayerCanGoOnWithoutAPreview) {
     engine::Settings::Get().Set("camera", "none");
     U().LoadScene(kBootSceneIndex);
-    Until([&] { return Activo(kTexto) && U().TextOf(kTexto) == "No se puede iniciar la camara"; }, "the camera message");
+    Until([&] { return Activo(kTexto) && U().TextOf(kTexto) == "No se puede iniciar la camara"; },
+          "the camera message");
     EXPECT_EQ(U().TextOf(kIzquierdo), "Salir del Juego");
     EXPECT_EQ(U().TextOf(kDerecho), "Continuar igual");
     EXPECT_TRUE(engine::device::Permissions::Get().Requests().empty());

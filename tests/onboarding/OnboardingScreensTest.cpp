@@ -277,11 +277,14 @@ TEST_F(OnboardingScreensTest, TheEditedFieldStaysUncoveredAndATapMovesTheEditToT
     const std::string usuario = "canvas_login/panel_login/input_usuario";
     const std::string password = "canvas_login/panel_login/input_password_login";
     auto campo = [&](const std::string& path) { return U().GetComponent<engine::ui::InputField>(path); };
-    auto centro = [&](const std::string& path) { return U().GetComponent<engine::ui::RectTransform>(path)->WorldCenter(); };
+    auto centro = [&](const std::string& path) {
+        return U().GetComponent<engine::ui::RectTransform>(path)->WorldCenter();
+    };
     auto descubierto = [&](const std::string& path) {
         const engine::ui::Rect r = U().GetComponent<engine::ui::RectTransform>(path)->WorldRect();
         const engine::Vector2 pantalla = engine::ui::Canvas::RootCanvases().front()->size();
-        if (r.x < 0 || r.y < 0 || r.xMax() > pantalla.x || r.yMax() > pantalla.y) return ::testing::AssertionFailure() << path << " off the screen";
+        if (r.x < 0 || r.y < 0 || r.xMax() > pantalla.x || r.yMax() > pantalla.y)
+            return ::testing::AssertionFailure() << path << " off the screen";
         for (float fx : {0.02f, 0.25f, 0.5f, 0.75f, 0.98f})
             for (float fy : {0.05f, 0.5f, 0.95f}) {
                 const engine::Vector2 p{r.x + fx * r.width, r.y + fy * r.height};
@@ -480,7 +483,8 @@ TEST_F(OnboardingScreensTest, PanelOperationsLogAnUnknownEventWordAndChangeNothi
             const auto logs = engine::test::WarningsAndErrors(U());
             ASSERT_EQ(logs.size(), 1u);
             EXPECT_EQ(logs[0].level, engine::LogLevel::Warning);
-            EXPECT_EQ(logs[0].text, "\"scripts\": " + std::string(c.operation) + " of unknown event \"" + palabra + "\"");
+            EXPECT_EQ(logs[0].text,
+                      "\"scripts\": " + std::string(c.operation) + " of unknown event \"" + palabra + "\"");
             EXPECT_EQ(engine::test::StateDifference(antes, engine::test::SceneState(U())), "");
         }
     }

@@ -50,9 +50,9 @@ constexpr const char* kJugar = "Canvas/controles/btn_jugar";
 constexpr const char* kMayor = "Canvas/controles/img_mayor";
 constexpr const char* kPopup = "Canvas/panel_msg_monedero";
 constexpr const char* kDerecho = "Canvas/panel_msg_monedero/mensaje/btn_right_msg";
-constexpr int kApuesta = 3;    // three on the pear
-constexpr int kPremio = 120;   // what a pear win with multiplier 2 pays on that bet
-constexpr int kCreditoInicial = 100;  // moved from the wallet at the start of each run
+constexpr int kApuesta = 3;               // three on the pear
+constexpr int kPremio = 120;              // what a pear win with multiplier 2 pays on that bet
+constexpr int kCreditoInicial = 100;      // moved from the wallet at the start of each run
 constexpr double kSaldoInicial = 500000;  // a new demo player's wallet
 constexpr double kMoneda = 1000;          // the money of one credit
 constexpr int kJugadasPorCorrida = 2;
@@ -72,9 +72,14 @@ Json Jugada(bool gana, int lastid) {
 Json Doblado(bool gana) { return {{"sorteos", {{"sorteo_oportunidad", "3"}, {"sorteo_doblado", gana ? "2" : "0"}}}}; }
 
 enum Falla { kNinguna, kCorte, kRespuestaPerdida, kDemora, kRechazo, kSinTiempoReal, kFinDeApp, kReinicio, kFallas };
-constexpr std::array<const char*, kFallas> kNombres = {"none", "dropped-before-record", "dropped-after-record",
-                                                       "delayed-past-next-press", "refused", "realtime-stopped",
-                                                       "app-ended", "server-restarted"};
+constexpr std::array<const char*, kFallas> kNombres = {"none",
+                                                       "dropped-before-record",
+                                                       "dropped-after-record",
+                                                       "delayed-past-next-press",
+                                                       "refused",
+                                                       "realtime-stopped",
+                                                       "app-ended",
+                                                       "server-restarted"};
 
 struct Cifras {
     long corridas = 0, jugadas = 0, doblados = 0, perdidas = 0, dobladas = 0, descuadres = 0, descuadresBilletera = 0;
@@ -135,8 +140,8 @@ public:
             ++doblesRegistrados;
             if (d["sorteos"].value("sorteo_doblado", std::string()) == "2") ++doblesGanados;
         }
-        const long esperado = kCreditoInicial - kApuesta * registradas + kPremio * ganadas +
-                              kPremio * doblesGanados - kPremio * (doblesRegistrados - doblesGanados);
+        const long esperado = kCreditoInicial - kApuesta * registradas + kPremio * ganadas + kPremio * doblesGanados -
+                              kPremio * (doblesRegistrados - doblesGanados);
         m_cifras.jugadas += m_jugadas;
         m_cifras.doblados += m_doblados;
         const long perdidas = std::max(0L, m_jugadas - registradas) + std::max(0L, m_doblados - doblesRegistrados);
@@ -144,9 +149,11 @@ public:
         m_cifras.perdidas += perdidas;
         m_cifras.dobladas += dobladas;
         EXPECT_EQ(perdidas, 0) << "seed " << seed << ": " << m_jugadas << " plays made, " << registradas
-                               << " recorded; " << m_doblados << " double-ups made, " << doblesRegistrados << " recorded";
+                               << " recorded; " << m_doblados << " double-ups made, " << doblesRegistrados
+                               << " recorded";
         EXPECT_EQ(dobladas, 0) << "seed " << seed << ": " << m_jugadas << " plays made, " << registradas
-                               << " recorded; " << m_doblados << " double-ups made, " << doblesRegistrados << " recorded";
+                               << " recorded; " << m_doblados << " double-ups made, " << doblesRegistrados
+                               << " recorded";
         EXPECT_EQ(m->datos->refMaqJuegoPrincipal, "") << "seed " << seed;
         EXPECT_EQ(m->datos->refMaqJuegoDoblado, "") << "seed " << seed;
 
@@ -155,7 +162,8 @@ public:
         Cuadre cuadre = Cuadrar(seed, "after the plays", esperado, kSaldoInicial - kMoneda * kCreditoInicial);
         if (!::testing::Test::HasFatalFailure()) PasarTodoALaBilletera();
         if (!::testing::Test::HasFatalFailure())
-            cuadre = cuadre && Cuadrar(seed, "after the credit went back", 0, kSaldoInicial + kMoneda * (esperado - kCreditoInicial));
+            cuadre = cuadre && Cuadrar(seed, "after the credit went back", 0,
+                                       kSaldoInicial + kMoneda * (esperado - kCreditoInicial));
         if (!cuadre.credito) ++m_cifras.descuadres;
         if (!cuadre.saldo) ++m_cifras.descuadresBilletera;
         return perdidas == 0 && dobladas == 0 && cuadre.credito && cuadre.saldo &&
@@ -174,8 +182,9 @@ private:
     Cuadre Cuadrar(unsigned seed, const char* momento, long creditoEsperado, double saldoEsperado) {
         const long credito = m->datos->creditoMaquina;
         const double saldo = SaldoMostrado();
-        const Json servidor = m_server.Control("demo/credit", {{"idMaquina", std::to_string(m->datos->idMaquina)},
-                                                               {"idCliente", std::to_string(m->datos->idCliente)}})
+        const Json servidor = m_server
+                                  .Control("demo/credit", {{"idMaquina", std::to_string(m->datos->idMaquina)},
+                                                           {"idCliente", std::to_string(m->datos->idCliente)}})
                                   .value_or(Json::object());
         const Json maquina = servidor.value("maquina", Json::object());
         EXPECT_TRUE(maquina.value("desconocido", Json()).is_null()) << "seed " << seed << ": " << maquina.dump();
@@ -186,7 +195,8 @@ private:
         EXPECT_EQ(credito, creditoServidor) << donde << "the machine's credit against the server's";
         EXPECT_EQ(saldo, saldoServidor) << donde << "the wallet balance against the server's";
         EXPECT_EQ(saldo, saldoEsperado) << donde << "the wallet balance against the transfers made";
-        return {credito == creditoEsperado && credito == creditoServidor, saldo == saldoServidor && saldo == saldoEsperado};
+        return {credito == creditoEsperado && credito == creditoServidor,
+                saldo == saldoServidor && saldo == saldoEsperado};
     }
 
     // The player moves the machine's whole credit, any prize still up with it, back to the wallet.
@@ -196,10 +206,12 @@ private:
         const std::size_t antes = m_server.Requests("tranMaquinaBilletera").size();
         const std::size_t saldos = m_server.Requests("saldoCuentaUsuario").size();
         ASSERT_TRUE(m->ui.Click(kDerecho));
-        ASSERT_TRUE(Esperar([&] {
-            return m_server.Requests("tranMaquinaBilletera").size() > antes &&
-                   m_server.Requests("saldoCuentaUsuario").size() > saldos && !Popup();
-        }, "the credit back in the wallet"));
+        ASSERT_TRUE(Esperar(
+            [&] {
+                return m_server.Requests("tranMaquinaBilletera").size() > antes &&
+                       m_server.Requests("saldoCuentaUsuario").size() > saldos && !Popup();
+            },
+            "the credit back in the wallet"));
         Tocar("panel_opciones/btn_cerrar_monedero");
     }
 
@@ -234,14 +246,17 @@ private:
         AbrirMonedero();
         if (::testing::Test::HasFatalFailure()) return;
         Tocar("panel_opciones/btn_cargar_credito");
-        for (char digito : std::to_string(creditos)) Tocar(std::string("pop_up_transferir/caja/teclado/tecla_") + digito);
+        for (char digito : std::to_string(creditos))
+            Tocar(std::string("pop_up_transferir/caja/teclado/tecla_") + digito);
         Tocar("pop_up_transferir/caja/btn_aceptar");
         const std::size_t saldos = m_server.Requests("saldoCuentaUsuario").size();
         ASSERT_TRUE(m->ui.Click(kDerecho));
-        ASSERT_TRUE(Esperar([&] {
-            return m->credito->creditoVirtual == creditos && m_server.Requests("saldoCuentaUsuario").size() > saldos &&
-                   !Popup();
-        }, "the credit from the wallet"));
+        ASSERT_TRUE(Esperar(
+            [&] {
+                return m->credito->creditoVirtual == creditos &&
+                       m_server.Requests("saldoCuentaUsuario").size() > saldos && !Popup();
+            },
+            "the credit from the wallet"));
         Tocar("panel_opciones/btn_cerrar_monedero");
     }
 
@@ -264,21 +279,29 @@ private:
 
     std::vector<StandInReply> Guion(Falla falla, const Json& datos) {
         switch (falla) {
-            case kCorte: return {StandInReply::Drop(), StandInReply::Ok(datos)};
+            case kCorte:
+                return {StandInReply::Drop(), StandInReply::Ok(datos)};
             case kRespuestaPerdida:
-            case kFinDeApp: return {StandInReply::RecordThenDrop(datos)};
+            case kFinDeApp:
+                return {StandInReply::RecordThenDrop(datos)};
             // Held until the server is killed under it; or recorded, and the server killed on the answer's
             // way; or none, the server being down at the press.
             case kReinicio:
                 switch (m_reinicio) {
-                    case kAlPulsar: return {};
-                    case kAntesDelRegistro: return {StandInReply::Delay(std::chrono::minutes(10))};
-                    case kTrasElRegistro: return {StandInReply::RecordThenDrop(datos)};
+                    case kAlPulsar:
+                        return {};
+                    case kAntesDelRegistro:
+                        return {StandInReply::Delay(std::chrono::minutes(10))};
+                    case kTrasElRegistro:
+                        return {StandInReply::RecordThenDrop(datos)};
                 }
                 return {};
-            case kDemora: return {StandInReply::Delay(std::chrono::milliseconds(1500)), StandInReply::Ok(datos)};
-            case kRechazo: return {StandInReply::Refuse("errorjugada", {{"msg", "No se pudo jugar"}}), StandInReply::Ok(datos)};
-            default: return {StandInReply::Ok(datos)};
+            case kDemora:
+                return {StandInReply::Delay(std::chrono::milliseconds(1500)), StandInReply::Ok(datos)};
+            case kRechazo:
+                return {StandInReply::Refuse("errorjugada", {{"msg", "No se pudo jugar"}}), StandInReply::Ok(datos)};
+            default:
+                return {StandInReply::Ok(datos)};
         }
     }
 
@@ -348,7 +371,8 @@ private:
             Arrancar(credito);
             // The new app's first play settles the play the old one left, on that play's stakes: it
             // bets less, and the credit must still come out as the server recorded.
-            ASSERT_TRUE(ApostarYPulsar("verificacionJugadaPrincipal", kApuesta - 1)) << "the new app did not look the play up";
+            ASSERT_TRUE(ApostarYPulsar("verificacionJugadaPrincipal", kApuesta - 1))
+                << "the new app did not look the play up";
         }
         EsperarJugadaLiquidada();
         if (falla == kSinTiempoReal) m_server.RestartRealtime();
@@ -357,22 +381,26 @@ private:
 
     // The player answers every popup until the play is settled and the board has stopped.
     void EsperarJugadaLiquidada() {
-        ASSERT_TRUE(Esperar([&] {
-            if (Popup()) ResolverPopup();
-            return !Popup() && m->datos->refMaqJuegoPrincipal.empty() && Servidor_Slim::stateConnection &&
-                   !m->juego->corrutinaRecorrer.IsRunning();
-        }, "the settled play"));
+        ASSERT_TRUE(Esperar(
+            [&] {
+                if (Popup()) ResolverPopup();
+                return !Popup() && m->datos->refMaqJuegoPrincipal.empty() && Servidor_Slim::stateConnection &&
+                       !m->juego->corrutinaRecorrer.IsRunning();
+            },
+            "the settled play"));
     }
 
     // ... and until the double-up is settled: doubled, or lost and the light stopped.
     void EsperarDobladoLiquidado() {
-        ASSERT_TRUE(Esperar([&] {
-            if (Popup()) ResolverPopup();
-            auto* mm = m->ui.GetComponent<MayorMenor>("scripts_y_otros");
-            return !Popup() && m->datos->refMaqJuegoDoblado.empty() &&
-                   (m->credito->premioGanado == 2 * kPremio ||
-                    (m->credito->premioGanado == 0 && !mm->coroutineLedDoblar.IsRunning()));
-        }, "the settled double-up"));
+        ASSERT_TRUE(Esperar(
+            [&] {
+                if (Popup()) ResolverPopup();
+                auto* mm = m->ui.GetComponent<MayorMenor>("scripts_y_otros");
+                return !Popup() && m->datos->refMaqJuegoDoblado.empty() &&
+                       (m->credito->premioGanado == 2 * kPremio ||
+                        (m->credito->premioGanado == 0 && !mm->coroutineLedDoblar.IsRunning()));
+            },
+            "the settled double-up"));
     }
 
     // A prize up and the double-up offered; false when it is not offered.
@@ -425,8 +453,9 @@ private:
     // and choice before the play goes out; then the run goes on, a won play perhaps doubled up.
     void DobladoTrasFinDeApp(bool registrado, bool gana) {
         if (registrado) {
-            ASSERT_TRUE(Esperar([&] { return m_server.Requests("addJugadaDoblado").back().outcome == "recordedThenDropped"; },
-                                "the recorded double-up"));
+            ASSERT_TRUE(
+                Esperar([&] { return m_server.Requests("addJugadaDoblado").back().outcome == "recordedThenDropped"; },
+                        "the recorded double-up"));
         }
         Arrancar(m->datos->creditoMaquina);
         m_server.ClearScripts();
@@ -499,15 +528,16 @@ TEST(FaultInjectionIntegrationTest, NoPlayIsLostOrDoubledAndTheCreditMatchesTheS
             if (::testing::Test::HasFatalFailure()) break;
         }
     }
-    std::printf("fault injection: runs=%ld plays=%ld double-ups=%ld lost=%ld doubled=%ld credit-mismatches=%ld "
-                "wallet-mismatches=%ld\n",
-                cifras.corridas, cifras.jugadas, cifras.doblados, cifras.perdidas, cifras.dobladas, cifras.descuadres,
-                cifras.descuadresBilletera);
+    std::printf(
+        "fault injection: runs=%ld plays=%ld double-ups=%ld lost=%ld doubled=%ld credit-mismatches=%ld "
+        "wallet-mismatches=%ld\n",
+        cifras.corridas, cifras.jugadas, cifras.doblados, cifras.perdidas, cifras.dobladas, cifras.descuadres,
+        cifras.descuadresBilletera);
     for (int k = 0; k < kFallas; ++k)
         std::printf("fault injection:   %-24s plays=%ld double-ups=%ld\n", kNombres[static_cast<size_t>(k)],
                     cifras.fallasJugada[static_cast<size_t>(k)], cifras.fallasDoblado[static_cast<size_t>(k)]);
-    std::printf("fault injection: server-restarts at-press=%ld before-record=%ld after-record=%ld\n", cifras.reinicios[0],
-                cifras.reinicios[1], cifras.reinicios[2]);
+    std::printf("fault injection: server-restarts at-press=%ld before-record=%ld after-record=%ld\n",
+                cifras.reinicios[0], cifras.reinicios[1], cifras.reinicios[2]);
 }
 
 }  // namespace

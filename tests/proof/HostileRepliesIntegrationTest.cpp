@@ -127,44 +127,58 @@ void Jugar(MaquinaDePrueba& m) {
     m.ui.Release(kJugar);
 }
 
-bool JugadaTerminada(MaquinaDePrueba& m) { return Management_game::isFinished && !m.juego->corrutinaRecorrer.IsRunning(); }
+bool JugadaTerminada(MaquinaDePrueba& m) {
+    return Management_game::isFinished && !m.juego->corrutinaRecorrer.IsRunning();
+}
 
 std::vector<Camino> Caminos(StandInServer& server) {
-    auto servidor = [](auto llamar) {
-        return [llamar](MaquinaDePrueba& m, Monedero_class&) { llamar(*m.servidor); };
-    };
+    auto servidor = [](auto llamar) { return [llamar](MaquinaDePrueba& m, Monedero_class&) { llamar(*m.servidor); }; };
     return {
         {"balance", "saldoCuentaUsuario", servidor([](Servidor_Slim& s) { s.StartPost_Saldo(""); }), Saldo()},
-        {"wallet to machine", "tranBilleteraMaquina",
+        {"wallet to machine",
+         "tranBilleteraMaquina",
          servidor([](Servidor_Slim& s) { s.StartPost_Transferencia_bille_juego(5000, kCiUsuario, "0", ""); }),
          {{"creditoTotalNuevo", "5"}}},
-        {"machine to wallet", "tranMaquinaBilletera",
+        {"machine to wallet",
+         "tranMaquinaBilletera",
          servidor([](Servidor_Slim& s) { s.StartPost_Transferencia_juego_bille(5000, kCiUsuario, "0", ""); }),
          {{"creditoTotalNuevo", "5"}}},
-        {"free load", "tranBilleteraMaquinaFree", servidor([](Servidor_Slim& s) { s.StartCargaCreditos(); }),
+        {"free load",
+         "tranBilleteraMaquinaFree",
+         servidor([](Servidor_Slim& s) { s.StartCargaCreditos(); }),
          {{"creditoTotalNuevo", "100"}}},
-        {"movements", "movimientosUsuario", servidor([](Servidor_Slim& s) { s.StartPost_Movimientos("2026-12-01"); }),
+        {"movements",
+         "movimientosUsuario",
+         servidor([](Servidor_Slim& s) { s.StartPost_Movimientos("2026-12-01"); }),
          {{"filter", Json::array({{{"fecha", "2026-12-05"}}})},
           {"content", Json::array({{{"fecha", "2026-12-05"}, {"monto", "5000"}}})}}},
-        {"exchange quote", "obtenerCotizacion", servidor([](Servidor_Slim& s) { s.StartObtenerCotizacion(); }),
-         {{"compra", "7300"}, {"venta", "7400"}, {"saldoActualClienteUsd", "10.5"}, {"saldoActualClientePry", "500000"}}},
-        {"exchange", "cambioBilletera", servidor([](Servidor_Slim& s) { s.StartCambiarMoneda(1000, 0); }), Json::object()},
+        {"exchange quote",
+         "obtenerCotizacion",
+         servidor([](Servidor_Slim& s) { s.StartObtenerCotizacion(); }),
+         {{"compra", "7300"},
+          {"venta", "7400"},
+          {"saldoActualClienteUsd", "10.5"},
+          {"saldoActualClientePry", "500000"}}},
+        {"exchange", "cambioBilletera", servidor([](Servidor_Slim& s) { s.StartCambiarMoneda(1000, 0); }),
+         Json::object()},
         {"support", "soporte", servidor([](Servidor_Slim& s) { s.StartEnvioSugerenciasErrores("Tema", "Texto"); }),
          Json::object()},
-        {"self-exclusion", "autoExclusion", servidor([](Servidor_Slim& s) { s.StartAutoExlusion("7"); }), Json::object(),
-         false},
-        {"identity upload", "verificarDatos",
+        {"self-exclusion", "autoExclusion", servidor([](Servidor_Slim& s) { s.StartAutoExlusion("7"); }),
+         Json::object(), false},
+        {"identity upload",
+         "verificarDatos",
          [](MaquinaDePrueba& m, Monedero_class&) {
              if (auto* camara = m.ui.GetComponent<Camera_Device>("scripts_y_otros")) camara->bytes_image = {1, 2, 3};
              m.servidor->StartVerificacionDatos();
          },
          {{"estado_usu", "1"}}},
-        {"password change", "cambiarContrasena", servidor([](Servidor_Slim& s) { s.StartPost_cam_contra("vieja", "nueva"); }),
-         Json::object()},
+        {"password change", "cambiarContrasena",
+         servidor([](Servidor_Slim& s) { s.StartPost_cam_contra("vieja", "nueva"); }), Json::object()},
         {"personal data", "cambiarDatosPersonales",
          servidor([](Servidor_Slim& s) { s.StartPost_cambiar_datos_per("595981000003", "ana@example.com", "ana"); }),
          Json::object()},
-        {"payment button", "cargaBotonPago",
+        {"payment button",
+         "cargaBotonPago",
          servidor([](Servidor_Slim& s) { s.StartBotonPago("tigo", 5000, "595981000003", "ana@example.com", 31); }),
          {{"operadora", {{"tigo", {{"url", "https://pago.example/tigo"}}}}}}},
         {"load by reference", "peticionTransferenciaCarga",
@@ -176,24 +190,31 @@ std::vector<Camino> Caminos(StandInServer& server) {
          servidor([](Servidor_Slim& s) { s.StartExtraccionBillePeticion(5000, OperacionEmpresa::ClaroManual); }),
          Json::object()},
         {"club status", "fidelidad", servidor([](Servidor_Slim& s) { s.StartPostClubVeralto(); }), Club()},
-        {"club sign-in", "loginClubVeraltoApp", servidor([](Servidor_Slim& s) { s.StartLoginClubVeraltoApp(""); }),
+        {"club sign-in",
+         "loginClubVeraltoApp",
+         servidor([](Servidor_Slim& s) { s.StartLoginClubVeraltoApp(""); }),
          {{"urlVeralto", "https://club.example/entrar"}}},
         {"play", "addJugada", [](MaquinaDePrueba& m, Monedero_class&) { Jugar(m); }, Jugada(), true, JugadaTerminada},
         // The play's answer is lost; its popup's retry asks whether the server has it.
-        {"lost-play check", "verificacionJugadaPrincipal",
+        {"lost-play check",
+         "verificacionJugadaPrincipal",
          [&server](MaquinaDePrueba& m, Monedero_class&) {
              server.Script("addJugada", {StandInReply::Drop()});
              Jugar(m);
              if (m.Esperar([&] { return m.ui.Find(kMensaje)->activeInHierarchy(); }, "the lost play's popup"))
                  m.ui.GetComponent<engine::ui::Button>(kDerecho)->Press();
          },
-         {{"jugadaExistente", "1"}, {"datosPeticionJugadas", Jugada()}, {"creditoBono", "0"}}, true, JugadaTerminada},
+         {{"jugadaExistente", "1"}, {"datosPeticionJugadas", Jugada()}, {"creditoBono", "0"}},
+         true,
+         JugadaTerminada},
         // A won play, then high on the double-up.
         {"double-up", "addJugadaDoblado",
          [&server](MaquinaDePrueba& m, Monedero_class&) {
              server.Script("addJugada", {StandInReply::Ok(JugadaGanada())});
              Jugar(m);
-             if (!m.Esperar([&] { return m.credito->premioGanado == 120 && !m.juego->corrutinaRecorrer.IsRunning(); }, "the prize")) return;
+             if (!m.Esperar([&] { return m.credito->premioGanado == 120 && !m.juego->corrutinaRecorrer.IsRunning(); },
+                            "the prize"))
+                 return;
              m.ui.AdvanceSeconds(1.6);
              m.ui.GetComponent<MayorMenor>("scripts_y_otros")->contenedorAyuda = 5;
              m.ui.Press("Canvas/controles/img_mayor");
@@ -203,11 +224,14 @@ std::vector<Camino> Caminos(StandInServer& server) {
              auto* mm = m.ui.GetComponent<MayorMenor>("scripts_y_otros");
              return m.datos->refMaqJuegoDoblado.empty() && !mm->coroutineLedDoblar.IsRunning();
          }},
-        {"promotion confirmation", "confirmPremioPromo", servidor([](Servidor_Slim& s) { s.StartConfirmacionPremPromocion(); }),
+        {"promotion confirmation", "confirmPremioPromo",
+         servidor([](Servidor_Slim& s) { s.StartConfirmacionPremPromocion(); }), Json::object()},
+        {"wheel draw in the background",
+         "addJugadaRuleta",
+         servidor([](Servidor_Slim& s) { s.StartAddJugadaRuleta(51, 0); }),
+         {{"resultadoFinal", "5102"}}},
+        {"wheel confirmation", "confirmarRuleta", servidor([](Servidor_Slim& s) { s.StartConfirmacion(51); }),
          Json::object()},
-        {"wheel draw in the background", "addJugadaRuleta",
-         servidor([](Servidor_Slim& s) { s.StartAddJugadaRuleta(51, 0); }), {{"resultadoFinal", "5102"}}},
-        {"wheel confirmation", "confirmarRuleta", servidor([](Servidor_Slim& s) { s.StartConfirmacion(51); }), Json::object()},
     };
 }
 
@@ -271,9 +295,11 @@ std::vector<Respuesta> Respuestas(const Camino& c) {
                 r.push_back({lugar.to_string() + " " + nombre, {StandInReply::Ok(data)}, true});
             }
         }
-        for (const auto& [nombre, data] : std::vector<std::pair<std::string, Json>>{
-                 {"data null", nullptr}, {"data a list", Json::array()}, {"data a text", "1"}, {"data a number", 5},
-                 {"data empty", Json::object()}}) {
+        for (const auto& [nombre, data] : std::vector<std::pair<std::string, Json>>{{"data null", nullptr},
+                                                                                    {"data a list", Json::array()},
+                                                                                    {"data a text", "1"},
+                                                                                    {"data a number", 5},
+                                                                                    {"data empty", Json::object()}}) {
             r.push_back({nombre, {StandInReply::Ok(data)}, true});
         }
     }
@@ -281,12 +307,15 @@ std::vector<Respuesta> Respuestas(const Camino& c) {
     const std::vector<std::pair<std::string, StandInReply>> fallas = {
         {"a refusal", StandInReply::Refuse("otro", {{"msg", kRechazo}})},
         {"a refusal without msg", StandInReply::Refuse("otro", Json::object())},
-        {"a refusal with data a list", StandInReply::Envelope({{"response", "0"}, {"error", "otro"}, {"data", Json::array()}})},
+        {"a refusal with data a list",
+         StandInReply::Envelope({{"response", "0"}, {"error", "otro"}, {"data", Json::array()}})},
         {"a refusal without data", StandInReply::Envelope({{"response", "0"}, {"error", "otro"}})},
         {"an update without urls", StandInReply::Refuse("actualizar", {{"msg", kRechazo}})},
         {"an update with no page", StandInReply::Refuse("actualizar", {{"msg", kRechazo}, {"urls", Json::array()}})},
-        {"an update with urls not a list", StandInReply::Refuse("actualizar", {{"msg", kRechazo}, {"urls", kActualizar}})},
-        {"an update to a file", StandInReply::Refuse("actualizar", {{"msg", kRechazo}, {"urls", {"file:///etc/passwd"}}})},
+        {"an update with urls not a list",
+         StandInReply::Refuse("actualizar", {{"msg", kRechazo}, {"urls", kActualizar}})},
+        {"an update to a file",
+         StandInReply::Refuse("actualizar", {{"msg", kRechazo}, {"urls", {"file:///etc/passwd"}}})},
         {"an update to a number", StandInReply::Refuse("actualizar", {{"msg", kRechazo}, {"urls", {7}}})},
         {"an excess refusal", StandInReply::Refuse("excedido", {{"msg", kRechazo}})},
         {"not JSON", StandInReply::Body("{\"response\":\"1\",")},
@@ -312,13 +341,14 @@ struct Contadores {
 };
 
 Contadores Leer(MaquinaDePrueba& m) {
-    return {m.credito->creditoVirtual,  m.credito->premioGanado, m.credito->creditoPromocional,
-            m.datos->creditoMaquina,    m.credito->SaldoBilletera, m.credito->CreditoJuego};
+    return {m.credito->creditoVirtual, m.credito->premioGanado,   m.credito->creditoPromocional,
+            m.datos->creditoMaquina,   m.credito->SaldoBilletera, m.credito->CreditoJuego};
 }
 
 std::ostream& operator<<(std::ostream& os, const Contadores& c) {
     return os << "credits " << c.creditos << ", prize " << c.premio << ", promotional " << c.promocional
-              << ", machine credit " << c.creditoMaquina << ", wallet " << c.saldo << ", machine money " << c.creditoJuego;
+              << ", machine credit " << c.creditoMaquina << ", wallet " << c.saldo << ", machine money "
+              << c.creditoJuego;
 }
 
 class HostileReplies : public ::testing::Test {
@@ -360,7 +390,8 @@ protected:
         const auto balances = servidor->Requests("saldoCuentaUsuario").size();
         auto m = std::make_unique<MaquinaDePrueba>(servidor->BaseUrl());
         // The dropped first balance still reaches the server; it must not take the road's answer.
-        ASSERT_TRUE(m->Esperar([&] { return servidor->Requests("saldoCuentaUsuario").size() > balances; }, "the first balance"));
+        ASSERT_TRUE(m->Esperar([&] { return servidor->Requests("saldoCuentaUsuario").size() > balances; },
+                               "the first balance"));
         servidor->ClearScripts();
         m->datos->urls_karuvel = Json::array({kActualizar, "https://karuvel.example/terminos"});
         m->credito->AgregarCredito(100, TipoMoneda::Virtual);
@@ -431,7 +462,8 @@ protected:
             const bool salio = engine::Application::quitRequested();
             engine::Application::Reset();
             // A button may well do nothing visible at once: a few frames, without failing on the wait.
-            for (int i = 0; i < 60 && servidor->Requests().size() == pedidos && m.ui.Find(kMensaje)->activeInHierarchy(); ++i) {
+            for (int i = 0;
+                 i < 60 && servidor->Requests().size() == pedidos && m.ui.Find(kMensaje)->activeInHierarchy(); ++i) {
                 m.ui.Step();
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }

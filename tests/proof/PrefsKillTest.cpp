@@ -134,8 +134,8 @@ TEST(PrefsKillTest, EveryAcknowledgedWriteSurvivesSigkill) {
     }
     long writes = 0;
     for (int a : acked) writes += a + 1;
-    std::printf("prefs kill test: seed=%u kills=%ld acknowledged-steps=%ld corrupt-stores=%ld lost-writes=%ld\n",
-                seed, kills, writes, corrupt, lost);
+    std::printf("prefs kill test: seed=%u kills=%ld acknowledged-steps=%ld corrupt-stores=%ld lost-writes=%ld\n", seed,
+                kills, writes, corrupt, lost);
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

@@ -78,7 +78,8 @@ TEST_F(SecretsRoads, NoSecretReachesTheDebugLogOnAnyRoad) {
     Tocar("pop_up_transferir/caja/teclado/tecla_9");
     Tocar("pop_up_transferir/caja/btn_aceptar");
     ASSERT_TRUE(ui().Click(kBotonDerecho));
-    ASSERT_TRUE(Until([&] { return Dont_Destroy_datos::instance->creditoMaquina == 9 && !Activo(kPopup); }, "the transfer"));
+    ASSERT_TRUE(
+        Until([&] { return Dont_Destroy_datos::instance->creditoMaquina == 9 && !Activo(kPopup); }, "the transfer"));
 
     // The identity photo.
     server.Control("demo/player", Json{{"ci", "ana"}, {"estado", 0}});
@@ -111,10 +112,12 @@ TEST_F(SecretsRoads, NoSecretReachesTheDebugLogOnAnyRoad) {
     if (Activo(kPanel)) ui().Click(kOpciones + std::string("/btn_cerrar_monedero"));
 
     // Plays; the second is refused for an update whose address is signed in.
-    server.Script("addJugada", {StandInReply::Default(),
-                                StandInReply::Refuse("actualizar", {{"msg", "Actualice"},
-                                                                    {"urls", {std::string("https://tienda.test/app?") + kConsultaFirmada,
-                                                                              "t", "p"}}})});
+    server.Script(
+        "addJugada",
+        {StandInReply::Default(),
+         StandInReply::Refuse("actualizar",
+                              {{"msg", "Actualice"},
+                               {"urls", {std::string("https://tienda.test/app?") + kConsultaFirmada, "t", "p"}}})});
     Jugar();
     ASSERT_TRUE(Until([&] { return Servidor_Slim::stateConnection; }, "the settled play"));
     Jugar();
@@ -145,8 +148,8 @@ TEST_F(SecretsRoads, NoSecretReachesTheDebugLogOnAnyRoad) {
     // Any 48-byte run of the photo, raw or in Base64.
     const std::string trozo(foto.begin() + 96, foto.begin() + 144);
     secretos.push_back({"the photo's bytes", trozo});
-    secretos.push_back({"the photo's bytes in Base64",
-                        engine::crypto::Base64Encode(engine::crypto::ByteView(foto.data() + 96, 48))});
+    secretos.push_back(
+        {"the photo's bytes in Base64", engine::crypto::Base64Encode(engine::crypto::ByteView(foto.data() + 96, 48))});
     for (const auto& [que, valor] : secretos) {
         ASSERT_FALSE(valor.empty()) << que;
         const auto at = log.find(valor);

@@ -114,13 +114,14 @@ TEST_P(ScreenLayoutIntegrationTest, TheOnboardingScreensAndTheirPopup) {
         auto* login = ui.GetComponent<Login>("scripts");
         ASSERT_NE(login, nullptr);
         revision.Mirar("the app login's loading popup");
-        login->Panel_msg_login(true, "No se pudo establecer conexión con el servidor", {"Salir del Juego", "Reintentar"},
-                               {[] {}, [] {}}, {true, true}, false);
+        login->Panel_msg_login(true, "No se pudo establecer conexión con el servidor",
+                               {"Salir del Juego", "Reintentar"}, {[] {}, [] {}}, {true, true}, false);
         revision.Mirar("the message popup");
         login->Panel_msg_login(false, "", {}, {}, {}, false);
 
         auto mostrar = [&](const std::string& canvas, const std::vector<std::string>& paneles, const std::string& que) {
-            for (const char* c : {"canvas_alta_maquina", "canvas_login", "canvas_pre_registrado"}) ui.Get(c)->SetActive(canvas == c);
+            for (const char* c : {"canvas_alta_maquina", "canvas_login", "canvas_pre_registrado"})
+                ui.Get(c)->SetActive(canvas == c);
             for (const std::string& p : paneles) ui.Get(canvas + "/" + p)->SetActive(true);
             ui.Step();
             revision.Mirar(que);
@@ -214,7 +215,8 @@ TEST_P(ScreenLayoutIntegrationTest, TheMachineTheWalletAndEveryPanelAndPopupOver
         terminar();
 
         // A stop on the bonus panel: the blue pot's payout with its message over the machine.
-        server.Script("addJugada", {StandInReply::Ok(engine::test::RespuestaJugada({.panel = 15, .cr = {1, 5, 9}}, 802))});
+        server.Script("addJugada",
+                      {StandInReply::Ok(engine::test::RespuestaJugada({.panel = 15, .cr = {1, 5, 9}}, 802))});
         m.credito->AgregarCredito(100, TipoMoneda::Virtual);
         ASSERT_TRUE(m.ui.RunUntil([&] { return m.ui.TriggerListenerState("Canvas/apuestas/btn_uva", 0) == 2; }, 60,
                                   "the bet buttons on", 0.1));
@@ -225,7 +227,8 @@ TEST_P(ScreenLayoutIntegrationTest, TheMachineTheWalletAndEveryPanelAndPopupOver
         ASSERT_TRUE(m.ui.Press("Canvas/controles/btn_jugar"));
         m.ui.Release("Canvas/controles/btn_jugar");
         ASSERT_TRUE(m.Esperar([] { return Servidor_Slim::stateConnection; }, "the bonus play's reply"));
-        ASSERT_TRUE(m.ui.RunUntil([&] { return m.ui.IsActive("Canvas/mensaje_bonus"); }, 60, "the pot's message", 0.05));
+        ASSERT_TRUE(
+            m.ui.RunUntil([&] { return m.ui.IsActive("Canvas/mensaje_bonus"); }, 60, "the pot's message", 0.05));
         m.ui.AdvanceSeconds(0.5, 0.05);
         revision.Mirar("the blue pot's payout");
         terminar();
@@ -240,7 +243,8 @@ TEST_P(ScreenLayoutIntegrationTest, TheMachineTheWalletAndEveryPanelAndPopupOver
         revision.Mirar("the promotion overlay");
         m.ui.AdvanceSeconds(2.0);
         revision.Mirar("the promotion overlay's bursts");
-        ASSERT_TRUE(m.Esperar([&] { return m.ui.IsActive("Canvas/promocion/salir_panel"); }, "the overlay's close control", 40));
+        ASSERT_TRUE(m.Esperar([&] { return m.ui.IsActive("Canvas/promocion/salir_panel"); },
+                              "the overlay's close control", 40));
         revision.Mirar("the promotion overlay with its close control");
         win->SalirPanel();
         m.ui.Step();
@@ -422,10 +426,9 @@ TEST_P(ScreenLayoutIntegrationTest, TheMachineTheWalletAndEveryPanelAndPopupOver
     engine::Settings::Get().Reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, ScreenLayoutIntegrationTest, ::testing::ValuesIn(kPantallas),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(Phones, ScreenLayoutIntegrationTest, ::testing::ValuesIn(kPantallas), [](const auto& info) {
+    return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+});
 
 }  // namespace
 }  // namespace karuvel::test

@@ -19,14 +19,15 @@ Json Sorteos(const Sorteo& s) {
 }
 
 Json RespuestaJugada(const Sorteo& s, int lastid, const std::string& ganancia, Json promocion) {
-    return {{"conf_sorteos", {"1000000", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", "1", "1", "1", "533", "141"}},
-            {"sorteo_7", "141"},
-            {"sorteo_doblar", "8000"},
-            {"ganancia_max", ganancia},
-            {"promocion", std::move(promocion)},
-            {"lastid", std::to_string(lastid)},
-            {"urlWebsocket", "http://127.0.0.1:1/socket.io/"},
-            {"sorteos", Sorteos(s)}};
+    return {
+        {"conf_sorteos", {"1000000", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", "1", "1", "1", "533", "141"}},
+        {"sorteo_7", "141"},
+        {"sorteo_doblar", "8000"},
+        {"ganancia_max", ganancia},
+        {"promocion", std::move(promocion)},
+        {"lastid", std::to_string(lastid)},
+        {"urlWebsocket", "http://127.0.0.1:1/socket.io/"},
+        {"sorteos", Sorteos(s)}};
 }
 
 }  // namespace engine::test

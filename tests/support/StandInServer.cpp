@@ -154,17 +154,13 @@ Json StepsJson(const std::vector<StandInReply>& replies) {
 
 // ---- replies -----------------------------------------------------------------------------------------
 
-StandInReply StandInReply::Ok(Json data) {
-    return Envelope(Json{{"response", "1"}, {"data", std::move(data)}});
-}
+StandInReply StandInReply::Ok(Json data) { return Envelope(Json{{"response", "1"}, {"data", std::move(data)}}); }
 
 StandInReply StandInReply::Refuse(std::string_view code, Json data) {
     return Envelope(Json{{"response", "0"}, {"error", std::string(code)}, {"data", std::move(data)}});
 }
 
-StandInReply StandInReply::Envelope(Json body) {
-    return {Json{{"kind", "json"}, {"value", std::move(body)}}};
-}
+StandInReply StandInReply::Envelope(Json body) { return {Json{{"kind", "json"}, {"value", std::move(body)}}}; }
 
 StandInReply StandInReply::Body(std::string_view body, int status) {
     return {Json{{"kind", "body"}, {"body", std::string(body)}, {"status", status}}};
@@ -182,9 +178,7 @@ StandInReply StandInReply::RecordThenDrop(Json data) {
     return {Json{{"kind", "recordThenDrop"}, {"value", Json{{"response", "1"}, {"data", std::move(data)}}}}};
 }
 
-StandInReply StandInReply::Delay(std::chrono::milliseconds ms) {
-    return {Json{{"kind", "delay"}, {"ms", ms.count()}}};
-}
+StandInReply StandInReply::Delay(std::chrono::milliseconds ms) { return {Json{{"kind", "delay"}, {"ms", ms.count()}}}; }
 
 StandInReply StandInReply::Default() { return {Json{{"kind", "default"}}}; }
 
@@ -243,8 +237,7 @@ bool StandInServer::Start(const Options& options) {
     if (!options.imagesDir.empty()) args.insert(args.end(), {"--images", options.imagesDir});
     if (options.pingIntervalMs > 0)
         args.insert(args.end(), {"--ping-interval", std::to_string(options.pingIntervalMs)});
-    if (options.pingTimeoutMs > 0)
-        args.insert(args.end(), {"--ping-timeout", std::to_string(options.pingTimeoutMs)});
+    if (options.pingTimeoutMs > 0) args.insert(args.end(), {"--ping-timeout", std::to_string(options.pingTimeoutMs)});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -490,8 +483,8 @@ void StandInServer::SetDemo(bool on) { Control("demo", Json{{"on", on}}); }
 
 std::vector<StandInRequest> StandInServer::Requests(std::string_view endpoint) {
     std::vector<StandInRequest> out;
-    const auto reply = endpoint.empty() ? Control("requests")
-                                        : Control("requests", Json{{"endpoint", std::string(endpoint)}});
+    const auto reply =
+        endpoint.empty() ? Control("requests") : Control("requests", Json{{"endpoint", std::string(endpoint)}});
     if (!reply) return out;
     for (const auto& r : (*reply)["requests"]) out.push_back(ParseRequest(r));
     return out;
@@ -510,8 +503,8 @@ std::vector<StandInRequest> StandInServer::WaitForRequests(std::string_view endp
 
 std::vector<RealtimeEvent> StandInServer::RealtimeEvents(std::string_view event) {
     std::vector<RealtimeEvent> out;
-    const auto reply = event.empty() ? Control("realtime/events")
-                                     : Control("realtime/events", Json{{"event", std::string(event)}});
+    const auto reply =
+        event.empty() ? Control("realtime/events") : Control("realtime/events", Json{{"event", std::string(event)}});
     if (!reply) return out;
     for (const auto& e : (*reply)["events"])
         out.push_back({Str(e, "event"), e.value("args", Json::array()), Str(e, "socketId"), Int(e, "time")});

@@ -37,8 +37,7 @@ struct StandInReply {
     // {"response":"1","data":data}
     static StandInReply Ok(Json data = Json::object());
     // {"response":"0","error":code,"data":data}
-    static StandInReply Refuse(std::string_view code,
-                               Json data = Json::object());
+    static StandInReply Refuse(std::string_view code, Json data = Json::object());
     // Any JSON value as the whole body (for envelopes with unusual shapes).
     static StandInReply Envelope(Json body);
     // A raw body: empty, blank or not JSON.
@@ -195,8 +194,7 @@ public:
                     std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
 
     // A raw control call: GET when body is null, else POST with the JSON body. Fails the test on error.
-    std::optional<Json> Control(std::string_view command,
-                                                  const Json& body = nullptr);
+    std::optional<Json> Control(std::string_view command, const Json& body = nullptr);
 
 private:
     bool Fail(const std::string& message);

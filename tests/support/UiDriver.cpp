@@ -37,9 +37,7 @@ UiDriver::UiDriver(double frameStepSeconds) : Harness(frameStepSeconds) {
     audio::AudioMixer::Main().Reset();
 }
 
-UiDriver::~UiDriver() {
-    ui::Pointer::Reset();
-}
+UiDriver::~UiDriver() { ui::Pointer::Reset(); }
 
 template <typename T>
 T* UiDriver::Require(std::string_view path, const char* what) const {

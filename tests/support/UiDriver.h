@@ -30,7 +30,6 @@ public:
     explicit UiDriver(double frameStepSeconds = 1.0 / 60.0);
     ~UiDriver() override;
 
-
     // --- pointer --------------------------------------------------------------------------------------
     bool Press(std::string_view path);
     bool Release(std::string_view path);
@@ -41,9 +40,9 @@ public:
     // --- controls -------------------------------------------------------------------------------------
     // The text of a Text, an InputField, a Dropdown's chosen option or a Button's caption at `path`.
     std::string TextOf(std::string_view path) const;
-    void Type(std::string_view path, std::string_view typed);      // into an InputField
-    void ChooseOption(std::string_view path, int index);            // of a Dropdown
-    bool Interactable(std::string_view path) const;                 // of a Selectable
+    void Type(std::string_view path, std::string_view typed);  // into an InputField
+    void ChooseOption(std::string_view path, int index);       // of a Dropdown
+    bool Interactable(std::string_view path) const;            // of a Selectable
     // Call state of scene-bound listener `listener` of event trigger entry `entry`; -1 when absent.
     int TriggerListenerState(std::string_view path, int entry, int listener = 0) const;
     // Call state of scene-bound listener `listener` of a Button's onClick; -1 when absent.
@@ -60,7 +59,6 @@ public:
 private:
     template <typename T>
     T* Require(std::string_view path, const char* what) const;
-
 };
 
 }  // namespace engine::test

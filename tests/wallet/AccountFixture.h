@@ -54,12 +54,14 @@ protected:
         engine::test::UseStandIn(server, kCodigo);
         Config::idAndroid = kCodigo;
         // The machine and the player are known to the server; the player registered with a password.
-        const std::string alta = std::string("cod_maquina=") + kCodigo + "&id_local=3&tokenAndroid=&password=" +
-                                 Config::MachinePassword();
-        ASSERT_TRUE(server.Fetch("POST", "/server/public/api/addMaquinas", alta, "application/x-www-form-urlencoded").answered);
+        const std::string alta =
+            std::string("cod_maquina=") + kCodigo + "&id_local=3&tokenAndroid=&password=" + Config::MachinePassword();
+        ASSERT_TRUE(
+            server.Fetch("POST", "/server/public/api/addMaquinas", alta, "application/x-www-form-urlencoded").answered);
         ASSERT_TRUE(server
                         .Fetch("POST", "/server/public/api/addUsuario",
-                               "nickname=ana&password=clave-ana&codPaisTelefono=595&telefono_usu=981123456&email=ana%40correo.test",
+                               "nickname=ana&password=clave-ana&codPaisTelefono=595&telefono_usu=981123456&email=ana%"
+                               "40correo.test",
                                "application/x-www-form-urlencoded")
                         .answered);
         NewRun(false);

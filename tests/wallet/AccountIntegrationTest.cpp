@@ -192,7 +192,8 @@ TEST_F(AccountRoads, TheIdentityPhotoIsAskedForSentAsAFileAndTheWalletComesBack)
 TEST_F(AccountRoads, AFailedUploadOffersItsRetryWithTheSamePhoto) {
     server.Control("demo/player", Json{{"ci", "ana"}, {"estado", 2}});
     UntilWalletOpen();
-    server.Script("verificarDatos", {StandInReply::Refuse("error", Json{{"msg", "Foto ilegible"}}), StandInReply::Default()});
+    server.Script("verificarDatos",
+                  {StandInReply::Refuse("error", Json{{"msg", "Foto ilegible"}}), StandInReply::Default()});
     ui().Click(kOpciones + std::string("/btn_mi_cuenta"));
     ui().Click(kPanel + std::string("/panelCuenta/btn_estado_cuenta"));
     ui().Click(kPanel + std::string("/panelEstadoCuenta/btnActivarCuenta"));
@@ -251,10 +252,12 @@ TEST_F(SavedPlaysOfAHostileId, SavedPlaysStayInTheUsersFolderAndTheViewerShowsTh
         Dont_Destroy_datos::instance->idJugada = 700 + i;
         const std::size_t antes = engine::io::ListByCreation(carpeta).size();
         juego->Guardar_Jugada();
-        ASSERT_TRUE(Until([&] {
-            engine::WaitForWorkers();
-            return engine::io::ListByCreation(carpeta).size() > antes;
-        }, "the play's screenshot"));
+        ASSERT_TRUE(Until(
+            [&] {
+                engine::WaitForWorkers();
+                return engine::io::ListByCreation(carpeta).size() > antes;
+            },
+            "the play's screenshot"));
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
     std::vector<std::string> nombres;

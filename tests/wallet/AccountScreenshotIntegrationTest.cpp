@@ -52,7 +52,8 @@ TEST_F(AccountScreenshots, AccountMovementsAndSavedPlays) {
     for (int i = 1; i <= 3; ++i) {
         ui().Step();
         presenter.RenderNow();
-        const std::filesystem::path archivo = carpeta / Management_game::NombreCaptura(std::to_string(i), "ana", 9000 + i);
+        const std::filesystem::path archivo =
+            carpeta / Management_game::NombreCaptura(std::to_string(i), "ana", 9000 + i);
         ASSERT_TRUE(presenter.SavePng(archivo.string()));
         auto png = engine::io::ReadFile(archivo);
         ASSERT_TRUE(png);
@@ -64,7 +65,8 @@ TEST_F(AccountScreenshots, AccountMovementsAndSavedPlays) {
         chica.pixels.resize(static_cast<std::size_t>(chica.width) * chica.height * 4);
         for (int y = 0; y < chica.height; ++y)
             for (int x = 0; x < chica.width; ++x)
-                std::copy_n(grande->Pixel(x * 4, y * 4), 4, chica.pixels.data() + (static_cast<std::size_t>(y) * chica.width + x) * 4);
+                std::copy_n(grande->Pixel(x * 4, y * 4), 4,
+                            chica.pixels.data() + (static_cast<std::size_t>(y) * chica.width + x) * 4);
         ASSERT_TRUE(engine::io::WriteFileAtomic(archivo, *engine::media::EncodePng(chica)));
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
@@ -80,7 +82,8 @@ TEST_F(AccountScreenshots, AccountMovementsAndSavedPlays) {
     ui().Click(kOpciones + std::string("/btn_mas_opciones"));
     ui().Click(kPanel + std::string("/panelConfiguracion/btn_Movimientos"));
     ASSERT_TRUE(Until([&] { return !Activo(kPopup); }, "the movements"));
-    EXPECT_EQ(ui().GetComponent<Table_Group>(kPanel + std::string("/panel_movimiento/tabla"))->gameObject()->childCount(), 8);
+    EXPECT_EQ(
+        ui().GetComponent<Table_Group>(kPanel + std::string("/panel_movimiento/tabla"))->gameObject()->childCount(), 8);
     Captura("wallet-movements.png");
 
     ui().Click(kPanel + std::string("/panel_movimiento/btn_volver"));
@@ -89,7 +92,8 @@ TEST_F(AccountScreenshots, AccountMovementsAndSavedPlays) {
     ASSERT_TRUE(Until([&] { return !Activo(kPopup); }, "the saved plays"));
     EXPECT_EQ(ui().TextOf(kPanel + std::string("/panel_ultimas_jugadas/Texto_hoja_jugada")), "3 / 10");
     EXPECT_EQ(ui().TextOf(kPanel + std::string("/panel_ultimas_jugadas/refJugadaTxt")), "JN9003");
-    EXPECT_TRUE(ui().GetComponent<engine::ui::RawImage>(kPanel + std::string("/panel_ultimas_jugadas/imgJugadas"))->texture);
+    EXPECT_TRUE(
+        ui().GetComponent<engine::ui::RawImage>(kPanel + std::string("/panel_ultimas_jugadas/imgJugadas"))->texture);
     Captura("wallet-saved-plays.png");
 }
 

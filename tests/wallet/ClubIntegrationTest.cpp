@@ -142,8 +142,8 @@ TEST_F(ClubIntegration, TheCoinOpensThePanelAndTheStatusFillsIt) {
     EXPECT_EQ(m->datos->bonoCocoInicial, 300);
     EXPECT_EQ(m->datos->vecesIncrBonoCoco, 10);
     auto* jackpot = m->ui.GetComponent<Jackpot>("scripts_y_otros");
-    EXPECT_EQ(jackpot->keyTexts, (Jackpot::Tabla<std::string>{{"default", "Sumá puntos en cada jugada"},
-                                                              {"4", "Sorteo del viernes"}}));
+    EXPECT_EQ(jackpot->keyTexts,
+              (Jackpot::Tabla<std::string>{{"default", "Sumá puntos en cada jugada"}, {"4", "Sorteo del viernes"}}));
     EXPECT_EQ(m->datos->urlVeraltoCompraBonos, "http://127.0.0.1/club/compra-bonos");
     EXPECT_EQ(m->datos->urls_veralto, Json::array({"http://127.0.0.1/club/juego-responsable"}));
     EXPECT_EQ(m->datos->urls_karuvel, Json::array({"https://karuvel.example/actualizar"}));
@@ -169,8 +169,11 @@ TEST_F(ClubIntegration, EveryFailedStatusShowsItsPopupAndRetryAsksAgain) {
     };
     const std::string falloCliente = MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch);
     const Caso casos[] = {
-        {"a refusal", StandInReply::Refuse("error", {{"msg", "Club no disponible"}}), "Club no disponible", "Atras", "Reintentar"},
-        {"an outdated app", StandInReply::Refuse("actualizar", {{"msg", "Actualice la aplicación"}, {"urls", {"https://karuvel.example/actualizar"}}}),
+        {"a refusal", StandInReply::Refuse("error", {{"msg", "Club no disponible"}}), "Club no disponible", "Atras",
+         "Reintentar"},
+        {"an outdated app",
+         StandInReply::Refuse("actualizar",
+                              {{"msg", "Actualice la aplicación"}, {"urls", {"https://karuvel.example/actualizar"}}}),
          "Actualice la aplicación", "Cancelar", "Descargar"},
         {"a dropped connection", StandInReply::Drop(), "", "Atras", "Reintentar"},
         {"a server error", StandInReply::HttpError(500), "", "Atras", "Reintentar"},
@@ -295,7 +298,8 @@ TEST_F(ClubIntegration, AFailedSignInShowsWhyAndItsRetryGoesToTheMainPage) {
         EXPECT_FALSE(Activo("Canvas/panel_msg_monedero"));
     }
     // Retrying a failed sign-in to the promotions signs in on the main page.
-    server.Script("loginClubVeraltoApp", {StandInReply::Refuse("error", {{"msg", "no"}}), StandInReply::Ok({{"urlVeralto", kFirmada}})});
+    server.Script("loginClubVeraltoApp",
+                  {StandInReply::Refuse("error", {{"msg", "no"}}), StandInReply::Ok({{"urlVeralto", kFirmada}})});
     club->CompraBonos();
     ASSERT_TRUE(Esperar([&] { return Activo(kMensaje); }, "the refusal"));
     Pulsar(kDerecho);

@@ -65,8 +65,8 @@ TEST(ClubPoints, DecimalSumsKeepEveryDigit) {
     EXPECT_EQ((d("9999999999999999.99") + d("0.01")).ToString(), "10000000000000000.00");
     EXPECT_EQ((d("-5.25") + d("2")).ToString(), "-3.25");
     EXPECT_EQ(d(" 0.05 ").ToString(), "0.05");
-    for (const char* malo : {"", " ", "-", ".", "1e5", "1,5", "1.2.3", "abc", "12a", "NaN", "0x10",
-                             "12345678901234567890123456789"})
+    for (const char* malo :
+         {"", " ", "-", ".", "1e5", "1,5", "1.2.3", "abc", "12a", "NaN", "0x10", "12345678901234567890123456789"})
         EXPECT_FALSE(Decimal::Parse(malo)) << malo;
     EXPECT_THROW(d("9999999999999999999999999999") + d("1"), std::overflow_error);
 }
@@ -148,7 +148,8 @@ TEST_F(ClubPanel, ThePointsTableShowsWhenEachRecordLapses) {
 }
 
 TEST_F(ClubPanel, ABadRecordOrMonthCountStopsTheTableAndKeepsTheRowsBuilt) {
-    club->GenerarTablaPuntos({{"puntos", "1"}, {"array", Json::array({{{"puntos", "1"}, {"fecha", "2024-01-01"}}})}, {"mes", ""}});
+    club->GenerarTablaPuntos(
+        {{"puntos", "1"}, {"array", Json::array({{{"puntos", "1"}, {"fecha", "2024-01-01"}}})}, {"mes", ""}});
     ASSERT_EQ(Filas().size(), 2u);
     struct Caso {
         const char* nombre;
@@ -161,7 +162,9 @@ TEST_F(ClubPanel, ABadRecordOrMonthCountStopsTheTableAndKeepsTheRowsBuilt) {
           {"array", Json::array({{{"puntos", "4"}, {"fecha", "2024-01-01"}}, {{"puntos", "2"}}})},
           {"mes", "1"}},
          1},
-        {"a record without points", {{"puntos", "1"}, {"array", Json::array({{{"fecha", "2024-01-01"}}})}, {"mes", "1"}}, 0},
+        {"a record without points",
+         {{"puntos", "1"}, {"array", Json::array({{{"fecha", "2024-01-01"}}})}, {"mes", "1"}},
+         0},
         {"a month count that is not a number", {{"puntos", "1"}, {"array", Json::array()}, {"mes", "seis"}}, 0},
         {"no list of records", {{"puntos", "1"}, {"mes", "1"}}, 0},
     };

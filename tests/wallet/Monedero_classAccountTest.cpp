@@ -303,11 +303,13 @@ TEST(MonederoCuenta, TheLogOutQuestionByUserAndMachineCredit) {
     EXPECT_EQ(b.T(texto), "¿Está seguro que desea retirarse?");
     b.m.credito->creditoVirtual = 3;
     b.w->Panel_Cerrar_Sesion("abrir");
-    EXPECT_EQ(b.T(texto), "¿Está seguro que desea retirarse? \n Todo el crédito del juego será transferido a su billetera.");
+    EXPECT_EQ(b.T(texto),
+              "¿Está seguro que desea retirarse? \n Todo el crédito del juego será transferido a su billetera.");
     b.m.datos->User.ciUsu = kCodigoDispositivo;
     b.w->Panel_Cerrar_Sesion("abrir");
     EXPECT_EQ(b.T(texto),
-              "¿Está seguro que desea retirarse? \n Su crédito será transferido a un punto disponible, donde podrá retirar su dinero.");
+              "¿Está seguro que desea retirarse? \n Su crédito será transferido a un punto disponible, donde podrá "
+              "retirar su dinero.");
     EXPECT_FALSE(b.Activo(std::string(kPanel) + "/panel_opciones"));
     b.w->Panel_Cerrar_Sesion("cancelar_mensaje");
     EXPECT_FALSE(b.Activo(std::string(kPanel) + "/panel_cerrar_sesion"));
@@ -416,10 +418,21 @@ TEST(MonederoCuenta, OnlyPlayScreenshotNamesCountAsSavedPlays) {
         const char* nombre;
         bool captura;
     } casos[] = {
-        {"jugada_12_0042.jpg", true}, {"x_7.PNG", true},     {"_1.jpeg", true},       {"a.b_3.JpG", true},
-        {"a_1_x_9.png", true},        {"j_.png", false},     {"j1.png", false},       {"j_x1.png", false},
-        {"j_1.gif", false},           {"j_1.png.tmp-AbC123", false}, {".j_1.jpg.tmp-Q", false},
-        {"j_1", false},               {"notas.txt", false},  {"j_1.jpegx", false},    {"a\nb_1.png", false},
+        {"jugada_12_0042.jpg", true},
+        {"x_7.PNG", true},
+        {"_1.jpeg", true},
+        {"a.b_3.JpG", true},
+        {"a_1_x_9.png", true},
+        {"j_.png", false},
+        {"j1.png", false},
+        {"j_x1.png", false},
+        {"j_1.gif", false},
+        {"j_1.png.tmp-AbC123", false},
+        {".j_1.jpg.tmp-Q", false},
+        {"j_1", false},
+        {"notas.txt", false},
+        {"j_1.jpegx", false},
+        {"a\nb_1.png", false},
         {"", false},
     };
     for (const auto& caso : casos)

@@ -28,8 +28,8 @@ TEST(Monedero_class, PopupShowsAMessageWithItsButtonsOrTheLoadingView) {
     auto* monedero = m.ui.GetComponent<Monedero_class>("scripts_y_otros");
     ASSERT_TRUE(monedero);
     int izquierda = 0, derecha = 0;
-    monedero->PanelMsjMonedero(true, "Sin saldo", {"Atras", "Reintentar"},
-                               {[&] { ++izquierda; }, [&] { ++derecha; }}, {false, true}, false);
+    monedero->PanelMsjMonedero(true, "Sin saldo", {"Atras", "Reintentar"}, {[&] { ++izquierda; }, [&] { ++derecha; }},
+                               {false, true}, false);
     EXPECT_TRUE(m.ui.IsActiveSelf(kPopup));
     EXPECT_TRUE(m.ui.IsActiveSelf(kMensaje));
     EXPECT_FALSE(m.ui.IsActiveSelf(kCarga));
@@ -154,7 +154,8 @@ TEST(Monedero_class, PanelSlidesTriggerTheIncomingAndTheOutgoingPanel) {
     auto* monedero = m.ui.GetComponent<Monedero_class>("scripts_y_otros");
     std::vector<engine::Ref<engine::fx::Animator>> paneles;
     for (int i = 0; i < 3; ++i)
-        paneles.emplace_back(engine::GameObject::Create("panel_" + std::to_string(i))->AddComponent<engine::fx::Animator>());
+        paneles.emplace_back(
+            engine::GameObject::Create("panel_" + std::to_string(i))->AddComponent<engine::fx::Animator>());
     using D = Monedero_class::DireccionAnimacionPanel;
     monedero->CambiarPanelAnimacion(paneles, D::Derecha, {2, 0});
     monedero->CambiarPanelAnimacion(paneles, D::Izquierda, {1});
@@ -190,7 +191,8 @@ TEST(Monedero_class, AccountStateAndContactsFromTheBalance) {
         m.datos->estadoUsuario = c.estado;
         monedero->VerificarEstadoCuenta();
         EXPECT_EQ(m.Texto("Canvas/panel_monedero/cabecera/inputEstadoCuenta"), c.nombre);
-        const auto color = m.ui.GetComponent<engine::ui::Image>("Canvas/panel_monedero/cabecera/inputEstadoCuenta")->color;
+        const auto color =
+            m.ui.GetComponent<engine::ui::Image>("Canvas/panel_monedero/cabecera/inputEstadoCuenta")->color;
         EXPECT_FLOAT_EQ(color.r, c.color.r);
         EXPECT_FLOAT_EQ(color.g, c.color.g);
         EXPECT_FLOAT_EQ(color.b, c.color.b);

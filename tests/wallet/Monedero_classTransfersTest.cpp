@@ -57,21 +57,43 @@ TEST_F(Transferencias, EachCheckOfTheAmountShowsItsMessage) {
     const std::string kConfirmar = "¿Está seguro que desea realizar esta operación?";
     const Caso casos[] = {
         {"load without a credit's worth", "billetera_juego", 1000, 500, 0, 1e7, {"2"}, "Saldo Insuficiente", false},
-        {"load above the balance offers it all", "billetera_juego", 1000, 1500, 0, 1e7, {"2"},
-         "¿Está seguro que desea cargar <color=black>1</color> créditos en la máquina?", true},
+        {"load above the balance offers it all",
+         "billetera_juego",
+         1000,
+         1500,
+         0,
+         1e7,
+         {"2"},
+         "¿Está seguro que desea cargar <color=black>1</color> créditos en la máquina?",
+         true},
         {"load of nothing", "billetera_juego", 1000, 1500, 0, 1e7, {"0"}, "Monto no permitido.", false},
-        {"load above the win limit", "billetera_juego", 10, 1000, 500, 100, {"6", "0"},
-         "El monto que desea transferir supera el máximo permitido en el juego.", false},
+        {"load above the win limit",
+         "billetera_juego",
+         10,
+         1000,
+         500,
+         100,
+         {"6", "0"},
+         "El monto que desea transferir supera el máximo permitido en el juego.",
+         false},
         {"load at the win limit", "billetera_juego", 10, 1000, 500, 110, {"6", "0"}, kConfirmar, true},
-        {"take-out above the machine credit", "juego_billetera", 1000, 0, 3000, 1e7, {"4"},
-         "No posee el monto suficiente para realizar esta operación", false},
+        {"take-out above the machine credit",
+         "juego_billetera",
+         1000,
+         0,
+         3000,
+         1e7,
+         {"4"},
+         "No posee el monto suficiente para realizar esta operación",
+         false},
         {"take-out of nothing", "juego_billetera", 1000, 0, 3000, 1e7, {"0"}, "Monto no permitido.", false},
         {"take-out", "juego_billetera", 1000, 0, 3000, 1e7, {"3"}, kConfirmar, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Dinero(c.moneda, c.saldo, c.creditoJuego, c.limite);
-        if (monedero->input_credito_juego) monedero->input_credito_juego->text = std::to_string(static_cast<int>(c.creditoJuego / c.moneda));
+        if (monedero->input_credito_juego)
+            monedero->input_credito_juego->text = std::to_string(static_cast<int>(c.creditoJuego / c.moneda));
         monedero->Panel_Transferencia("cancelar_transferencia");
         monedero->Panel_Transferencia(std::string("abrir_pop_up_transferir,") + c.abrir);
         ASSERT_TRUE(Mostrado(kPopupTransferir));

@@ -81,8 +81,9 @@ TEST_F(MonthsAndBreak, ARefusedBreakOnAnOutdatedAppOffersTheUpdate) {
     ASSERT_TRUE(Activo(p));
     for (bool izquierdo : {false, true}) {
         SCOPED_TRACE(izquierdo ? "Cancelar" : "Actualizar");
-        server.Script("autoExclusion", {StandInReply::Refuse("actualizar", {{"msg", "Actualice la aplicación"},
-                                                                          {"urls", {"https://karuvel.example/nueva"}}})});
+        server.Script("autoExclusion",
+                      {StandInReply::Refuse("actualizar", {{"msg", "Actualice la aplicación"},
+                                                           {"urls", {"https://karuvel.example/nueva"}}})});
         SetText(p + "inputDiasExlusion", "3");
         ui().Click(p + "btn_aceptar");
         ExpectMessage("Tomaremos un descanso por 3 días", "Cancelar", "Aceptar");
@@ -127,7 +128,8 @@ TEST_F(MonthsAndBreak, EachSupportTopicGetsItsAnswer) {
         ui().ChooseOption(p + "temaMensaje", c.tema);
         SetText(p + "descripcionMensaje", std::string("Sobre ") + c.titulo);
         ui().Click(p + "btn_enviar");
-        ASSERT_TRUE(Until([&] { return Activo(kMensaje) && server.Requests("soporte").size() > enviados; }, "the support reply"));
+        ASSERT_TRUE(Until([&] { return Activo(kMensaje) && server.Requests("soporte").size() > enviados; },
+                          "the support reply"));
         ++enviados;
         ExpectMessage(c.respuesta, "Volver\nMenu Principal", "Continuar");
         EXPECT_EQ(server.Requests("soporte").back().Field("titulo"), c.titulo);

@@ -145,7 +145,8 @@ TEST_F(OperatorRoads, AClaroReferenceLoadIsSentAndItsBackPressesRetraceTheRoad) 
     ui().Click(kCarga + "/pila/monto/btnPanelNumericoCb");
     EXPECT_EQ(EnVista(kCarga), "envio_claro");
     EXPECT_EQ(ui().TextOf(kCarga + "/pila/envio_claro/info"),
-              "Realiza un ENVÍO (no una Carga) de \n<color=black>" + monedero->SeparadorMiles("500", Estado::Encendido) +
+              "Realiza un ENVÍO (no una Carga) de \n<color=black>" +
+                  monedero->SeparadorMiles("500", Estado::Encendido) +
                   " Gs.</color> desde una linea de Claro al siguiente número:");
     EXPECT_EQ(ui().TextOf(kCarga + "/pila/envio_claro/telefono"), "0991000002");
     ui().Click(kCarga + "/pila/envio_claro/btnSigClaroRef");
@@ -275,8 +276,8 @@ TEST_F(OperatorRoads, ATigoMoneyWithdrawalMovesTheBalanceAndGoesBackToTheMenu) {
 }
 
 TEST_F(OperatorRoads, AClaroWithdrawalRequestAndItsFailures) {
-    server.Script("pagarTigo", {StandInReply::Refuse("excedido", {{"msg", "Saldo insuficiente"}}),
-                                StandInReply::HttpError(500)});
+    server.Script("pagarTigo",
+                  {StandInReply::Refuse("excedido", {{"msg", "Saldo insuficiente"}}), StandInReply::HttpError(500)});
     ui().Click(kOpciones + std::string("/btn_extraer_billetera"));
     ui().Click(kExtraer + "/pila/menu/btnClaroExtraccion");
     const std::string monto = kExtraer + "/pila/monto";
@@ -326,7 +327,8 @@ TEST_F(OperatorRoads, APaymentReplyWithoutAPageEndsTheWaitWithTheClientFault) {
     const Caso casos[] = {
         {"an empty address", StandInReply::Ok({{"operadora", {{"tigo", {{"url", ""}}}}}}), falla},
         {"not a web address", StandInReply::Ok({{"operadora", {{"tigo", {{"url", "javascript:alert(1)"}}}}}}), falla},
-        {"no entry for the operator", StandInReply::Ok({{"operadora", {{"claro", {{"url", "http://x.test"}}}}}}), falla},
+        {"no entry for the operator", StandInReply::Ok({{"operadora", {{"claro", {{"url", "http://x.test"}}}}}}),
+         falla},
         {"a refusal", StandInReply::Refuse("error", {{"msg", "Servicio no disponible"}}), "Servicio no disponible"},
         {"no server", StandInReply::HttpError(503), MessagesDisplay::StaticMessage(TypeMessage::NoServer)},
     };
@@ -351,9 +353,10 @@ TEST_F(OperatorRoads, APaymentReplyWithoutAPageEndsTheWaitWithTheClientFault) {
 }
 
 TEST_F(OperatorRoads, ATigoMoneyWithdrawalRetriesThroughTheWalletAndOffersTheUpdate) {
-    server.Script("pagarTigo", {StandInReply::HttpError(500),
-                                StandInReply::Refuse("actualizar", {{"msg", "Actualice la aplicación"},
-                                                                    {"urls", Json::array({"https://karuvel.test/app"})}})});
+    server.Script("pagarTigo",
+                  {StandInReply::HttpError(500),
+                   StandInReply::Refuse("actualizar", {{"msg", "Actualice la aplicación"},
+                                                       {"urls", Json::array({"https://karuvel.test/app"})}})});
     ui().Click(kOpciones + std::string("/btn_extraer_billetera"));
     ui().Click(kExtraer + "/pila/menu/btnTmExtraccion");
     Teclear(kExtraer + "/pila/monto", "2000");
@@ -383,7 +386,8 @@ TEST_F(OperatorRoads, TheTigoManualSendAndItsFiveStepsBack) {
     ui().Click(kCarga + "/pila/pregunta_tigo_money/validacionNoTieneBilleTmCarga");
     EXPECT_EQ(EnVista(kCarga), "envio_tigo");
     EXPECT_EQ(ui().TextOf(kCarga + "/pila/envio_tigo/info"),
-              "Realiza un ENVÍO (no una carga) de \n<color=black>" + ui().TextOf(kCarga + "/pila/monto/inputMontoBille_c_b") +
+              "Realiza un ENVÍO (no una carga) de \n<color=black>" +
+                  ui().TextOf(kCarga + "/pila/monto/inputMontoBille_c_b") +
                   " Gs.</color> desde una linea de Tigo al siguiente número:");
     EXPECT_EQ(ui().TextOf(kCarga + "/pila/envio_tigo/telefono"), "0981000003");
     ui().Click(kCarga + "/pila/envio_tigo/btnSigTmRef");

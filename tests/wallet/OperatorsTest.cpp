@@ -112,9 +112,14 @@ TEST_F(OperatorsScene, TheReferenceKeepsEveryDigitAsTypedAndOnlyShowsThemGrouped
 
 TEST_F(OperatorsScene, OperatorCodesBothWays) {
     const std::pair<Op, const char*> codigos[] = {
-        {Op::Tigo, "tigo"},           {Op::Personal, "personal_boton_pago"}, {Op::TigoManual, "tigo_manual"},
-        {Op::ClaroManual, "claro"},   {Op::PersonalManual, "personal"},      {Op::AquiPago, "aqui_pago"},
-        {Op::PagoExpress, "pago_express"}, {Op::Paypal, "paypal"},
+        {Op::Tigo, "tigo"},
+        {Op::Personal, "personal_boton_pago"},
+        {Op::TigoManual, "tigo_manual"},
+        {Op::ClaroManual, "claro"},
+        {Op::PersonalManual, "personal"},
+        {Op::AquiPago, "aqui_pago"},
+        {Op::PagoExpress, "pago_express"},
+        {Op::Paypal, "paypal"},
     };
     for (const auto& [op, codigo] : codigos) {
         SCOPED_TRACE(codigo);

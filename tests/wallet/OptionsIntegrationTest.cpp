@@ -76,8 +76,9 @@ TEST_F(OptionsRoads, TheMovementsOfThisMonthThenOfTheMonthBefore) {
     EXPECT_EQ(ui().GetComponent<engine::ui::Dropdown>(filtro)->value(), 1);
 
     // A month without movements empties the table; a list that shrank keeps a valid choice.
-    server.Script("movimientosUsuario", {StandInReply::Ok(Json{{"filter", Json::array({Json{{"fecha", "2020-01-05"}}})},
-                                                               {"content", Json::array()}})});
+    server.Script(
+        "movimientosUsuario",
+        {StandInReply::Ok(Json{{"filter", Json::array({Json{{"fecha", "2020-01-05"}}})}, {"content", Json::array()}})});
     ui().Click(kPanel + std::string("/panel_movimiento/btn_buscar"));
     ASSERT_TRUE(Until([&] { return server.Requests("movimientosUsuario").size() == 3 && !Activo(kPopup); }, "no rows"));
     EXPECT_EQ(Tabla()->gameObject()->childCount(), 0);
@@ -87,8 +88,9 @@ TEST_F(OptionsRoads, TheMovementsOfThisMonthThenOfTheMonthBefore) {
 
     // A row the table cannot show is a client fault with the way back and the retry.
     engine::test::ExpectErrorLog("movimientosUsuario: a movement without a value");
-    server.Script("movimientosUsuario", {StandInReply::Ok(Json{{"filter", Json::array()},
-                                                               {"content", Json::array({Json::array({"a", "b"})})}})});
+    server.Script(
+        "movimientosUsuario",
+        {StandInReply::Ok(Json{{"filter", Json::array()}, {"content", Json::array({Json::array({"a", "b"})})}})});
     ui().Click(kPanel + std::string("/panel_movimiento/btn_buscar"));
     ASSERT_TRUE(Until([&] { return Activo(kMensaje); }, "the fault"));
     EXPECT_EQ(ui().TextOf(kBotonIzquierdo), "Atras");
@@ -151,8 +153,8 @@ TEST_F(OptionsRoads, ASupportMessageIsSentAndTheFormStartsAgain) {
     SetText(p + "descripcionMensaje", "La pantalla se congela");
     ui().Click(p + "btn_enviar");
     ASSERT_TRUE(Until([&] { return Activo(kMensaje); }, "the support reply"));
-    ExpectMessage("Enviado Correctamente.\nNos Comunicaremos con usted en la brevedad posible .", "Volver\nMenu Principal",
-                  "Continuar");
+    ExpectMessage("Enviado Correctamente.\nNos Comunicaremos con usted en la brevedad posible .",
+                  "Volver\nMenu Principal", "Continuar");
     const auto pedido = server.Requests("soporte").front();
     EXPECT_EQ(pedido.FieldNames(), (Names{"id_cliente", "titulo", "desc"}));
     EXPECT_EQ(pedido.Field("titulo"), "Mal funcionamiento");
@@ -171,7 +173,8 @@ TEST_F(OptionsRoads, ASelfExclusionIsRefusedOnceThenAcceptedAndEndsTheSession) {
     ui().Click(kPanel + std::string("/panelJuegoResponsable/btn_Tomar_un_descanso"));
     const std::string p = kPanel + std::string("/panelAutoExclusion/");
     ASSERT_TRUE(Activo(p));
-    server.Script("autoExclusion", {StandInReply::Refuse("error", Json{{"msg", "Intente más tarde"}}), StandInReply::Default()});
+    server.Script("autoExclusion",
+                  {StandInReply::Refuse("error", Json{{"msg", "Intente más tarde"}}), StandInReply::Default()});
     SetText(p + "inputDiasExlusion", "7");
     ui().Click(p + "btn_aceptar");
     ExpectMessage("Tomaremos un descanso por 7 días", "Cancelar", "Aceptar");

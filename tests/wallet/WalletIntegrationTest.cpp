@@ -105,9 +105,9 @@ TEST_F(WalletFromAppStart, TheOccasionalPlayerGetsTheFirstBalanceFreeCreditAndAS
     // The first frame asks the first balance, showing the wait; the bets stay off until it is applied.
     ASSERT_TRUE(Until([&] { return server.Requests("saldoCuentaUsuario").size() == 1; }, "the first balance"));
     const auto saldo = server.Requests("saldoCuentaUsuario").front();
-    EXPECT_EQ(saldo.FieldNames(), (std::vector<std::string>{"id_cliente", "razon_cliente", "ruc_cliente", "cod_maquina",
-                                                            "credito_maquina", "creditoBonoUsado", "creditoBonoUsu",
-                                                            "idMfisica", "idMaquina"}));
+    EXPECT_EQ(saldo.FieldNames(),
+              (std::vector<std::string>{"id_cliente", "razon_cliente", "ruc_cliente", "cod_maquina", "credito_maquina",
+                                        "creditoBonoUsado", "creditoBonoUsu", "idMfisica", "idMaquina"}));
     EXPECT_EQ(saldo.Field("ruc_cliente"), kCodigo);
     EXPECT_EQ(saldo.Field("cod_maquina"), kCodigo);
     ASSERT_TRUE(Until([&] { return Servidor_Slim::isFullInitiate; }, "the first balance applied"));
@@ -226,7 +226,8 @@ TEST_F(WalletRoundTrip, MoneyGoesIntoTheMachineAndBackWithTheWalletInStep) {
     EXPECT_EQ(m->Texto("Canvas/panel_monedero/pop_up_transferir/caja/input_monto_transferir_gs"), "50,000.00");
     Captura("wallet-transfer.png");
     Tocar("pop_up_transferir/caja/btn_aceptar");
-    EXPECT_EQ(m->Texto("Canvas/panel_msg_monedero/mensaje/texto_msg"), "¿Está seguro que desea realizar esta operación?");
+    EXPECT_EQ(m->Texto("Canvas/panel_msg_monedero/mensaje/texto_msg"),
+              "¿Está seguro que desea realizar esta operación?");
     ConfirmarYEsperar("tranBilleteraMaquina", "50");
     EXPECT_EQ(Ultimo("tranBilleteraMaquina").Field("monto"), "50000");
     EXPECT_EQ(Ultimo("tranBilleteraMaquina").Field("credito_maquina"), "50");

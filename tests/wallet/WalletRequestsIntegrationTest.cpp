@@ -91,7 +91,8 @@ TEST_F(WalletRequests, TheMachineCreditReportedForEachDirectionAndMode) {
     const Caso casos[] = {
         {"wallet to machine, 5.5 to the even 6", "tranBilleteraMaquina", false, 3, 0, 0, 2500, "2500", "6", "0"},
         {"wallet to machine, 4.5 to the even 4", "tranBilleteraMaquina", false, 3, 0, 0, 1500, "1500", "4", "0"},
-        {"wallet to machine with a prize and a stake", "tranBilleteraMaquina", false, 3, 4, 2, 10000, "10000", "19", "0"},
+        {"wallet to machine with a prize and a stake", "tranBilleteraMaquina", false, 3, 4, 2, 10000, "10000", "19",
+         "0"},
         {"promotional wallet to machine", "tranBilleteraMaquina", true, 3, 0, 2, 2000, "2000", "5", "2"},
         {"machine to wallet", "tranMaquinaBilletera", false, 10, 0, 0, 2500, "2500", "8", "0"},
         {"promotional machine to wallet", "tranMaquinaBilletera", true, 10, 0, 2, 3000, "3000", "9", "2"},
@@ -109,8 +110,10 @@ TEST_F(WalletRequests, TheMachineCreditReportedForEachDirectionAndMode) {
         m->credito->MonedaActual = c.promocional ? TipoMoneda::Promocional : TipoMoneda::Virtual;
         const std::string endpoint = c.endpoint;
         const auto antes = Pedidos(c.endpoint);
-        if (endpoint == "tranBilleteraMaquina") m->servidor->StartPost_Transferencia_bille_juego(c.monto, kCiUsuario, "0", "");
-        else if (endpoint == "tranMaquinaBilletera") m->servidor->StartPost_Transferencia_juego_bille(c.monto, kCiUsuario, "0", "");
+        if (endpoint == "tranBilleteraMaquina")
+            m->servidor->StartPost_Transferencia_bille_juego(c.monto, kCiUsuario, "0", "");
+        else if (endpoint == "tranMaquinaBilletera")
+            m->servidor->StartPost_Transferencia_juego_bille(c.monto, kCiUsuario, "0", "");
         else m->servidor->StartCargaCreditos();
         ASSERT_TRUE(Esperar([&] { return Pedidos(c.endpoint) > antes; }, c.nombre));
         const auto pedido = server.Requests(c.endpoint).back();
@@ -157,7 +160,8 @@ TEST_F(WalletRequests, WholeTransfersSendTheWholeAmount) {
              monedero->Panel_Numerico("0");
              monedero->Panel_Numerico("0");
              monedero->Panel_Transferencia("aceptar_transferencia");
-             EXPECT_EQ(m->Texto(kTexto), "¿Está seguro que desea cargar <color=black>100</color> créditos en la máquina?");
+             EXPECT_EQ(m->Texto(kTexto),
+                       "¿Está seguro que desea cargar <color=black>100</color> créditos en la máquina?");
              Pulsar(kDerecho);
          },
          "tranBilleteraMaquina", "100000"},
@@ -200,12 +204,12 @@ TEST_F(WalletRequests, EachFailureOfATransferShowsItsButtonsAndEachButtonWorks) 
         Efecto alIzquierdo, alDerecho;
     };
     const Caso casos[] = {
-        {"excedido", StandInReply::Refuse("excedido", {{"msg", "Supera el monto"}}), "Supera el monto", "Volver al Menu",
-         "Continuar", Efecto::CierraTodo, Efecto::SoloMensaje},
+        {"excedido", StandInReply::Refuse("excedido", {{"msg", "Supera el monto"}}), "Supera el monto",
+         "Volver al Menu", "Continuar", Efecto::CierraTodo, Efecto::SoloMensaje},
         {"en_proceso", StandInReply::Refuse("en_proceso", {{"msg", "En proceso"}}), "En proceso", "Volver al Menu",
          "Continuar", Efecto::CierraTodo, Efecto::SoloMensaje},
-        {"actualizar", StandInReply::Refuse("actualizar", {{"msg", "Nueva version"}, {"urls", {kActualizar}}}), "Nueva version", "Cancelar",
-         "Descargar", Efecto::Sale, Efecto::Actualiza},
+        {"actualizar", StandInReply::Refuse("actualizar", {{"msg", "Nueva version"}, {"urls", {kActualizar}}}),
+         "Nueva version", "Cancelar", "Descargar", Efecto::Sale, Efecto::Actualiza},
         {"another code", StandInReply::Refuse("otro", {{"msg", "No se pudo"}}), "No se pudo", "Atras", "Reintentar",
          Efecto::CierraTodo, Efecto::Reenvia},
         {"dropped connection", StandInReply::Drop(), sinServidor, "Atras", "Reintentar", Efecto::CierraTodo,
@@ -275,7 +279,8 @@ TEST_F(WalletRequests, EachFailureOfATransferShowsItsButtonsAndEachButtonWorks) 
 }
 
 TEST_F(WalletRequests, TheFirstBalanceThatFailedStartsTheScenesServicesOnItsRetry) {
-    server.Script("saldoCuentaUsuario", {StandInReply::Refuse("otro", {{"msg", "Sin cuenta"}}), StandInReply::Ok(Saldo())});
+    server.Script("saldoCuentaUsuario",
+                  {StandInReply::Refuse("otro", {{"msg", "Sin cuenta"}}), StandInReply::Ok(Saldo())});
     Maquina(true);
     ASSERT_TRUE(Esperar([&] { return Activo(kMensaje); }, "the refusal"));
     EXPECT_EQ(m->Texto(kTexto), "Sin cuenta");
@@ -328,11 +333,13 @@ TEST_F(WalletRequests, BalanceRepliesThatCannotBeAppliedWhole) {
         {"no realtime address", Saldo("500000", "urlWebsocket"), true, false, {}},
         {"no web site", Saldo("500000", "urlNuestraWeb"), false, true, {}},
         {"no win limit", sinGanancia, false, true, [&] { EXPECT_EQ(m->config->limite_pago, 10000000); }},
-        {"no account state", sinEstado, false, true, [&] {
+        {"no account state", sinEstado, false, true,
+         [&] {
              EXPECT_EQ(m->datos->estadoUsuario, 2);
              EXPECT_EQ(m->Texto("Canvas/panel_monedero/cabecera/inputEstadoCuenta"), "Rechazado");
          }},
-        {"an unknown account state", estadoRaro, false, true, [&] {
+        {"an unknown account state", estadoRaro, false, true,
+         [&] {
              EXPECT_EQ(m->datos->estadoUsuario, 0);
              EXPECT_EQ(m->Texto("Canvas/panel_monedero/cabecera/inputEstadoCuenta"), "No validado");
          }},
@@ -345,8 +352,9 @@ TEST_F(WalletRequests, BalanceRepliesThatCannotBeAppliedWhole) {
         server.Script("saldoCuentaUsuario", {StandInReply::Ok(c.data)});
         const auto antes = Pedidos("saldoCuentaUsuario");
         monedero->Panel_actualizar_val_credi("actualizar_valores", "");
-        ASSERT_TRUE(Esperar([&] { return Pedidos("saldoCuentaUsuario") > antes && !Activo("Canvas/panel_msg_monedero/cargando"); },
-                            "the balance"));
+        ASSERT_TRUE(Esperar(
+            [&] { return Pedidos("saldoCuentaUsuario") > antes && !Activo("Canvas/panel_msg_monedero/cargando"); },
+            "the balance"));
         EXPECT_EQ(Activo(kMensaje), c.popup);
         EXPECT_EQ(Servidor_Slim::isFullInitiate, c.apuestas);
         if (c.popup) {
@@ -358,7 +366,8 @@ TEST_F(WalletRequests, BalanceRepliesThatCannotBeAppliedWhole) {
     }
 
     // "Atras" leaves the wallet closed and the popup gone.
-    server.Script("saldoCuentaUsuario", {StandInReply::Refuse("actualizar", {{"msg", "Actualice"}, {"urls", {kActualizar}}})});
+    server.Script("saldoCuentaUsuario",
+                  {StandInReply::Refuse("actualizar", {{"msg", "Actualice"}, {"urls", {kActualizar}}})});
     monedero->Panel_actualizar_val_credi("actualizar_valores", "");
     ASSERT_TRUE(Esperar([&] { return Activo(kMensaje); }, "the refusal"));
     EXPECT_EQ(m->Texto(kIzquierdo), "Cancelar");
@@ -404,7 +413,8 @@ TEST_F(WalletRequests, ToTheWalletTheCountersFollowTheServersFigure) {
         EXPECT_EQ(m->credito->premioGanado, 0);
         EXPECT_EQ(m->credito->SaldoBilletera, c.saldoDespues);
         EXPECT_EQ(m->datos->creditoMaquina, c.creditosDespues);
-        EXPECT_EQ(m->Texto("Canvas/maquina/tablero/centro/contadores/credito/digitos"), std::to_string(c.creditosDespues));
+        EXPECT_EQ(m->Texto("Canvas/maquina/tablero/centro/contadores/credito/digitos"),
+                  std::to_string(c.creditosDespues));
         ASSERT_TRUE(Esperar([&] { return Activo(kMensaje); }, "the refresh's failure"));
         server.ClearScripts();
         m->juego->transferencia_block = false;
@@ -424,15 +434,11 @@ TEST_F(WalletRequests, ACountTheCountersCannotTakeMovesNothing) {
         int creditos;
     };
     const Caso casos[] = {
-        {"tranMaquinaBilletera", "-5", 10},
-        {"tranMaquinaBilletera", "-2147483648", 10},
-        {"tranMaquinaBilletera", "2147483648", 10},
-        {"tranBilleteraMaquina", "-5", 10},
-        {"tranBilleteraMaquina", "-2147483648", 10},
-        {"tranBilleteraMaquina", "2147483647", 10},
+        {"tranMaquinaBilletera", "-5", 10},          {"tranMaquinaBilletera", "-2147483648", 10},
+        {"tranMaquinaBilletera", "2147483648", 10},  {"tranBilleteraMaquina", "-5", 10},
+        {"tranBilleteraMaquina", "-2147483648", 10}, {"tranBilleteraMaquina", "2147483647", 10},
         {"tranBilleteraMaquina", "2147483637", 10},  // fits the credits, not the credits with the prize
-        {"tranBilleteraMaquinaFree", "-100", 10},
-        {"tranBilleteraMaquinaFree", "2147483647", 10},
+        {"tranBilleteraMaquinaFree", "-100", 10},    {"tranBilleteraMaquinaFree", "2147483647", 10},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.endpoint) + " " + c.cuenta);
@@ -444,8 +450,10 @@ TEST_F(WalletRequests, ACountTheCountersCannotTakeMovesNothing) {
         server.Script(c.endpoint, {StandInReply::Ok({{"creditoTotalNuevo", c.cuenta}})});
         const std::string endpoint = c.endpoint;
         const auto antes = Pedidos(c.endpoint);
-        if (endpoint == "tranBilleteraMaquina") m->servidor->StartPost_Transferencia_bille_juego(1000, kCiUsuario, "0", "");
-        else if (endpoint == "tranMaquinaBilletera") m->servidor->StartPost_Transferencia_juego_bille(1000, kCiUsuario, "0", "");
+        if (endpoint == "tranBilleteraMaquina")
+            m->servidor->StartPost_Transferencia_bille_juego(1000, kCiUsuario, "0", "");
+        else if (endpoint == "tranMaquinaBilletera")
+            m->servidor->StartPost_Transferencia_juego_bille(1000, kCiUsuario, "0", "");
         else m->servidor->StartCargaCreditos();
         ASSERT_TRUE(Esperar([&] { return Pedidos(c.endpoint) > antes && Activo(kMensaje); }, "the fault"));
         EXPECT_EQ(m->Texto(kTexto), falla);

@@ -30,7 +30,8 @@ protected:
     int Explosiones() const {
         int n = 0;
         engine::GameObject* panel = m->ui.Get(kPanelRuleta);
-        for (int i = 0; i < panel->childCount(); ++i) n += panel->GetChild(i)->name() == "explosion" && panel->GetChild(i)->activeSelf();
+        for (int i = 0; i < panel->childCount(); ++i)
+            n += panel->GetChild(i)->name() == "explosion" && panel->GetChild(i)->activeSelf();
         return n;
     }
     bool CabeceraVisible() const { return m->ui.Get(kCabecera)->activeSelf(); }

@@ -87,10 +87,15 @@ TEST_F(PanelLuckyWheelTest, GrantsThatCannotBeShownOrCountedAreRefusedAsTheyArri
     };
     std::vector<Caso> casos;
     for (bool porJugada : {false, true}) {
-        casos.push_back({"a segment without its name", cambiado(Ruleta({.porJugada = porJugada}), [](Json& j) { j["ruleta"][3].erase("nombre"); })});
-        casos.push_back({"a segment id that is no integer", cambiado(Ruleta({.porJugada = porJugada}), [](Json& j) { j["ruleta"][0]["id_ruleta_det"] = "x"; })});
-        casos.push_back({"no segments", cambiado(Ruleta({.porJugada = porJugada}), [](Json& j) { j["ruleta"] = Json::array(); })});
-        casos.push_back({"segments not a list", cambiado(Ruleta({.porJugada = porJugada}), [](Json& j) { j["ruleta"] = "6"; })});
+        casos.push_back({"a segment without its name",
+                         cambiado(Ruleta({.porJugada = porJugada}), [](Json& j) { j["ruleta"][3].erase("nombre"); })});
+        casos.push_back({"a segment id that is no integer", cambiado(Ruleta({.porJugada = porJugada}), [](Json& j) {
+                             j["ruleta"][0]["id_ruleta_det"] = "x";
+                         })});
+        casos.push_back(
+            {"no segments", cambiado(Ruleta({.porJugada = porJugada}), [](Json& j) { j["ruleta"] = Json::array(); })});
+        casos.push_back(
+            {"segments not a list", cambiado(Ruleta({.porJugada = porJugada}), [](Json& j) { j["ruleta"] = "6"; })});
         casos.push_back({"no title", cambiado(Ruleta({.porJugada = porJugada}), [](Json& j) { j.erase("titulo"); })});
         casos.push_back({"361 segments, narrower than a degree", Ruleta({.segmentos = 361, .porJugada = porJugada})});
     }
@@ -391,7 +396,8 @@ TEST(ListaRuletaTest, SegmentsAreReadInOrderAndAWheelThatCannotBeReadGivesNone) 
     valorMalo["ruleta"][2]["id_ruleta_det"] = "2.5";
     Json tipoMalo = Ruleta({});
     tipoMalo["ruleta"][0]["tipo_premio"] = "";
-    for (const Json& malo : {sinSegmentos, sinLista, valorMalo, tipoMalo}) EXPECT_FALSE(manage.AgregarListaRuleta(malo));
+    for (const Json& malo : {sinSegmentos, sinLista, valorMalo, tipoMalo})
+        EXPECT_FALSE(manage.AgregarListaRuleta(malo));
 }
 
 TEST(ListaRuletaTest, ColoursAreReadAsHtmlColoursAndOthersGiveYellow) {
@@ -401,10 +407,11 @@ TEST(ListaRuletaTest, ColoursAreReadAsHtmlColoursAndOthersGiveYellow) {
         const char* texto;
         Color color;
     };
-    for (const Caso& c : {Caso{"#E53935", Color::FromBytes(0xE5, 0x39, 0x35)}, Caso{"#0f0", {0, 1, 0, 1}},
-                          Caso{"#00000080", Color::FromBytes(0, 0, 0, 0x80)}, Caso{"#fff8", Color::FromBytes(255, 255, 255, 0x88)},
-                          Caso{"Red", {1, 0, 0, 1}}, Caso{"#12345", amarillo}, Caso{"#GG0000", amarillo},
-                          Caso{"E53935", amarillo}, Caso{"", amarillo}}) {
+    for (const Caso& c :
+         {Caso{"#E53935", Color::FromBytes(0xE5, 0x39, 0x35)}, Caso{"#0f0", {0, 1, 0, 1}},
+          Caso{"#00000080", Color::FromBytes(0, 0, 0, 0x80)}, Caso{"#fff8", Color::FromBytes(255, 255, 255, 0x88)},
+          Caso{"Red", {1, 0, 0, 1}}, Caso{"#12345", amarillo}, Caso{"#GG0000", amarillo}, Caso{"E53935", amarillo},
+          Caso{"", amarillo}}) {
         const Color leido = ManageLuckyWheel::CovertHexToRgb(c.texto);
         EXPECT_NEAR(leido.r, c.color.r, 1e-6) << c.texto;
         EXPECT_NEAR(leido.g, c.color.g, 1e-6) << c.texto;

@@ -38,7 +38,7 @@ struct OpcionesRuleta {
     bool porJugada{false};
     std::string cantidad{"10"};
     std::string tope{"2030-01-01 00:00:00"};
-    int cadaImagen{0};  // every n-th segment (from the second) has an image; 0: none
+    int cadaImagen{0};    // every n-th segment (from the second) has an image; 0: none
     int tipoPerdida{-1};  // the segment whose prize kind is 3; -1: none
 };
 
@@ -77,7 +77,8 @@ struct PartesRuleta {
         spin = m.ui.GetComponent<SpinWheel>("scripts_y_otros");
         efectos = m.ui.GetComponent<AnimationLuckyWheel>("scripts_y_otros");
         eventos = m.ui.GetComponent<EventosLuckyWheel>("scripts_y_otros");
-        if (!manage || !registro || !spin || !efectos || !eventos) ADD_FAILURE() << "the machine scene lacks a wheel part";
+        if (!manage || !registro || !spin || !efectos || !eventos)
+            ADD_FAILURE() << "the machine scene lacks a wheel part";
     }
 
     // Where the top of the screen (the pointer) falls on the wheel at rest now, as the angle counter-

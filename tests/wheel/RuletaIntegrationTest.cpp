@@ -52,7 +52,8 @@ protected:
         auto bytes = engine::media::EncodePng(png);
         ASSERT_TRUE(bytes);
         for (const char* nombre : {"premio 1.png", "premio 3.png"})
-            std::ofstream(imagenes / nombre, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+            std::ofstream(imagenes / nombre, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         std::ofstream(imagenes / "premio 5.png") << "no es una imagen";
 
         StandInServer::Options opciones;
@@ -70,8 +71,9 @@ protected:
         engine::Settings::Get().Set("advert-seconds", "1");  // the first balance's advert goes soon
         m = std::make_unique<MaquinaDePrueba>(server.BaseUrl(), true);
         WebsocketSharp::instanceWebSocket->Conectar();
-        ASSERT_TRUE(m->Esperar([&] { return Servidor_Slim::isFullInitiate && !server.RealtimeEvents("addUser").empty(); },
-                               "the first balance and the announcement"));
+        ASSERT_TRUE(
+            m->Esperar([&] { return Servidor_Slim::isFullInitiate && !server.RealtimeEvents("addUser").empty(); },
+                       "the first balance and the announcement"));
         ASSERT_TRUE(m->Esperar([] { return !engine::device::Adverts::Get().IsOverlayShown(); }, "the advert's end"));
         m->credito->AgregarCredito(100, TipoMoneda::Virtual);
         r = std::make_unique<PartesRuleta>(*m);
@@ -98,8 +100,9 @@ protected:
         ASSERT_TRUE(m->ui.Press(kJugar));
         m->ui.Release(kJugar);
         ASSERT_TRUE(m->Esperar([&] { return m->ui.TriggerListenerState(kBotonRuleta, 0) == 0; }, "the play start"));
-        ASSERT_TRUE(m->Esperar([&] { return Management_game::isFinished && m->ui.TriggerListenerState(kBotonRuleta, 0) == 2; },
-                               "the saved play"));
+        ASSERT_TRUE(
+            m->Esperar([&] { return Management_game::isFinished && m->ui.TriggerListenerState(kBotonRuleta, 0) == 2; },
+                       "the saved play"));
         m->ui.AdvanceSeconds(2.5);  // the end of a lost play is played out
     }
     // The wheel button, then the wheel panel up with this wheel's draw asked.
@@ -154,7 +157,8 @@ TEST_F(RuletaIntegrationTest, APlayCountWheelAndATimeWheelAreGrantedOpenedDrawnS
 
     // The wheel button opens the time wheel first: its images come, then its draw. While the draw is
     // out the wheel shows and neither spin nor close is usable.
-    server.Script("addJugadaRuleta", {StandInReply::Delay(std::chrono::milliseconds(400)), StandInReply::Ok({{"resultadoFinal", "5203"}})});
+    server.Script("addJugadaRuleta", {StandInReply::Delay(std::chrono::milliseconds(400)),
+                                      StandInReply::Ok({{"resultadoFinal", "5203"}})});
     Abrir(2);
     const auto imagenesPedidas = server.Requests("getImage");
     ASSERT_EQ(imagenesPedidas.size(), 3u);
@@ -207,7 +211,8 @@ TEST_F(RuletaIntegrationTest, APlayCountWheelAndATimeWheelAreGrantedOpenedDrawnS
     EXPECT_LE(r->DistanciaAlCentro(2, 4), 45 - 3 + 1e-3);
     ASSERT_TRUE(m->Esperar([&] { return m->ui.Interactable(kCerrar); }, "the result"));
     EXPECT_FALSE(Activo(kResultado));
-    EXPECT_TRUE(m->ui.AudioLog("scripts_y_otros/sonidos_ruleta/sonido_ruleta_pierde").Contains("play sonido_ruleta_pierde"));
+    EXPECT_TRUE(
+        m->ui.AudioLog("scripts_y_otros/sonidos_ruleta/sonido_ruleta_pierde").Contains("play sonido_ruleta_pierde"));
     EXPECT_EQ(Pedidos("confirmarRuleta", 2).at(1).Field("idAsignacionRuleta"), "51");
 }
 
@@ -269,9 +274,9 @@ TEST_F(RuletaIntegrationTest, AFailedDrawOfAnArrivingWheelLeavesTheOpenedWheelsP
     ASSERT_TRUE(m->Esperar([&] { return Activo(kMensaje); }, "the opened wheel's failure"));
     Conceder(Ruleta({.id = 61, .segmentos = 4}));
     Pedidos("addJugadaRuleta", 3);
-    ASSERT_TRUE(m->Esperar([&] {
-        return m->Texto(kTexto) != "Ruleta no disponible" || m->ui.LogContains("the draw of wheel 61 failed");
-    }, "the arriving wheel's failure"));
+    ASSERT_TRUE(m->Esperar(
+        [&] { return m->Texto(kTexto) != "Ruleta no disponible" || m->ui.LogContains("the draw of wheel 61 failed"); },
+        "the arriving wheel's failure"));
     EXPECT_EQ(m->Texto(kTexto), "Ruleta no disponible");
     EXPECT_EQ(m->Texto(kIzquierdo), "Cancelar");
     EXPECT_TRUE(Activo(kPanelRuleta));
@@ -298,7 +303,8 @@ TEST_F(RuletaIntegrationTest, ADrawAnsweredAfterItsWheelLeftTheScreenSetsNothing
     std::size_t sorteos = Pedidos("addJugadaRuleta", 1).size();
     for (int vez = 1; vez <= 2; ++vez) {
         SCOPED_TRACE(vez);
-        server.Script("addJugadaRuleta", {StandInReply::Delay(milliseconds(800)), StandInReply::Ok({{"resultadoFinal", "6004"}})});
+        server.Script("addJugadaRuleta",
+                      {StandInReply::Delay(milliseconds(800)), StandInReply::Ok({{"resultadoFinal", "6004"}})});
         Abrir(++sorteos);
         EXPECT_TRUE(Activo(kPanelRuleta));
         EXPECT_EQ(m->Texto(kCantidad), "0");
@@ -326,8 +332,9 @@ TEST_F(RuletaIntegrationTest, ADrawAnsweredAfterItsWheelLeftTheScreenSetsNothing
     // answer, last to come, leaves 62 as its own draw set it.
     Conceder(Ruleta({.id = 61, .segmentos = 5}));
     sorteos = Pedidos("addJugadaRuleta", sorteos + 1).size();
-    server.Script("addJugadaRuleta", {StandInReply::Delay(milliseconds(1500)), StandInReply::Ok({{"resultadoFinal", "6104"}}),
-                                      StandInReply::Default(), StandInReply::Ok({{"resultadoFinal", "6202"}})});
+    server.Script("addJugadaRuleta",
+                  {StandInReply::Delay(milliseconds(1500)), StandInReply::Ok({{"resultadoFinal", "6104"}}),
+                   StandInReply::Default(), StandInReply::Ok({{"resultadoFinal", "6202"}})});
     Abrir(++sorteos);
     const auto tarda = std::chrono::steady_clock::now() + milliseconds(2000);  // 61's answer is out by then
     r->manage->ClosePanel();
@@ -374,10 +381,12 @@ TEST_F(RuletaIntegrationTest, ASegmentsPictureIsKeptAtTheSizeItCanShow) {
     // The draw's reply is not scripted: the stand-in's own names no segment of this wheel.
     engine::test::AllowErrorLog("addJugadaRuleta: \"resultadoFinal\" 1 names no segment of the wheel");
     auto escribir = [&](const char* nombre, int ancho, int alto) {
-        engine::media::Image png{ancho, alto, std::vector<std::uint8_t>(static_cast<std::size_t>(ancho) * alto * 4, 90)};
+        engine::media::Image png{ancho, alto,
+                                 std::vector<std::uint8_t>(static_cast<std::size_t>(ancho) * alto * 4, 90)};
         auto bytes = engine::media::EncodePng(png);
         ASSERT_TRUE(bytes);
-        std::ofstream(imagenes / nombre, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        std::ofstream(imagenes / nombre, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     };
     escribir("premio 1.png", 1024, 512);
     escribir("premio 3.png", 2049, 2048);
@@ -412,7 +421,8 @@ TEST_F(RuletaIntegrationTest, ReintentarSendsAFailedDrawOrConfirmationAgain) {
 
     server.Script("confirmarRuleta", {StandInReply::HttpError(500)});
     Girar();
-    ASSERT_TRUE(m->Esperar([&] { return Activo(kMensaje) && m->Texto(kDerecho) == "Reintentar"; }, "the failed confirmation"));
+    ASSERT_TRUE(
+        m->Esperar([&] { return Activo(kMensaje) && m->Texto(kDerecho) == "Reintentar"; }, "the failed confirmation"));
     m->ui.GetComponent<engine::ui::Button>(kDerecho)->Press();
     auto confirmaciones = Pedidos("confirmarRuleta", 2);
     EXPECT_EQ(confirmaciones.at(1).Field("idAsignacionRuleta"), "70");
@@ -452,11 +462,14 @@ TEST_F(RuletaDibujadaTest, ThePendingWheelsAndAWheelAtItsResultAsTheyAreDrawn) {
     const engine::media::Image lista = Dibujar("wheel-pending.png");
     ASSERT_EQ(lista.width, 1080);
     // The first row's bar is filled to 3 of 10 from its left end, in the fill's gold.
-    auto* barra = r->registro->itemLuckyWheels[0].objLuckyWheel->FindChild("barra")->GetComponent<engine::ui::RectTransform>();
+    auto* barra =
+        r->registro->itemLuckyWheels[0].objLuckyWheel->FindChild("barra")->GetComponent<engine::ui::RectTransform>();
     ASSERT_NE(barra, nullptr);
     const engine::ui::Rect rb = barra->WorldRect();
-    const auto* lleno = lista.Pixel(static_cast<int>(rb.x + rb.width * 0.1f), lista.height - 1 - static_cast<int>(rb.y + rb.height / 2));
-    const auto* vacio = lista.Pixel(static_cast<int>(rb.x + rb.width * 0.6f), lista.height - 1 - static_cast<int>(rb.y + rb.height / 2));
+    const auto* lleno = lista.Pixel(static_cast<int>(rb.x + rb.width * 0.1f),
+                                    lista.height - 1 - static_cast<int>(rb.y + rb.height / 2));
+    const auto* vacio = lista.Pixel(static_cast<int>(rb.x + rb.width * 0.6f),
+                                    lista.height - 1 - static_cast<int>(rb.y + rb.height / 2));
     EXPECT_GT(std::abs(lleno[0] - vacio[0]) + std::abs(lleno[1] - vacio[1]) + std::abs(lleno[2] - vacio[2]), 150);
     m->ui.GetComponent<engine::ui::Button>("Canvas/panel_lista_ruletas/caja/btn_cerrar")->Press();
 

@@ -95,7 +95,8 @@ TEST_F(SpinWheelTest, LaysOutEachSegmentWithItsTemplateRoundTheCircle) {
         EXPECT_FLOAT_EQ(copia->transform().localRotationZ, 22.5f + 45.0f * k);
         auto* cuna = copia->GetComponent<engine::ui::Image>();
         EXPECT_FLOAT_EQ(cuna->fillAmount(), 0.125f);
-        EXPECT_EQ(cuna->color, k % 2 ? engine::ui::Color::FromBytes(0x1E, 0x88, 0xE5) : engine::ui::Color::FromBytes(0xE5, 0x39, 0x35));
+        EXPECT_EQ(cuna->color, k % 2 ? engine::ui::Color::FromBytes(0x1E, 0x88, 0xE5)
+                                     : engine::ui::Color::FromBytes(0xE5, 0x39, 0x35));
         // The sprite on child 1 (with the collider the pointer meets) sits on the centre line at 210.
         const auto adorno = copia->GetChild(1)->transform().localPosition;
         EXPECT_NEAR(adorno.x, 210 * std::cos(67.5 * M_PI / 180), 1e-3);

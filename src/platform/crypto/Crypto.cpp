@@ -63,7 +63,9 @@ Bytes Pbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, std::size
     return out;
 }
 
-std::optional<Bytes> AesCbcEncrypt(ByteView key, ByteView iv, ByteView plain) { return RunAesCbc(key, iv, plain, true); }
+std::optional<Bytes> AesCbcEncrypt(ByteView key, ByteView iv, ByteView plain) {
+    return RunAesCbc(key, iv, plain, true);
+}
 
 std::optional<Bytes> AesCbcDecrypt(ByteView key, ByteView iv, ByteView cipher) {
     if (cipher.empty() || cipher.size() % 16 != 0) return std::nullopt;

@@ -33,12 +33,9 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
 
 bool IsWebAddress(std::string_view url) {
     std::size_t rest = 0;
-    if (StartsWithIgnoreCase(url, "https://"))
-        rest = 8;
-    else if (StartsWithIgnoreCase(url, "http://"))
-        rest = 7;
-    else
-        return false;
+    if (StartsWithIgnoreCase(url, "https://")) rest = 8;
+    else if (StartsWithIgnoreCase(url, "http://")) rest = 7;
+    else return false;
     for (char c : url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
     // A host must follow: "http://" alone or "http:///x" is not an address.
@@ -79,8 +76,7 @@ bool SystemBrowser::Launch(const std::string& url) {
     // Reap the opener when it ends so no zombie is left behind.
     std::thread([pid] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
 }

@@ -18,8 +18,7 @@ FixedLocation::FixedLocation(float latitude, float longitude) {
 
 void FixedLocation::Start(float desiredAccuracyMeters, float) {
     m_reading.horizontalAccuracy = desiredAccuracyMeters;
-    m_reading.timestamp =
-        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    m_reading.timestamp = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     m_status = LocationStatus::Running;
 }
 

@@ -32,10 +32,14 @@ std::unique_ptr<LocationService>& Slot() {
 
 std::string_view LocationStatusName(LocationStatus status) {
     switch (status) {
-        case LocationStatus::Stopped: return "Stopped";
-        case LocationStatus::Initializing: return "Initializing";
-        case LocationStatus::Running: return "Running";
-        case LocationStatus::Failed: return "Failed";
+        case LocationStatus::Stopped:
+            return "Stopped";
+        case LocationStatus::Initializing:
+            return "Initializing";
+        case LocationStatus::Running:
+            return "Running";
+        case LocationStatus::Failed:
+            return "Failed";
     }
     return "Unknown";
 }

@@ -102,7 +102,9 @@ Shape ShapeAt(const Collider2D& c, const Pose& pose, Vector3 s) {
     return out;
 }
 
-Shape ShapeAt(const Collider2D& c, const Pose& pose) { return ShapeAt(c, pose, c.gameObject()->transform().lossyScale()); }
+Shape ShapeAt(const Collider2D& c, const Pose& pose) {
+    return ShapeAt(c, pose, c.gameObject()->transform().lossyScale());
+}
 
 float Extent(const Shape& s) { return s.circle ? s.radius : std::min(s.half.x, s.half.y); }
 float Reach(const Shape& s) { return s.circle ? s.radius : std::sqrt(s.half.x * s.half.x + s.half.y * s.half.y); }
@@ -130,7 +132,8 @@ bool BoxBox(const Shape& a, const Shape& b) {
     Vector2 d{b.centre.x - a.centre.x, b.centre.y - a.centre.y};
     auto project = [](const Shape& s, Vector2 axis) {
         Vector2 ux = Rotate({1, 0}, s.rotation), uy = Rotate({0, 1}, s.rotation);
-        return s.half.x * std::fabs(ux.x * axis.x + ux.y * axis.y) + s.half.y * std::fabs(uy.x * axis.x + uy.y * axis.y);
+        return s.half.x * std::fabs(ux.x * axis.x + ux.y * axis.y) +
+               s.half.y * std::fabs(uy.x * axis.x + uy.y * axis.y);
     };
     for (const Vector2& axis : axes) {
         float dist = std::fabs(d.x * axis.x + d.y * axis.y);
@@ -242,9 +245,8 @@ void Runtime::Impl::SweepContacts() {
             // of the smaller size of travel per sample.
             const Shape& sa = shapes[i];
             const Shape& sb = shapes[j];
-            auto it = std::find_if(contacts.begin(), contacts.end(), [&](const Contact& c) {
-                return (c.a == a && c.b == b) || (c.a == b && c.b == a);
-            });
+            auto it = std::find_if(contacts.begin(), contacts.end(),
+                                   [&](const Contact& c) { return (c.a == a && c.b == b) || (c.a == b && c.b == a); });
             bool touching = it != contacts.end();
             float travel = ma.TravelOf(sa.centre) + mb.TravelOf(sb.centre);
             float gap = std::hypot(sa.centre.x - sb.centre.x, sa.centre.y - sb.centre.y) - Reach(sa) - Reach(sb);
@@ -254,8 +256,10 @@ void Runtime::Impl::SweepContacts() {
             int n = static_cast<int>(std::ceil(std::max(turn / 1.0f, travel / (extent * 0.25f))));
             n = SameMotion(ma, mb) ? 1 : std::clamp(n, 1, kMaxSubsteps);
             // A collider that stays put (the wheel's pointer) has one shape for every sample.
-            const std::optional<Shape> fixedA = ma.still() ? std::optional(ShapeAt(*a, ma.At(1), scales[i])) : std::nullopt;
-            const std::optional<Shape> fixedB = mb.still() ? std::optional(ShapeAt(*b, mb.At(1), scales[j])) : std::nullopt;
+            const std::optional<Shape> fixedA =
+                ma.still() ? std::optional(ShapeAt(*a, ma.At(1), scales[i])) : std::nullopt;
+            const std::optional<Shape> fixedB =
+                mb.still() ? std::optional(ShapeAt(*b, mb.At(1), scales[j])) : std::nullopt;
             for (int s = 1; s <= n; ++s) {
                 float f = static_cast<float>(s) / static_cast<float>(n);
                 bool overlap = Overlap(fixedA ? *fixedA : ShapeAt(*a, ma.At(f), scales[i]),

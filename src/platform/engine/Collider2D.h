@@ -16,7 +16,7 @@ public:
 
     Shape shape{Shape::Circle};
     Vector2 offset{};
-    float radius{0.5f};       // circle
+    float radius{0.5f};        // circle
     Vector2 size{1.0f, 1.0f};  // box
     bool isTrigger{true};
 

@@ -77,7 +77,8 @@ void RunFrameHooks(FrameStage stage) {
     --r.running;
     if (r.running == 0 && r.dirty) {
         r.dirty = false;
-        for (auto& s : r.stages) s.erase(std::remove_if(s.begin(), s.end(), [](const Hook& x) { return x.id == 0; }), s.end());
+        for (auto& s : r.stages)
+            s.erase(std::remove_if(s.begin(), s.end(), [](const Hook& x) { return x.id == 0; }), s.end());
     }
 }
 

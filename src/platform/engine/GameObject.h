@@ -46,7 +46,7 @@ public:
     int childCount() const { return static_cast<int>(m_children.size()); }
     GameObject* GetChild(int index) const;  // null (and logged) when out of range
     int GetSiblingIndex() const;
-    void SetSiblingIndex(int index);        // clamped to the sibling range
+    void SetSiblingIndex(int index);  // clamped to the sibling range
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
     // A descendant by relative path ("Panel/Button"), inactive ones included; null when absent.

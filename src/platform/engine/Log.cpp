@@ -62,7 +62,8 @@ Utf8Char DecodeUtf8(std::string_view text, std::size_t at) {
         unsigned char bits;
         char32_t least;
     };
-    constexpr Form kForms[] = {{0xC2, 0xDF, 2, 0x1F, 0x80}, {0xE0, 0xEF, 3, 0x0F, 0x800}, {0xF0, 0xF4, 4, 0x07, 0x10000}};
+    constexpr Form kForms[] = {
+        {0xC2, 0xDF, 2, 0x1F, 0x80}, {0xE0, 0xEF, 3, 0x0F, 0x800}, {0xF0, 0xF4, 4, 0x07, 0x10000}};
     const auto form = std::find_if(std::begin(kForms), std::end(kForms),
                                    [lead](const Form& f) { return lead >= f.first && lead <= f.last; });
     if (form == std::end(kForms)) return {};
@@ -106,10 +107,14 @@ void RedactValue(nlohmann::ordered_json& value) {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -148,17 +153,25 @@ std::string EscapeForLog(std::string_view text) {
             ++i;
         } else if (c < 0x80) {
             switch (c) {
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
-                default: out += fmt::format("\\x{:02x}", c);
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
+                default:
+                    out += fmt::format("\\x{:02x}", c);
             }
             ++i;
         } else if (const Utf8Char decoded = DecodeUtf8(text, i); decoded.length == 0) {
             out += fmt::format("\\x{:02x}", c);
             ++i;
         } else {
-            if (IsLineOrControl(decoded.codePoint)) out += fmt::format("\\u{:04x}", static_cast<std::uint32_t>(decoded.codePoint));
+            if (IsLineOrControl(decoded.codePoint))
+                out += fmt::format("\\u{:04x}", static_cast<std::uint32_t>(decoded.codePoint));
             else out.append(text.substr(i, decoded.length));
             i += decoded.length;
         }
@@ -168,9 +181,10 @@ std::string EscapeForLog(std::string_view text) {
 
 std::string AddressForLog(std::string_view url) {
     const std::size_t scheme = url.find("://");
-    const auto schemeChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; };
-    if (scheme == std::string_view::npos || scheme == 0 ||
-        !std::all_of(url.begin(), url.begin() + scheme, schemeChar))
+    const auto schemeChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    };
+    if (scheme == std::string_view::npos || scheme == 0 || !std::all_of(url.begin(), url.begin() + scheme, schemeChar))
         return fmt::format("<{} characters>", url.size());
     const std::size_t hostStart = scheme + 3;
     // A backslash ends the host too: browsers read it as a slash in web addresses.
@@ -211,9 +225,9 @@ bool IsSecretKey(std::string_view key) {
 
 bool IsPersonalKey(std::string_view key) {
     constexpr std::string_view kPersonal[] = {
-        "nombre",      "nombre_usu", "apellido",        "apellido_usu", "razon_cliente", "nickname",   "username",
-        "email",       "telefono",   "telefono_usu",    "telefonocliente", "telcliente", "telclient",  "ci",
-        "ci_usu",      "ruc_cliente", "fec_nac_usu",    "sexo_usu",     "imagen_ci",
+        "nombre", "nombre_usu",  "apellido",     "apellido_usu",    "razon_cliente", "nickname",  "username",
+        "email",  "telefono",    "telefono_usu", "telefonocliente", "telcliente",    "telclient", "ci",
+        "ci_usu", "ruc_cliente", "fec_nac_usu",  "sexo_usu",        "imagen_ci",
     };
     const std::string lower = Lower(key);
     return std::find(std::begin(kPersonal), std::end(kPersonal), lower) != std::end(kPersonal);

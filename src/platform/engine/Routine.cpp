@@ -43,8 +43,12 @@ void SuspendOn(RoutineState* s, WaitKind kind, float seconds, const std::functio
             s->due = m->unscaledUs + std::max<std::int64_t>(0, SecondsToUs(seconds));
             m->minRealDue = std::min(m->minRealDue, s->due);
             break;
-        case WaitKind::FixedUpdate: s->due = m->fixedSteps; break;
-        default: s->due = 0; break;
+        case WaitKind::FixedUpdate:
+            s->due = m->fixedSteps;
+            break;
+        default:
+            s->due = 0;
+            break;
     }
 }
 
@@ -221,15 +225,24 @@ void Runtime::Impl::KillRoutinesOf(Component* c) {
 bool Runtime::Impl::Due(RoutineState* s) {
     if (s->waitFrame >= frame) return false;  // never in the frame the wait began
     switch (s->wait) {
-        case WaitKind::None: return true;
-        case WaitKind::Seconds: return timeUs >= s->due;
-        case WaitKind::Realtime: return unscaledUs >= s->due;
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Until: return !s->predicate || (*s->predicate)();
-        case WaitKind::While: return !s->predicate || !(*s->predicate)();
-        case WaitKind::EndOfFrame: return false;
-        case WaitKind::FixedUpdate: return false;
-        case WaitKind::Child: return !s->child || s->child->done;
+        case WaitKind::None:
+            return true;
+        case WaitKind::Seconds:
+            return timeUs >= s->due;
+        case WaitKind::Realtime:
+            return unscaledUs >= s->due;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Until:
+            return !s->predicate || (*s->predicate)();
+        case WaitKind::While:
+            return !s->predicate || !(*s->predicate)();
+        case WaitKind::EndOfFrame:
+            return false;
+        case WaitKind::FixedUpdate:
+            return false;
+        case WaitKind::Child:
+            return !s->child || s->child->done;
     }
     return false;
 }

@@ -33,7 +33,7 @@ struct RoutineState {
     std::int64_t waitFrame{0};  // the frame the wait began in
     const std::function<bool()>* predicate{nullptr};
     std::shared_ptr<RoutineState> child;
-    int nameBinding{-1};  // started by name: the owner's binding index
+    int nameBinding{-1};    // started by name: the owner's binding index
     std::int32_t slot{-1};  // index in the runtime's list while scheduled
     bool started{false};
     bool scheduled{false};

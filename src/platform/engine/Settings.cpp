@@ -31,7 +31,8 @@ Settings::Settings() {
         {"server-url", "http://127.0.0.1:8080", "the game server's base address (\"/server/public/api\" follows it)"},
         {"connect-timeout", "30", "seconds to establish an HTTP connection before it is a network error"},
         {"stall-limit", "60", "seconds an HTTP transfer may go without a byte before it is a network error"},
-        {"http-max-reply", "4194304", "largest HTTP reply accepted, in bytes; a larger one is a network error (0: no limit)"},
+        {"http-max-reply", "4194304",
+         "largest HTTP reply accepted, in bytes; a larger one is a network error (0: no limit)"},
         {"ca-file", "", "extra CA certificate file trusted for HTTPS (TLS is always verified)"},
         // Realtime channel.
         {"reconnect-attempts", "0", "realtime reconnection attempts before \"reconnect failed\" (0: unlimited)"},
@@ -48,7 +49,8 @@ Settings::Settings() {
         // Device stand-ins.
         {"permissions", "granted", "runtime permissions: granted or denied"},
         {"location", "disabled", "location: disabled, or \"LAT,LON\" for a fixed reading"},
-        {"camera", "", "camera frames: a PNG or JPEG file shown as the picture, \"none\" for no camera, empty for test bars"},
+        {"camera", "",
+         "camera frames: a PNG or JPEG file shown as the picture, \"none\" for no camera, empty for test bars"},
         {"push-token", "", "push-message token handed to the app (empty: one is generated)"},
         {"advert-seconds", "3", "how long an interstitial advert overlay stays up"},
         {"advert-unit-banner", "pub-0000000000000000/banner-test", "advert unit of the banner (a test unit)"},
@@ -129,8 +131,9 @@ bool Settings::Load(int argc, const char* const* argv, const char* const* envp, 
 }
 
 std::string Settings::HelpText() const {
-    std::string text = "Usage: karuvel [options]\n\nEvery option can also be given as an environment variable "
-                       "KARUVEL_<NAME> (upper case, \"_\" for \"-\").\n\n";
+    std::string text =
+        "Usage: karuvel [options]\n\nEvery option can also be given as an environment variable "
+        "KARUVEL_<NAME> (upper case, \"_\" for \"-\").\n\n";
     for (const auto& e : m_entries) {
         text += "  --" + e.key;
         text += std::string(e.key.size() < 22 ? 22 - e.key.size() : 1, ' ');

@@ -38,9 +38,9 @@ public:
 
     // Reading an undeclared key logs an error and gives the empty value.
     std::string GetString(std::string_view key) const;
-    long long GetInt(std::string_view key) const;    // the default when the text is not an integer
-    double GetDouble(std::string_view key) const;    // the default when the text is not a number
-    bool GetBool(std::string_view key) const;        // "1", "true", "yes", "on" are true
+    long long GetInt(std::string_view key) const;  // the default when the text is not an integer
+    double GetDouble(std::string_view key) const;  // the default when the text is not a number
+    bool GetBool(std::string_view key) const;      // "1", "true", "yes", "on" are true
 
     // For tests and for the app's own overrides. Setting an undeclared key logs and does nothing.
     void Set(std::string_view key, std::string value);

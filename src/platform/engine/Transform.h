@@ -17,11 +17,11 @@ public:
 
     GameObject* gameObject() const { return m_owner; }
 
-    Vector3 position() const;            // world position
+    Vector3 position() const;  // world position
     void SetPosition(const Vector3& world);
-    float rotationZ() const;             // world rotation about the view axis, degrees
+    float rotationZ() const;  // world rotation about the view axis, degrees
     void SetRotationZ(float worldDegrees);
-    Vector3 lossyScale() const;          // product of the scales up the chain
+    Vector3 lossyScale() const;  // product of the scales up the chain
     void Rotate(float degreesZ) { localRotationZ += degreesZ; }
 
     // Maps a point between this object's local space and world space.

@@ -5,7 +5,8 @@ namespace engine::fx {
 void EffectLog::Add(double time, std::string event) {
     // Dropping in one block keeps each entry's cost constant on average.
     if (m_entries.size() >= kTrimAt)
-        m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(m_entries.size() - kKept + 1));
+        m_entries.erase(m_entries.begin(),
+                        m_entries.begin() + static_cast<std::ptrdiff_t>(m_entries.size() - kKept + 1));
     m_entries.push_back({time, std::move(event)});
 }
 

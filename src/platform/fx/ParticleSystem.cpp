@@ -66,9 +66,15 @@ void ParticleSystem::ClearOne() {
     m_particles = false;
 }
 
-void ParticleSystem::Play(bool withChildren) { ForEach(withChildren, [](ParticleSystem& p) { p.PlayOne(); }); }
-void ParticleSystem::Stop(bool withChildren) { ForEach(withChildren, [](ParticleSystem& p) { p.StopOne(); }); }
-void ParticleSystem::Clear(bool withChildren) { ForEach(withChildren, [](ParticleSystem& p) { p.ClearOne(); }); }
+void ParticleSystem::Play(bool withChildren) {
+    ForEach(withChildren, [](ParticleSystem& p) { p.PlayOne(); });
+}
+void ParticleSystem::Stop(bool withChildren) {
+    ForEach(withChildren, [](ParticleSystem& p) { p.StopOne(); });
+}
+void ParticleSystem::Clear(bool withChildren) {
+    ForEach(withChildren, [](ParticleSystem& p) { p.ClearOne(); });
+}
 
 void ParticleSystem::Restart(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& p) {

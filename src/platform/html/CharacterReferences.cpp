@@ -10,10 +10,8 @@ std::string DecodeCharacterReferences(std::string_view text) {
     // reference so no tag can open. The "x" keeps a leading line feed, which <textarea> would drop.
     std::string wrapped = "<textarea>x";
     for (char c : text) {
-        if (c == '<')
-            wrapped += "&lt;";
-        else
-            wrapped += c;
+        if (c == '<') wrapped += "&lt;";
+        else wrapped += c;
     }
     auto doc = Document::Parse(wrapped);
     if (!doc) return std::string(text);

@@ -53,10 +53,13 @@ std::string SourceOf(std::string_view original, const std::string& text) {
 
 const GumboVector* ChildrenOf(const GumboNode* node) {
     switch (node->type) {
-        case GUMBO_NODE_DOCUMENT: return &node->v.document.children;
+        case GUMBO_NODE_DOCUMENT:
+            return &node->v.document.children;
         case GUMBO_NODE_ELEMENT:
-        case GUMBO_NODE_TEMPLATE: return &node->v.element.children;
-        default: return nullptr;
+        case GUMBO_NODE_TEMPLATE:
+            return &node->v.element.children;
+        default:
+            return nullptr;
     }
 }
 
@@ -85,7 +88,8 @@ std::optional<Document> Document::Parse(std::string_view html) {
     }
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;  // nobody reads the parse errors; don't let bad markup grow a list
-    std::unique_ptr<GumboOutput, GumboOutputDeleter> output(gumbo_parse_with_options(&options, html.data(), html.size()));
+    std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
+        gumbo_parse_with_options(&options, html.data(), html.size()));
     if (!output || !output->document) {
         LogWarning("html: the parser gave no document");
         return std::nullopt;

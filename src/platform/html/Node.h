@@ -11,8 +11,8 @@ namespace engine::html {
 enum class NodeKind { Document, Element, Text };
 
 struct Attribute {
-    std::string name;  // lower case
-    std::string value; // character references decoded
+    std::string name;   // lower case
+    std::string value;  // character references decoded
 };
 
 class Node {

@@ -18,9 +18,7 @@ std::nullopt_t Fail(std::string* error, std::string reason) {
     return std::nullopt;
 }
 
-std::string_view TypeName(const Json& value) {
-    return value.is_discarded() ? "discarded" : value.type_name();
-}
+std::string_view TypeName(const Json& value) { return value.is_discarded() ? "discarded" : value.type_name(); }
 
 // Only the forms the server writes: "-"? digits, a fraction and an exponent.
 bool IsPlainNumberText(std::string_view text) {
@@ -54,7 +52,8 @@ std::optional<std::string> ValueAsText(const Json& value, std::string* error) {
 }
 
 std::optional<std::string> MemberAsText(const Json& object, std::string_view key, std::string* error) {
-    if (!object.is_object()) return Fail(error, fmt::format("expected an object holding \"{}\", found {}", key, TypeName(object)));
+    if (!object.is_object())
+        return Fail(error, fmt::format("expected an object holding \"{}\", found {}", key, TypeName(object)));
     auto it = object.find(key);
     if (it == object.end()) return Fail(error, fmt::format("missing key \"{}\"", key));
     std::string reason;

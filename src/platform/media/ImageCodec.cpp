@@ -46,7 +46,8 @@ struct PngImage {
 
 ImageFormat DetectImageFormat(ImageByteView bytes) {
     static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() >= sizeof kPng && std::equal(std::begin(kPng), std::end(kPng), bytes.begin())) return ImageFormat::Png;
+    if (bytes.size() >= sizeof kPng && std::equal(std::begin(kPng), std::end(kPng), bytes.begin()))
+        return ImageFormat::Png;
     if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff) return ImageFormat::Jpeg;
     return ImageFormat::Unknown;
 }
@@ -89,27 +90,40 @@ std::optional<Image> ReadJpeg(ImageByteView bytes, long long maxPixels, std::str
 
 }  // namespace
 
-std::optional<Image> DecodeImage(ImageByteView bytes, std::string* error) { return DecodeImage(bytes, ImageLimits{}, error); }
+std::optional<Image> DecodeImage(ImageByteView bytes, std::string* error) {
+    return DecodeImage(bytes, ImageLimits{}, error);
+}
 
 std::optional<Image> DecodeImage(ImageByteView bytes, const ImageLimits& limits, std::string* error) {
     std::optional<Image> image;
     switch (DetectImageFormat(bytes)) {
-        case ImageFormat::Png: image = ReadPng(bytes, limits.maxPixels, error); break;
-        case ImageFormat::Jpeg: image = ReadJpeg(bytes, limits.maxPixels, error); break;
-        case ImageFormat::Unknown: return Fail(error, "not a PNG or JPEG image");
+        case ImageFormat::Png:
+            image = ReadPng(bytes, limits.maxPixels, error);
+            break;
+        case ImageFormat::Jpeg:
+            image = ReadJpeg(bytes, limits.maxPixels, error);
+            break;
+        case ImageFormat::Unknown:
+            return Fail(error, "not a PNG or JPEG image");
     }
-    if (image && limits.fitWidth > 0 && limits.fitHeight > 0) *image = ScaleToFit(std::move(*image), limits.fitWidth, limits.fitHeight);
+    if (image && limits.fitWidth > 0 && limits.fitHeight > 0)
+        *image = ScaleToFit(std::move(*image), limits.fitWidth, limits.fitHeight);
     return image;
 }
 
-std::optional<Image> DecodePng(ImageByteView bytes, std::string* error) { return ReadPng(bytes, kMaxImagePixels, error); }
+std::optional<Image> DecodePng(ImageByteView bytes, std::string* error) {
+    return ReadPng(bytes, kMaxImagePixels, error);
+}
 
-std::optional<Image> DecodeJpeg(ImageByteView bytes, std::string* error) { return ReadJpeg(bytes, kMaxImagePixels, error); }
+std::optional<Image> DecodeJpeg(ImageByteView bytes, std::string* error) {
+    return ReadJpeg(bytes, kMaxImagePixels, error);
+}
 
 Image ScaleToFit(Image image, int maxWidth, int maxHeight) {
     if (!image.Valid() || maxWidth <= 0 || maxHeight <= 0 || (image.width <= maxWidth && image.height <= maxHeight))
         return image;
-    const double scale = std::min(static_cast<double>(maxWidth) / image.width, static_cast<double>(maxHeight) / image.height);
+    const double scale =
+        std::min(static_cast<double>(maxWidth) / image.width, static_cast<double>(maxHeight) / image.height);
     Image out;
     out.width = std::clamp(static_cast<int>(image.width * scale), 1, maxWidth);
     out.height = std::clamp(static_cast<int>(image.height * scale), 1, maxHeight);

@@ -19,9 +19,11 @@ constexpr PixelOrder kArgbWordOrder = std::endian::native == std::endian::little
 
 }  // namespace
 
-CapturedScreen::CapturedScreen(Image image) : m_image(std::move(image)), m_width(m_image.width), m_height(m_image.height) {}
+CapturedScreen::CapturedScreen(Image image)
+    : m_image(std::move(image)), m_width(m_image.width), m_height(m_image.height) {}
 
-CapturedScreen::CapturedScreen(std::shared_ptr<const void> owner, const std::uint8_t* argb, int width, int height, int pitch)
+CapturedScreen::CapturedScreen(std::shared_ptr<const void> owner, const std::uint8_t* argb, int width, int height,
+                               int pitch)
     : m_owner(std::move(owner)), m_argb(argb), m_width(width), m_height(height), m_pitch(pitch) {}
 
 Image CapturedScreen::ToImage() const {

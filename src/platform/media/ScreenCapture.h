@@ -34,7 +34,7 @@ public:
     std::optional<ImageBytes> EncodeJpeg(int quality, std::string* error = nullptr) const;
 
 private:
-    Image m_image;                   // a picture held as it is; empty for a presenter's frame
+    Image m_image;  // a picture held as it is; empty for a presenter's frame
     std::shared_ptr<const void> m_owner;
     const std::uint8_t* m_argb{nullptr};
     int m_width{0};

@@ -21,13 +21,13 @@ Image SyntheticCamera::Frame() { return m_running ? m_picture : Image{}; }
 
 void SyntheticCamera::ShowColourBars() {
     static constexpr std::array<std::array<std::uint8_t, 3>, 8> kBars = {{{255, 255, 255},
-                                                                         {255, 255, 0},
-                                                                         {0, 255, 255},
-                                                                         {0, 255, 0},
-                                                                         {255, 0, 255},
-                                                                         {255, 0, 0},
-                                                                         {0, 0, 255},
-                                                                         {0, 0, 0}}};
+                                                                          {255, 255, 0},
+                                                                          {0, 255, 255},
+                                                                          {0, 255, 0},
+                                                                          {255, 0, 255},
+                                                                          {255, 0, 0},
+                                                                          {0, 0, 255},
+                                                                          {0, 0, 0}}};
     Image& p = m_picture;
     p.pixels.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
     for (int y = 0; y < p.height; ++y)
@@ -44,7 +44,8 @@ void SyntheticCamera::ShowColourBars() {
 void SyntheticCamera::ShowSolid(std::array<std::uint8_t, 4> rgba) {
     Image& p = m_picture;
     p.pixels.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
-    for (std::size_t i = 0; i < p.pixels.size(); i += 4) std::copy(rgba.begin(), rgba.end(), p.pixels.begin() + static_cast<std::ptrdiff_t>(i));
+    for (std::size_t i = 0; i < p.pixels.size(); i += 4)
+        std::copy(rgba.begin(), rgba.end(), p.pixels.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void SyntheticCamera::ShowPicture(Image picture) {

@@ -19,7 +19,9 @@ void InitCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool IsSafeHeaderText(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+bool IsSafeHeaderText(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
 
 bool IsSafeHeader(const HttpHeader& header) {
     return !header.name.empty() && header.name.find(':') == std::string::npos && IsSafeHeaderText(header.name) &&
@@ -92,7 +94,8 @@ HttpRequestId CurlHttpClient::Begin(HttpRequest request, HttpCallback onDone, bo
     // A request that cannot go out still ends through its callback, in the next poll.
     auto refuse = [&](std::string error, HttpCallback callback, std::weak_ptr<const void> alive) {
         LogWarning("http: {} refused: {}", AddressForLog(request.url), error);
-        m_ready[id] = Finished{std::move(callback), HttpResponse::Network(std::move(error)), hasOwner, std::move(alive)};
+        m_ready[id] =
+            Finished{std::move(callback), HttpResponse::Network(std::move(error)), hasOwner, std::move(alive)};
         return id;
     };
     for (const auto& header : request.headers) {
@@ -228,7 +231,8 @@ void CurlHttpClient::CollectFinished() {
             // Redirects are not followed: a 3xx is an error status, never an answer to apply.
             if (response.status >= 300) {
                 response.outcome = HttpOutcome::HttpError;
-                response.error = transfer->statusLine.empty() ? "HTTP " + std::to_string(response.status) : transfer->statusLine;
+                response.error =
+                    transfer->statusLine.empty() ? "HTTP " + std::to_string(response.status) : transfer->statusLine;
             } else {
                 response.outcome = HttpOutcome::Done;
             }
@@ -237,7 +241,8 @@ void CurlHttpClient::CollectFinished() {
         const bool decode = transfer->decodeImage && response.outcome == HttpOutcome::Done;
         curl_multi_remove_handle(m_multi, transfer->easy);
         auto node = m_transfers.extract(id);
-        Finished finished{std::move(transfer->onDone), std::move(response), transfer->hasOwner, std::move(transfer->owner)};
+        Finished finished{std::move(transfer->onDone), std::move(response), transfer->hasOwner,
+                          std::move(transfer->owner)};
         if (decode) DecodeOnWorker(id, std::move(finished), transfer->imageLimits);
         else m_ready[id] = std::move(finished);
     }

@@ -38,7 +38,8 @@ void HttpForm::AddField(std::string name, std::string value) {
 
 void HttpForm::AddField(std::string name, std::int64_t value) { AddField(std::move(name), std::to_string(value)); }
 
-void HttpForm::AddFile(std::string name, std::string fileName, std::string contentType, std::vector<std::uint8_t> bytes) {
+void HttpForm::AddFile(std::string name, std::string fileName, std::string contentType,
+                       std::vector<std::uint8_t> bytes) {
     HttpFormPart part;
     part.name = std::move(name);
     part.isFile = true;
@@ -103,7 +104,9 @@ std::string HttpForm::EncodeMultipart(const std::string& boundary) const {
         body += "Content-Disposition: form-data; name=\"" + QuotedHeaderValue(part.name) + "\"";
         if (part.isFile) {
             body += "; filename=\"" + QuotedHeaderValue(part.fileName) + "\"\r\n";
-            body += "Content-Type: " + QuotedHeaderValue(part.contentType.empty() ? "application/octet-stream" : part.contentType) + "\r\n\r\n";
+            body += "Content-Type: " +
+                    QuotedHeaderValue(part.contentType.empty() ? "application/octet-stream" : part.contentType) +
+                    "\r\n\r\n";
             body.append(part.bytes.begin(), part.bytes.end());
         } else {
             body += "\r\n\r\n";

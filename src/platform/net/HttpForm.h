@@ -15,9 +15,9 @@ struct HttpFormPart {
     std::string name;
     std::string value;  // a field's text
     bool isFile{false};
-    std::string fileName;                // file parts only
-    std::string contentType;             // file parts only, e.g. "image/jpeg"
-    std::vector<std::uint8_t> bytes;     // file parts only
+    std::string fileName;             // file parts only
+    std::string contentType;          // file parts only, e.g. "image/jpeg"
+    std::vector<std::uint8_t> bytes;  // file parts only
 };
 
 class HttpForm {

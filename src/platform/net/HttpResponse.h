@@ -11,8 +11,8 @@ namespace engine::net {
 enum class HttpOutcome {
     Done,          // a status below 300; `body` (and `image` for an image GET) hold the answer
     NetworkError,  // no answer: refused, time-out, stall, TLS failure, bad address; `error` says which
-    HttpError,     // the server answered with status 300 or above (redirects are not followed); `error` is its status line
-    DecodeError,   // image GET only: the answer was not a PNG or JPEG picture; `error` says why
+    HttpError,  // the server answered with status 300 or above (redirects are not followed); `error` is its status line
+    DecodeError,  // image GET only: the answer was not a PNG or JPEG picture; `error` says why
 };
 
 struct HttpResponse {

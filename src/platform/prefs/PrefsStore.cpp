@@ -29,8 +29,7 @@ struct Statement {
 };
 
 bool BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-    return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
-           SQLITE_OK;
+    return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
 }
 
 }  // namespace
@@ -61,8 +60,9 @@ bool PrefsStore::Open(const std::filesystem::path& file) {
     sqlite3_busy_timeout(m_db, 2000);
     // WAL makes each commit one append; full sync makes it survive a power cut as well as a kill.
     bool ok = Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") &&
-              Exec("CREATE TABLE IF NOT EXISTS prefs ("
-                   "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+              Exec(
+                  "CREATE TABLE IF NOT EXISTS prefs ("
+                  "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
     if (!ok) {
         LogError("prefs: {} is not usable; values are kept in memory only", m_path);
         CloseLocked();
@@ -123,9 +123,15 @@ void PrefsStore::WriteBatch(const std::vector<Write>& batch) {
     const bool inTransaction = Exec("BEGIN IMMEDIATE");
     for (const Write& write : batch) {
         switch (write.op) {
-            case Op::kPut: WriteRow(write.key, write.value); break;
-            case Op::kDelete: DeleteRow(write.key); break;
-            case Op::kDeleteAll: Exec("DELETE FROM prefs"); break;
+            case Op::kPut:
+                WriteRow(write.key, write.value);
+                break;
+            case Op::kDelete:
+                DeleteRow(write.key);
+                break;
+            case Op::kDeleteAll:
+                Exec("DELETE FROM prefs");
+                break;
         }
     }
     if (inTransaction && !Exec("COMMIT")) {
@@ -189,11 +195,10 @@ void PrefsStore::LoadAll() {
 bool PrefsStore::WriteRow(std::string_view key, const Value& value) {
     if (!m_db) return false;
     // Prepared once per open database: the play road sets a value at every saved play.
-    if (!m_upsert &&
-        sqlite3_prepare_v2(m_db,
-                           "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                           "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                           -1, &m_upsert, nullptr) != SQLITE_OK) {
+    if (!m_upsert && sqlite3_prepare_v2(m_db,
+                                        "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                                        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                                        -1, &m_upsert, nullptr) != SQLITE_OK) {
         sqlite3_finalize(m_upsert);
         m_upsert = nullptr;
         LogError("prefs: cannot write to {}: {}", m_path, sqlite3_errmsg(m_db));

@@ -101,7 +101,10 @@ FontCache::Run FontCache::RunOf(SDL_Surface* image) {
     run.surface = image;
     run.spans = InkSpans(*image);
     const auto* base = static_cast<const std::uint8_t*>(image->pixels);
-    auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(base + static_cast<std::size_t>(y) * static_cast<std::size_t>(image->pitch)); };
+    auto row = [&](int y) {
+        return reinterpret_cast<const std::uint32_t*>(base + static_cast<std::size_t>(y) *
+                                                                 static_cast<std::size_t>(image->pitch));
+    };
     bool first = true;
     run.oneColour = true;
     for (const Span& span : run.spans)
@@ -135,7 +138,8 @@ std::vector<FontCache::Span> FontCache::InkSpans(const SDL_Surface& image) {
     std::vector<Span> spans;
     const auto* base = static_cast<const std::uint8_t*>(image.pixels);
     for (int row = 0; row < image.h; ++row) {
-        const auto* p = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::size_t>(row) * static_cast<std::size_t>(image.pitch));
+        const auto* p = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::size_t>(row) *
+                                                                          static_cast<std::size_t>(image.pitch));
         const std::size_t first = spans.size();
         for (int x = 0; x < image.w;) {
             while (x < image.w && (p[x] >> 24) == 0) ++x;
@@ -160,7 +164,8 @@ inline std::uint32_t BlendPixel(std::uint32_t sp, std::uint32_t dp) {
     if (a == 255) return sp;
     const std::uint32_t na = 255 - a;
     const std::uint32_t rb = ((sp & 0xff00ffu) * a >> 8 & 0xff00ffu) + ((dp & 0xff00ffu) * na >> 8 & 0xff00ffu);
-    const std::uint32_t ag = (((sp >> 8 & 0xffu) | 0xff0000u) * a >> 8 & 0xff00ffu) + ((dp >> 8 & 0xff00ffu) * na >> 8 & 0xff00ffu);
+    const std::uint32_t ag =
+        (((sp >> 8 & 0xffu) | 0xff0000u) * a >> 8 & 0xff00ffu) + ((dp >> 8 & 0xff00ffu) * na >> 8 & 0xff00ffu);
     return ag << 8 | rb;
 }
 
@@ -214,10 +219,12 @@ void BlendStretch(const Source& src, std::uint32_t* d, int n) {
         const __m128i aHi = _mm_shuffle_epi32(a2, _MM_SHUFFLE(3, 3, 2, 2));
         // The source's alpha byte counts as 255: the target alpha takes a * 255 / 256.
         const __m128i s255 = _mm_or_si128(sp, alphaByte);
-        const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s255, zero), aLo), 8),
-                                         _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), _mm_sub_epi16(max16, aLo)), 8));
-        const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s255, zero), aHi), 8),
-                                         _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), _mm_sub_epi16(max16, aHi)), 8));
+        const __m128i lo =
+            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s255, zero), aLo), 8),
+                          _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), _mm_sub_epi16(max16, aLo)), 8));
+        const __m128i hi =
+            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s255, zero), aHi), 8),
+                          _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), _mm_sub_epi16(max16, aHi)), 8));
         const __m128i mixed = _mm_packus_epi16(lo, hi);
         const __m128i keep = _mm_or_si128(clear, opaque);
         const __m128i picked = _mm_or_si128(_mm_and_si128(clear, dp), _mm_and_si128(opaque, sp));
@@ -229,15 +236,16 @@ void BlendStretch(const Source& src, std::uint32_t* d, int n) {
 
 }  // namespace
 
-bool FontCache::CopyBlendedOver(const Run& run, std::uint8_t* dstBase, int pitch, int x, int y, int left, int right, int top,
-                                int bottom) {
+bool FontCache::CopyBlendedOver(const Run& run, std::uint8_t* dstBase, int pitch, int x, int y, int left, int right,
+                                int top, int bottom) {
     auto forEach = [&](auto&& fn) {
         for (const Span& line : run.lines) {
             const int ty = y + line.row;
             if (ty < top || ty >= bottom) continue;
             const int from = std::max(x + line.x0, left), to = std::min(x + line.x1, right);
             if (from >= to) continue;
-            auto* d = reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::size_t>(ty) * static_cast<std::size_t>(pitch));
+            auto* d = reinterpret_cast<std::uint32_t*>(dstBase +
+                                                       static_cast<std::size_t>(ty) * static_cast<std::size_t>(pitch));
             fn(line, d + from, from - (x + line.x0), to - from);
         }
     };
@@ -262,11 +270,14 @@ bool FontCache::CopyBlendedOver(const Run& run, std::uint8_t* dstBase, int pitch
 const std::uint32_t* FontCache::BlendedOver(const Run& run, std::uint32_t plain) {
     if (!run.hasOver || run.over != plain) {
         const Span* line = run.lines.data();
-        run.blendedOver.assign(run.lines.empty() ? 0 : static_cast<std::size_t>(run.lines.back().offset + run.lines.back().x1 - run.lines.back().x0), plain);
+        run.blendedOver.assign(run.lines.empty() ? 0
+                                                 : static_cast<std::size_t>(run.lines.back().offset +
+                                                                            run.lines.back().x1 - run.lines.back().x0),
+                               plain);
         for (const Span& span : run.spans) {
             while (line->row != span.row) ++line;
-            BlendStretch(OneColour{run.alpha.data() + span.offset, run.rgb}, run.blendedOver.data() + line->offset + (span.x0 - line->x0),
-                         span.x1 - span.x0);
+            BlendStretch(OneColour{run.alpha.data() + span.offset, run.rgb},
+                         run.blendedOver.data() + line->offset + (span.x0 - line->x0), span.x1 - span.x0);
         }
         run.hasOver = true;
         run.over = plain;
@@ -274,13 +285,15 @@ const std::uint32_t* FontCache::BlendedOver(const Run& run, std::uint32_t plain)
     return run.blendedOver.data();
 }
 
-void FontCache::WriteOverPlain(const Run& run, SDL_Surface& target, int x, int y, const SDL_Rect& area, std::uint32_t plain) {
+void FontCache::WriteOverPlain(const Run& run, SDL_Surface& target, int x, int y, const SDL_Rect& area,
+                               std::uint32_t plain) {
     const std::uint32_t* blended = BlendedOver(run, plain);
     auto* base = static_cast<std::uint8_t*>(target.pixels);
     const int right = area.x + area.w;
     auto line = run.lines.begin();
     for (int ty = area.y; ty < area.y + area.h; ++ty) {
-        auto* d = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(ty) * static_cast<std::size_t>(target.pitch));
+        auto* d = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(ty) *
+                                                              static_cast<std::size_t>(target.pitch));
         while (line != run.lines.end() && y + line->row < ty) ++line;
         int from = right, to = right;
         if (line != run.lines.end() && y + line->row == ty) {
@@ -289,7 +302,8 @@ void FontCache::WriteOverPlain(const Run& run, SDL_Surface& target, int x, int y
         }
         std::fill(d + area.x, d + from, plain);
         if (to > from)
-            std::memcpy(d + from, blended + line->offset + (from - (x + line->x0)), static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
+            std::memcpy(d + from, blended + line->offset + (from - (x + line->x0)),
+                        static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
         std::fill(d + to, d + right, plain);
     }
 }
@@ -310,14 +324,18 @@ void FontCache::Blend(const Run& run, SDL_Surface& target, int x, int y, const S
         if (ty < top || ty >= bottom) continue;
         const int from = std::max(x + span.x0, left), to = std::min(x + span.x1, right);
         if (from >= to) continue;
-        auto* d = reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::size_t>(ty) * static_cast<std::size_t>(target.pitch)) + from;
+        auto* d = reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::size_t>(ty) *
+                                                                 static_cast<std::size_t>(target.pitch)) +
+                  from;
         const int skipped = from - (x + span.x0), steps = (to - from + 3) & ~3;
         if (run.oneColour) {
             const int padded = (span.x1 - span.x0 + 3) & ~3;
             const int n = from + steps <= right && skipped + steps <= padded ? steps : to - from;
             BlendStretch(OneColour{run.alpha.data() + span.offset + skipped, run.rgb}, d, n);
         } else {
-            const auto* s = reinterpret_cast<const std::uint32_t*>(srcBase + static_cast<std::size_t>(span.row) * static_cast<std::size_t>(src.pitch)) + span.x0 + skipped;
+            const auto* s = reinterpret_cast<const std::uint32_t*>(srcBase + static_cast<std::size_t>(span.row) *
+                                                                                 static_cast<std::size_t>(src.pitch)) +
+                            span.x0 + skipped;
             BlendStretch(WholePixels{s}, d, from + steps <= right ? steps : to - from);
         }
     }
@@ -327,7 +345,8 @@ std::size_t FontCache::BytesOf(const Entry& e) {
     return static_cast<std::size_t>(e.run.surface->pitch) * static_cast<std::size_t>(e.run.surface->h) +
            (e.run.spans.size() + e.run.lines.size()) * sizeof(Span) + e.run.alpha.size() +
            // room for blendedOver, which fills in later: a run's size stays what it was counted as
-           static_cast<std::size_t>(e.run.surface->w) * static_cast<std::size_t>(e.run.surface->h) * sizeof(std::uint32_t);
+           static_cast<std::size_t>(e.run.surface->w) * static_cast<std::size_t>(e.run.surface->h) *
+               sizeof(std::uint32_t);
 }
 
 void FontCache::Evict(std::map<Key, Entry>::iterator it) {

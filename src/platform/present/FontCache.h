@@ -46,8 +46,8 @@ public:
     struct Span {
         int row;
         int x0;
-        int x1;          // one past the last inked pixel
-        int offset{0};   // where its alpha starts in Run::alpha
+        int x1;         // one past the last inked pixel
+        int offset{0};  // where its alpha starts in Run::alpha
     };
     struct Run {
         SDL_Surface* surface{nullptr};
@@ -80,7 +80,8 @@ public:
     // Writes every pixel of `area` (inside the target) as a plain fill of `plain` with a one-colour
     // run blended over it at (x, y): what filling the area and then blending would leave, written once
     // and without reading the target.
-    static void WriteOverPlain(const Run& run, SDL_Surface& target, int x, int y, const SDL_Rect& area, std::uint32_t plain);
+    static void WriteOverPlain(const Run& run, SDL_Surface& target, int x, int y, const SDL_Rect& area,
+                               std::uint32_t plain);
 
     // The image of a run in its colour (alpha included), or null for an empty run or a failure.
     const Run* RunImage(const std::string& text, int pixelSize, bool bold, SDL_Color color);
@@ -95,7 +96,8 @@ private:
     // stretches as blended over that value (worked out once for it). False when the target is not plain.
     // The lines of a one-colour run as blended over `plain`, worked out when the value changes.
     static const std::uint32_t* BlendedOver(const Run& run, std::uint32_t plain);
-    static bool CopyBlendedOver(const Run& run, std::uint8_t* dstBase, int pitch, int x, int y, int left, int right, int top, int bottom);
+    static bool CopyBlendedOver(const Run& run, std::uint8_t* dstBase, int pitch, int x, int y, int left, int right,
+                                int top, int bottom);
 
     struct Entry {
         Run run;

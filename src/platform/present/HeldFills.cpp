@@ -13,7 +13,8 @@ namespace {
 bool Meet(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& both) { return SDL_IntersectRect(&a, &b, &both) == SDL_TRUE; }
 
 bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
 }
 
 bool InsideAny(const SDL_Rect& r, const std::vector<SDL_Rect>& boxes) {
@@ -40,7 +41,9 @@ void FillRow(std::uint32_t* p, int n, std::uint32_t pixel) {
 void FillRows(SDL_Surface& frame, int x0, int x1, int y0, int y1, std::uint32_t pixel) {
     auto* base = static_cast<std::uint8_t*>(frame.pixels);
     for (int row = y0; row < y1; ++row)
-        FillRow(reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.pitch)) + x0,
+        FillRow(reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(row) *
+                                                            static_cast<std::size_t>(frame.pitch)) +
+                    x0,
                 x1 - x0, pixel);
 }
 
@@ -99,7 +102,8 @@ void HeldFills::FlushAll(SDL_Surface& frame) {
 }
 
 void HeldFills::Forget() {
-    m_fills.erase(std::remove_if(m_fills.begin(), m_fills.end(), [](const Held& h) { return h.finished; }), m_fills.end());
+    m_fills.erase(std::remove_if(m_fills.begin(), m_fills.end(), [](const Held& h) { return h.finished; }),
+                  m_fills.end());
 }
 
 void HeldFills::WritePart(SDL_Surface& frame, Held& fill, SDL_Rect part) {
@@ -158,7 +162,8 @@ void HeldFills::FillAroundHoles(SDL_Surface& frame, const SDL_Rect& r, std::uint
         m_spans.resize(gaps);
         if (from < r.x + r.w) m_spans.emplace_back(from, r.x + r.w);
         for (int row = y0; row < y1; ++row) {
-            auto* p = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.pitch));
+            auto* p = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(row) *
+                                                                  static_cast<std::size_t>(frame.pitch));
             for (const auto& [x0, x1] : m_spans) FillRow(p + x0, x1 - x0, pixel);
         }
     }

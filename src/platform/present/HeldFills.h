@@ -25,7 +25,8 @@ public:
     // written at once over it, which costs less than the scattered writes of working round them.
     static constexpr int kQuarterOfTheFrame = 0;
     static constexpr int kDefaultHoleArea = 128 * 128;
-    explicit HeldFills(int heldArea = kQuarterOfTheFrame, int holeArea = kDefaultHoleArea) : m_heldArea(heldArea), m_holeArea(holeArea) {}
+    explicit HeldFills(int heldArea = kQuarterOfTheFrame, int holeArea = kDefaultHoleArea)
+        : m_heldArea(heldArea), m_holeArea(holeArea) {}
 
     // An opaque fill of `r` (already cut to the frame) with the pixel value `pixel` (ARGB8888).
     void Fill(SDL_Surface& frame, const SDL_Rect& r, std::uint32_t pixel);

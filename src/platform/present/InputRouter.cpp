@@ -55,29 +55,53 @@ Vector2 InputRouter::ToCanvas(int x, int y) const {
 
 void InputRouter::Handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: Application::Quit(); break;
+        case SDL_QUIT:
+            Application::Quit();
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) MouseDown(e.button.x, e.button.y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) MouseUp(e.button.x, e.button.y);
             break;
-        case SDL_MOUSEMOTION: MouseMove(e.motion.x, e.motion.y); break;
-        case SDL_MOUSEWHEEL: Wheel(e.wheel.preciseY); break;
-        case SDL_KEYDOWN: Key(e.key, true); break;
-        case SDL_KEYUP: Key(e.key, false); break;
-        case SDL_TEXTINPUT: TextTyped(e.text.text); break;
+        case SDL_MOUSEMOTION:
+            MouseMove(e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEWHEEL:
+            Wheel(e.wheel.preciseY);
+            break;
+        case SDL_KEYDOWN:
+            Key(e.key, true);
+            break;
+        case SDL_KEYUP:
+            Key(e.key, false);
+            break;
+        case SDL_TEXTINPUT:
+            TextTyped(e.text.text);
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: m_presenter.Resize(e.window.data1, e.window.data2); break;
-                case SDL_WINDOWEVENT_MINIMIZED: Application::SetPaused(true); break;
-                case SDL_WINDOWEVENT_RESTORED: Application::SetPaused(false); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: Input::Reset(); break;  // keys released elsewhere stay up
-                case SDL_WINDOWEVENT_CLOSE: Application::Quit(); break;
-                default: break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    m_presenter.Resize(e.window.data1, e.window.data2);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    Application::SetPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    Application::SetPaused(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    Input::Reset();
+                    break;  // keys released elsewhere stay up
+                case SDL_WINDOWEVENT_CLOSE:
+                    Application::Quit();
+                    break;
+                default:
+                    break;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -136,7 +160,9 @@ void InputRouter::MouseMove(int x, int y) {
     m_mouseX = x;
     m_mouseY = y;
     if (!m_buttonHeld || m_pressTakenByList) return;
-    if (!m_dragging && std::hypot(static_cast<float>(x - m_pressX), static_cast<float>(y - m_pressY)) < kDragStartPixels) return;
+    if (!m_dragging &&
+        std::hypot(static_cast<float>(x - m_pressX), static_cast<float>(y - m_pressY)) < kDragStartPixels)
+        return;
     ui::ScrollRect* scroll = ScrollRectAbove(ui::Pointer::pressed());
     if (!scroll) return;
     m_dragging = true;
@@ -155,8 +181,13 @@ void InputRouter::Key(const SDL_KeyboardEvent& key, bool down) {
     if (down && !key.repeat) {
         if (ui::InputField* field = FocusedField()) {
             switch (key.keysym.sym) {
-                case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_ESCAPE: field->DeactivateInputField(); break;
-                default: break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                case SDLK_ESCAPE:
+                    field->DeactivateInputField();
+                    break;
+                default:
+                    break;
             }
         }
     }

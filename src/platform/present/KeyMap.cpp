@@ -14,16 +14,28 @@ constexpr int kKeypad0 = 256, kKeypadEnter = 271;
 std::vector<int> KeyMap::CodesFor(SDL_Keycode key) {
     if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9)) return {static_cast<int>(key)};
     switch (key) {
-        case SDLK_SPACE: case SDLK_RETURN: case SDLK_ESCAPE: case SDLK_BACKSPACE: case SDLK_TAB:
+        case SDLK_SPACE:
+        case SDLK_RETURN:
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_TAB:
             return {static_cast<int>(key)};
-        case SDLK_UP: return {kUpArrow};
-        case SDLK_DOWN: return {kDownArrow};
-        case SDLK_RIGHT: return {kRightArrow};
-        case SDLK_LEFT: return {kLeftArrow};
-        case SDLK_INSERT: return {Input::kJoystickButton0 + 12};
-        case SDLK_DELETE: return {Input::kJoystickButton0 + 13};
-        case SDLK_KP_ENTER: return {kKeypadEnter};
-        default: break;
+        case SDLK_UP:
+            return {kUpArrow};
+        case SDLK_DOWN:
+            return {kDownArrow};
+        case SDLK_RIGHT:
+            return {kRightArrow};
+        case SDLK_LEFT:
+            return {kLeftArrow};
+        case SDLK_INSERT:
+            return {Input::kJoystickButton0 + 12};
+        case SDLK_DELETE:
+            return {Input::kJoystickButton0 + 13};
+        case SDLK_KP_ENTER:
+            return {kKeypadEnter};
+        default:
+            break;
     }
     if (key >= SDLK_F1 && key <= SDLK_F12) {
         const int i = static_cast<int>(key - SDLK_F1);

@@ -26,8 +26,8 @@ bool Overlap(const SDL_FRect& a, const SDL_FRect& b) {
 }
 
 bool Inside(const SDL_FRect& inner, const SDL_FRect& outer) {
-    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.x + inner.w <= outer.x + outer.w + kSlack &&
-           inner.y + inner.h <= outer.y + outer.h + kSlack;
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.x + inner.w <= outer.x + outer.w + kSlack && inner.y + inner.h <= outer.y + outer.h + kSlack;
 }
 
 bool Empty(const SDL_FRect& r) { return r.w <= kSlack || r.h <= kSlack; }
@@ -47,16 +47,17 @@ bool TakesPress(const GameObject* object) {
     return false;
 }
 
-std::string Box(const SDL_FRect& r) {
-    return fmt::format("{:.0f},{:.0f} {:.0f}x{:.0f}", r.x, r.y, r.w, r.h);
-}
+std::string Box(const SDL_FRect& r) { return fmt::format("{:.0f},{:.0f} {:.0f}x{:.0f}", r.x, r.y, r.w, r.h); }
 
 std::string Name(const Drawn& d) {
     if (!d.object) return "the advert overlay";
     switch (d.kind) {
-        case Kind::Text: return "the text of " + LayoutCheck::PathOf(d.object);
-        case Kind::Control: return "the control part of " + LayoutCheck::PathOf(d.object);
-        default: return LayoutCheck::PathOf(d.object);
+        case Kind::Text:
+            return "the text of " + LayoutCheck::PathOf(d.object);
+        case Kind::Control:
+            return "the control part of " + LayoutCheck::PathOf(d.object);
+        default:
+            return LayoutCheck::PathOf(d.object);
     }
 }
 
@@ -78,7 +79,8 @@ std::vector<std::string> LayoutCheck::Faults(const std::vector<Drawn>& drawn, in
     auto parked = [&](const Drawn& e) {
         if (Overlap(e.box, screen)) return false;
         for (const GameObject* o = e.object->parent(); o; o = o->parent())
-            if (auto it = boxes.find(o); it != boxes.end() && !Empty(it->second) && !Overlap(it->second, screen)) return true;
+            if (auto it = boxes.find(o); it != boxes.end() && !Empty(it->second) && !Overlap(it->second, screen))
+                return true;
         return false;
     };
     for (std::size_t i = 0; i < drawn.size(); ++i) {
@@ -93,24 +95,28 @@ std::vector<std::string> LayoutCheck::Faults(const std::vector<Drawn>& drawn, in
         bool hidden = false;
         for (std::size_t j = i + 1; j < drawn.size() && !hidden; ++j) {
             const Drawn& d = drawn[j];
-            if (d.kind == Kind::Visit || !d.upright || d.opacity < kHidingOpacity || (d.object && Under(d.object, e.object)))
+            if (d.kind == Kind::Visit || !d.upright || d.opacity < kHidingOpacity ||
+                (d.object && Under(d.object, e.object)))
                 continue;
             if (!Overlap(d.box, e.box)) continue;
             if (Inside(e.box, d.box)) hidden = true;
             else if (!partial) partial = &d;
         }
         if (hidden) continue;
-        if (!Inside(e.box, screen)) faults.push_back(fmt::format("{}: outside the screen ({} on {}x{})", who, Box(e.box), width, height));
+        if (!Inside(e.box, screen))
+            faults.push_back(fmt::format("{}: outside the screen ({} on {}x{})", who, Box(e.box), width, height));
         if (partial) faults.push_back(fmt::format("{}: covered by {}", who, Name(*partial)));
         if (!text) continue;
-        if (e.overflows) faults.push_back(fmt::format("{}: does not fit its box ({} needs {})", who, Box(e.frame), Box(e.box)));
+        if (e.overflows)
+            faults.push_back(fmt::format("{}: does not fit its box ({} needs {})", who, Box(e.frame), Box(e.box)));
         // What it is written over: its background (the last fill before it that holds it whole) hides
         // what came before; anything after that which it crosses shows through the letters, or they
         // run over it.
         std::size_t from = 0;
         for (std::size_t j = i; j-- > 0;) {
             const Drawn& d = drawn[j];
-            if (d.kind != Kind::Visit && d.kind != Kind::Text && d.upright && d.opacity >= kHidingOpacity && Inside(e.box, d.box)) {
+            if (d.kind != Kind::Visit && d.kind != Kind::Text && d.upright && d.opacity >= kHidingOpacity &&
+                Inside(e.box, d.box)) {
                 from = j + 1;
                 break;
             }

@@ -96,7 +96,8 @@ Color Dim(Color c) { return {c.r * kUnlitBrightness, c.g * kUnlitBrightness, c.b
 PlaceholderStyle PlaceholderArt::StyleFor(const ui::Sprite& sprite) {
     // Looked up for every image of every frame: remembered by sprite (main thread only).
     static std::map<std::tuple<std::string, std::string, float, float, float, float>, PlaceholderStyle> known;
-    auto key = std::make_tuple(sprite.name, sprite.label, sprite.color.r, sprite.color.g, sprite.color.b, sprite.color.a);
+    auto key =
+        std::make_tuple(sprite.name, sprite.label, sprite.color.r, sprite.color.g, sprite.color.b, sprite.color.a);
     if (auto it = known.find(key); it != known.end()) return it->second;
     if (known.size() >= 2048) known.clear();
     return known.emplace(std::move(key), Lookup(sprite)).first->second;

@@ -24,11 +24,11 @@ struct PlaceholderStyle {
 
     Shape shape{Shape::Rounded};
     ui::Color color{ui::kWhite};
-    std::string label;            // empty: no label
+    std::string label;  // empty: no label
     ui::Color labelColor{ui::kBlack};
     float cornerFraction{0.18f};  // corner radius as a part of the shorter side (Rounded)
     bool lit{true};
-    bool glow{false};             // a lit lamp: a bright core over its colour
+    bool glow{false};  // a lit lamp: a bright core over its colour
 };
 
 // Colours of the parts the presenter draws for controls.

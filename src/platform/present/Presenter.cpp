@@ -171,7 +171,8 @@ bool Presenter::MakeFrame(int width, int height) {
     m_buffers->words = words;
     m_buffers->spare.push_back(FrameBuffers::Make(words));
     m_pixels = FrameBuffers::Make(words);
-    m_frame = SDL_CreateRGBSurfaceWithFormatFrom(m_pixels.get(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    m_frame =
+        SDL_CreateRGBSurfaceWithFormatFrom(m_pixels.get(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!m_frame) {
         LogError("present: no frame of {}x{}: {}", width, height, SDL_GetError());
         return false;
@@ -212,7 +213,7 @@ void Presenter::DrawElsewhere() {
     const std::size_t words = static_cast<std::size_t>(m_frame->w) * static_cast<std::size_t>(m_frame->h);
     m_pixels = m_buffers->Take();
     if (!m_pixels) m_pixels = FrameBuffers::Make(words);  // two captures in flight
-    m_frame->pixels = m_pixels.get();  // SDL reads the pointer at every drawing call
+    m_frame->pixels = m_pixels.get();                     // SDL reads the pointer at every drawing call
     m_handedOver.reset();
 }
 
@@ -220,12 +221,11 @@ std::optional<media::CapturedScreen> Presenter::Capture() {
     if (!m_frame) return std::nullopt;
     if (!m_handedOver) {
         const std::size_t words = static_cast<std::size_t>(m_frame->w) * static_cast<std::size_t>(m_frame->h);
-        m_handedOver = std::shared_ptr<const void>(m_pixels.release(), [buffers = m_buffers, words](std::uint32_t* p) {
-            buffers->GiveBack(p, words);
-        });
+        m_handedOver = std::shared_ptr<const void>(
+            m_pixels.release(), [buffers = m_buffers, words](std::uint32_t* p) { buffers->GiveBack(p, words); });
     }
-    return media::CapturedScreen(m_handedOver, static_cast<const std::uint8_t*>(m_frame->pixels), m_frame->w, m_frame->h,
-                                 m_frame->pitch);
+    return media::CapturedScreen(m_handedOver, static_cast<const std::uint8_t*>(m_frame->pixels), m_frame->w,
+                                 m_frame->h, m_frame->pitch);
 }
 
 void Presenter::Resize(int width, int height) {
@@ -293,7 +293,8 @@ Vector2 Presenter::WindowToFrame(int x, int y) const {
 media::Image Presenter::Frame() const {
     if (!m_frame) return {};
     // Read where it lies, as a capture would, and converted here.
-    return media::CapturedScreen(nullptr, static_cast<const std::uint8_t*>(m_frame->pixels), m_frame->w, m_frame->h, m_frame->pitch)
+    return media::CapturedScreen(nullptr, static_cast<const std::uint8_t*>(m_frame->pixels), m_frame->w, m_frame->h,
+                                 m_frame->pitch)
         .ToImage();
 }
 

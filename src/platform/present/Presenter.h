@@ -36,7 +36,7 @@ struct SDL_Window;
 namespace engine {
 class FrameHookHandle;
 class Scene;
-}
+}  // namespace engine
 
 namespace engine::present {
 
@@ -46,9 +46,9 @@ class InputRouter;
 class Presenter {
 public:
     struct Options {
-        bool window{false};   // a window on the display; false: offscreen
-        int width{0};         // frame size in pixels; 0: fit a 9:16 window to the display, or
-        int height{0};        // offscreen the current engine::Screen size
+        bool window{false};  // a window on the display; false: offscreen
+        int width{0};        // frame size in pixels; 0: fit a 9:16 window to the display, or
+        int height{0};       // offscreen the current engine::Screen size
         std::string title{"Karuvel"};
     };
 
@@ -105,10 +105,10 @@ private:
     bool m_sdlStarted{false};
     unsigned m_sdlSystems{0};
     SDL_Window* m_window{nullptr};
-    SDL_Surface* m_frame{nullptr};                 // draws into the buffer below, or the one handed over
-    std::shared_ptr<FrameBuffers> m_buffers;       // the spare, shared with the captures that return to it
-    std::unique_ptr<std::uint32_t[]> m_pixels;     // the frame's buffer while no capture holds it
-    std::shared_ptr<const void> m_handedOver;      // the frame's buffer since a capture took it
+    SDL_Surface* m_frame{nullptr};              // draws into the buffer below, or the one handed over
+    std::shared_ptr<FrameBuffers> m_buffers;    // the spare, shared with the captures that return to it
+    std::unique_ptr<std::uint32_t[]> m_pixels;  // the frame's buffer while no capture holds it
+    std::shared_ptr<const void> m_handedOver;   // the frame's buffer since a capture took it
     SDL_Renderer* m_renderer{nullptr};
     int m_width{0};
     int m_height{0};

@@ -16,17 +16,17 @@ struct Named {
 };
 
 constexpr std::array kNamed{
-    Named{"black", Color::FromBytes(0, 0, 0)},        Named{"white", Color::FromBytes(255, 255, 255)},
-    Named{"red", Color::FromBytes(255, 0, 0)},        Named{"green", Color::FromBytes(0, 128, 0)},
-    Named{"lime", Color::FromBytes(0, 255, 0)},       Named{"blue", Color::FromBytes(0, 0, 255)},
-    Named{"yellow", Color::FromBytes(255, 255, 0)},   Named{"cyan", Color::FromBytes(0, 255, 255)},
-    Named{"aqua", Color::FromBytes(0, 255, 255)},     Named{"magenta", Color::FromBytes(255, 0, 255)},
-    Named{"fuchsia", Color::FromBytes(255, 0, 255)},  Named{"orange", Color::FromBytes(255, 165, 0)},
-    Named{"grey", Color::FromBytes(128, 128, 128)},   Named{"gray", Color::FromBytes(128, 128, 128)},
-    Named{"brown", Color::FromBytes(165, 42, 42)},    Named{"purple", Color::FromBytes(128, 0, 128)},
-    Named{"silver", Color::FromBytes(192, 192, 192)}, Named{"navy", Color::FromBytes(0, 0, 128)},
-    Named{"maroon", Color::FromBytes(128, 0, 0)},     Named{"olive", Color::FromBytes(128, 128, 0)},
-    Named{"teal", Color::FromBytes(0, 128, 128)},     Named{"darkblue", Color::FromBytes(0, 0, 160)},
+    Named{"black", Color::FromBytes(0, 0, 0)},           Named{"white", Color::FromBytes(255, 255, 255)},
+    Named{"red", Color::FromBytes(255, 0, 0)},           Named{"green", Color::FromBytes(0, 128, 0)},
+    Named{"lime", Color::FromBytes(0, 255, 0)},          Named{"blue", Color::FromBytes(0, 0, 255)},
+    Named{"yellow", Color::FromBytes(255, 255, 0)},      Named{"cyan", Color::FromBytes(0, 255, 255)},
+    Named{"aqua", Color::FromBytes(0, 255, 255)},        Named{"magenta", Color::FromBytes(255, 0, 255)},
+    Named{"fuchsia", Color::FromBytes(255, 0, 255)},     Named{"orange", Color::FromBytes(255, 165, 0)},
+    Named{"grey", Color::FromBytes(128, 128, 128)},      Named{"gray", Color::FromBytes(128, 128, 128)},
+    Named{"brown", Color::FromBytes(165, 42, 42)},       Named{"purple", Color::FromBytes(128, 0, 128)},
+    Named{"silver", Color::FromBytes(192, 192, 192)},    Named{"navy", Color::FromBytes(0, 0, 128)},
+    Named{"maroon", Color::FromBytes(128, 0, 0)},        Named{"olive", Color::FromBytes(128, 128, 0)},
+    Named{"teal", Color::FromBytes(0, 128, 128)},        Named{"darkblue", Color::FromBytes(0, 0, 160)},
     Named{"lightblue", Color::FromBytes(173, 216, 230)},
 };
 
@@ -38,7 +38,8 @@ int HexDigit(char c) {
 }
 
 std::string_view Unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -70,7 +71,8 @@ std::optional<Tag> ReadTag(std::string_view inner) {
     else if (name == "color") tag.kind = TagKind::Color;
     else if (name == "size") tag.kind = TagKind::Size;
     else return std::nullopt;
-    if (!tag.closing && (tag.kind == TagKind::Color || tag.kind == TagKind::Size) && tag.value.empty()) return std::nullopt;
+    if (!tag.closing && (tag.kind == TagKind::Color || tag.kind == TagKind::Size) && tag.value.empty())
+        return std::nullopt;
     return tag;
 }
 
@@ -121,14 +123,19 @@ std::vector<TextLine> RichText::Parse(std::string_view text, Color color, float 
                     } else {
                         Style s = stack.back();
                         switch (tag->kind) {
-                            case TagKind::Bold: s.bold = true; break;
-                            case TagKind::Italic: break;  // no oblique face: shown upright
+                            case TagKind::Bold:
+                                s.bold = true;
+                                break;
+                            case TagKind::Italic:
+                                break;  // no oblique face: shown upright
                             case TagKind::Color:
-                                if (auto parsed = ParseColor(tag->value)) s.color = {parsed->r, parsed->g, parsed->b, parsed->a * color.a};
+                                if (auto parsed = ParseColor(tag->value))
+                                    s.color = {parsed->r, parsed->g, parsed->b, parsed->a * color.a};
                                 break;
                             case TagKind::Size: {
                                 float n = 0;
-                                auto [p, ec] = std::from_chars(tag->value.data(), tag->value.data() + tag->value.size(), n);
+                                auto [p, ec] =
+                                    std::from_chars(tag->value.data(), tag->value.data() + tag->value.size(), n);
                                 if (ec == std::errc() && n > 0) s.size = n;
                                 break;
                             }

@@ -33,7 +33,8 @@ constexpr std::uint64_t kKeepTextureFrames = 90;
 
 // A cheap change check for textures filled in place (camera frames): size, address and a sample.
 std::uint64_t Signature(const ui::Texture& t) {
-    std::uint64_t h = 1469598103934665603ull ^ static_cast<std::uint64_t>(t.width) << 32 ^ static_cast<std::uint64_t>(t.height);
+    std::uint64_t h =
+        1469598103934665603ull ^ static_cast<std::uint64_t>(t.width) << 32 ^ static_cast<std::uint64_t>(t.height);
     const size_t n = t.rgba.size();
     const size_t step = std::max<size_t>(1, n / 509);
     for (size_t i = 0; i < n; i += step) h = (h ^ t.rgba[i]) * 1099511628211ull;
@@ -168,9 +169,11 @@ void UiRenderer::FindCover(const std::vector<ui::Canvas*>& canvases, const std::
                 if (!parts.rt) parts.rt = static_cast<ui::RectTransform*>(c);
             } else if (kind & kImage) {
                 if (!parts.image) parts.image = static_cast<ui::Image*>(c);
-            } else if (auto* d = kind & kDropdown ? static_cast<ui::Dropdown*>(c) : nullptr; d && d->enabled() && d->isExpanded()) {
+            } else if (auto* d = kind & kDropdown ? static_cast<ui::Dropdown*>(c) : nullptr;
+                       d && d->enabled() && d->isExpanded()) {
                 parts.openDropdown = true;
-            } else if (auto* scroll = kind & kScroll ? static_cast<ui::ScrollRect*>(c) : nullptr; scroll && scroll->enabled()) {
+            } else if (auto* scroll = kind & kScroll ? static_cast<ui::ScrollRect*>(c) : nullptr;
+                       scroll && scroll->enabled()) {
                 parts.clipped = true;
             }
         }
@@ -357,7 +360,8 @@ SDL_Texture* UiRenderer::TextureFor(const ui::Texture& texture, const std::share
     const bool sameSource = !e.source.expired() && e.source.lock() == handle;
     if (!e.texture || !sameSource || e.width != texture.width || e.height != texture.height) {
         if (e.texture) SDL_DestroyTexture(e.texture);
-        e.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, texture.width, texture.height);
+        e.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, texture.width,
+                                      texture.height);
         e.width = texture.width;
         e.height = texture.height;
         e.source = handle;

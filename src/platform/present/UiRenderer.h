@@ -37,7 +37,7 @@
 namespace engine {
 class Component;
 class GameObject;
-}
+}  // namespace engine
 namespace engine::ui {
 class Canvas;
 class Dropdown;
@@ -71,10 +71,10 @@ public:
         GameObject* object{nullptr};  // null: the advert overlay
         SDL_FRect box{};
         float opacity{1};
-        SDL_FRect frame{};       // a text: the box it is laid out in
-        bool overflows{false};   // a text whose lines need more room than its box
-        bool clipped{false};     // inside a scroll view's clip
-        bool upright{true};      // false: a turned object, whose box only bounds what it painted
+        SDL_FRect frame{};      // a text: the box it is laid out in
+        bool overflows{false};  // a text whose lines need more room than its box
+        bool clipped{false};    // inside a scroll view's clip
+        bool upright{true};     // false: a turned object, whose box only bounds what it painted
     };
 
     // `frame` is the renderer's target (ARGB8888): plain fills are written into it directly.
@@ -105,7 +105,7 @@ private:
     struct Quad {
         SDL_FPoint p[4];  // lower-left, upper-left, upper-right, lower-right, in pixels
         bool axisAligned{true};
-        SDL_FRect box;    // the pixel box (axis-aligned quads)
+        SDL_FRect box;  // the pixel box (axis-aligned quads)
     };
     struct TextureEntry;
 
@@ -120,7 +120,8 @@ private:
     void DrawImage(const ui::Image& image, const Quad& quad, const View& view);
     void DrawRawImage(const ui::RawImage& raw, const Quad& quad);
     // `shown`: what to lay out in place of the text's own (a multi-line field's text).
-    void DrawText(const ui::Text& text, const ui::RectTransform& rt, const View& view, const std::string* shown = nullptr);
+    void DrawText(const ui::Text& text, const ui::RectTransform& rt, const View& view,
+                  const std::string* shown = nullptr);
     void DrawToggle(const ui::Toggle& toggle, const Quad& quad);
     void DrawSlider(const ui::Slider& slider, const Quad& quad);
     void DrawInputField(const ui::InputField& field, const Quad& quad);
@@ -151,7 +152,8 @@ private:
     // buttons feels. Both keep to the frame and the current clip; alpha below 1 blends.
     void WriteFill(int x, int y, int w, int h, ui::Color c);
     // Part (mx, my, w, h) of a coverage mask drawn at (x, y) in a colour.
-    void WriteMask(const std::vector<std::uint8_t>& mask, int maskWidth, int mx, int my, int x, int y, int w, int h, ui::Color c);
+    void WriteMask(const std::vector<std::uint8_t>& mask, int maskWidth, int mx, int my, int x, int y, int w, int h,
+                   ui::Color c);
     // The anti-aliased coverage of an ellipse of w x h pixels, kept while drawn: whole for circles and
     // ellipses, by quarters for the corners of rounded boxes.
     const std::vector<std::uint8_t>* ShapeMask(int w, int h);

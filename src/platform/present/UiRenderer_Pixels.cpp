@@ -24,7 +24,9 @@ void UiRenderer::WriteSolid(const SDL_Rect& r, std::uint32_t solid) {
     }
     auto* base = static_cast<std::uint8_t*>(m_frameSurface->pixels);
     for (int row = r.y; row < r.y + r.h; ++row)
-        std::fill_n(reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(row) * static_cast<size_t>(m_frameSurface->pitch)) + r.x,
+        std::fill_n(reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(row) *
+                                                                static_cast<size_t>(m_frameSurface->pitch)) +
+                        r.x,
                     r.w, solid);
 }
 
@@ -46,8 +48,8 @@ SDL_Rect UiRenderer::WriteBounds() const {
 
 void UiRenderer::WriteFill(int x, int y, int w, int h, Color c) { Write(x, y, w, h, c, nullptr, 0, 0, 0); }
 
-void UiRenderer::WriteMask(const std::vector<std::uint8_t>& mask, int maskWidth, int mx, int my, int x, int y, int w, int h,
-                           Color c) {
+void UiRenderer::WriteMask(const std::vector<std::uint8_t>& mask, int maskWidth, int mx, int my, int x, int y, int w,
+                           int h, Color c) {
     Write(x, y, w, h, c, mask.data(), maskWidth, mx, my);
 }
 
@@ -67,8 +69,10 @@ void UiRenderer::Write(int x, int y, int w, int h, Color c, const std::uint8_t* 
     if (m_shortcuts) m_held.Flush(*m_frameSurface, r);
     auto* base = static_cast<std::uint8_t*>(m_frameSurface->pixels);
     for (int row = r.y; row < r.y + r.h; ++row) {
-        auto* p = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(row) * static_cast<size_t>(m_frameSurface->pitch));
-        const std::uint8_t* m = mask ? mask + static_cast<size_t>(my + row - y) * static_cast<size_t>(maskWidth) + (mx - x) : nullptr;
+        auto* p = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(row) *
+                                                              static_cast<size_t>(m_frameSurface->pitch));
+        const std::uint8_t* m =
+            mask ? mask + static_cast<size_t>(my + row - y) * static_cast<size_t>(maskWidth) + (mx - x) : nullptr;
         for (int col = r.x; col < r.x + r.w; ++col) {
             const std::uint32_t a = m ? m[col] * alpha / 255 : alpha;
             if (a == 0) continue;
@@ -87,7 +91,8 @@ void UiRenderer::Write(int x, int y, int w, int h, Color c, const std::uint8_t* 
 void UiRenderer::FillRounded(const SDL_FRect& box, float radius, Color c) {
     // Whole pixels, so the corners and the fills meet without a seam.
     const int x = static_cast<int>(std::lround(box.x)), y = static_cast<int>(std::lround(box.y));
-    const int w = static_cast<int>(std::lround(box.x + box.w)) - x, h = static_cast<int>(std::lround(box.y + box.h)) - y;
+    const int w = static_cast<int>(std::lround(box.x + box.w)) - x,
+              h = static_cast<int>(std::lround(box.y + box.h)) - y;
     const int r = std::min({static_cast<int>(std::lround(radius)), w / 2, h / 2});
     const std::vector<std::uint8_t>* corners = r >= 2 ? ShapeMask(2 * r, 2 * r) : nullptr;
     if (!corners) {
@@ -107,7 +112,8 @@ void UiRenderer::FillRounded(const SDL_FRect& box, float radius, Color c) {
 void UiRenderer::FillEllipse(const SDL_FRect& r, Color c) {
     if (!Visible(c) || r.w <= 0 || r.h <= 0) return;
     const int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
-    const int w = std::max(1, static_cast<int>(std::lround(r.x + r.w)) - x), h = std::max(1, static_cast<int>(std::lround(r.y + r.h)) - y);
+    const int w = std::max(1, static_cast<int>(std::lround(r.x + r.w)) - x),
+              h = std::max(1, static_cast<int>(std::lround(r.y + r.h)) - y);
     const std::vector<std::uint8_t>* mask = ShapeMask(w, h);
     if (!mask) return;
     WriteMask(*mask, w, 0, 0, x, y, w, h, c);
@@ -136,9 +142,7 @@ const std::vector<std::uint8_t>* UiRenderer::ShapeMask(int w, int h) {
     return &m_shapes.emplace(key, std::move(entry)).first->second.coverage;
 }
 
-void UiRenderer::FillQuad(const Quad& q, Color c) {
-    FillFan(q, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, c);
-}
+void UiRenderer::FillQuad(const Quad& q, Color c) { FillFan(q, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, c); }
 
 void UiRenderer::FillFan(const Quad& q, const std::vector<SDL_FPoint>& unit, Color c) {
     if (!Visible(c) || unit.size() < 3) return;
@@ -150,11 +154,13 @@ void UiRenderer::FillFan(const Quad& q, const std::vector<SDL_FPoint>& unit, Col
     const SDL_FPoint ey{q.p[1].x - o.x, q.p[1].y - o.y};
     std::vector<SDL_Vertex> v;
     v.reserve(unit.size());
-    for (const SDL_FPoint& u : unit) v.push_back({{o.x + ex.x * u.x + ey.x * u.y, o.y + ex.y * u.x + ey.y * u.y}, vc, {0, 0}});
+    for (const SDL_FPoint& u : unit)
+        v.push_back({{o.x + ex.x * u.x + ey.x * u.y, o.y + ex.y * u.x + ey.y * u.y}, vc, {0, 0}});
     std::vector<int> idx;
     for (size_t i = 1; i + 1 < v.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(m_renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderGeometry(m_renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
 }
 
 void UiRenderer::PushClip(const SDL_FRect& r) {

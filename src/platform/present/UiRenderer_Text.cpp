@@ -48,8 +48,10 @@ struct TextBudget {
 TextBudget BudgetFor(const SDL_FRect& box, const SDL_Rect& visible, int px, int lineHeight) {
     const float across = std::max(static_cast<float>(visible.x + visible.w) - box.x, static_cast<float>(visible.w));
     const float down = std::max(static_cast<float>(visible.y + visible.h) - box.y, static_cast<float>(visible.h));
-    const auto perLine = static_cast<std::size_t>(std::ceil(std::max(0.0f, across) / (0.25f * static_cast<float>(px)))) + 1;
-    const auto lines = static_cast<std::size_t>(std::ceil(std::max(0.0f, down) / static_cast<float>(std::max(1, lineHeight)))) + 1;
+    const auto perLine =
+        static_cast<std::size_t>(std::ceil(std::max(0.0f, across) / (0.25f * static_cast<float>(px)))) + 1;
+    const auto lines =
+        static_cast<std::size_t>(std::ceil(std::max(0.0f, down) / static_cast<float>(std::max(1, lineHeight)))) + 1;
     return {2 * perLine, 2 * perLine * lines};
 }
 
@@ -126,15 +128,19 @@ std::vector<LaidLine> LayOut(FontCache& fonts, const std::vector<TextLine>& line
 float UiRenderer::MeasureText(FontCache& fonts, const ui::Text& text) {
     const bool bold = text.fontStyle == ui::FontStyle::Bold || text.fontStyle == ui::FontStyle::BoldAndItalic;
     float longest = 0;
-    for (const TextLine& line : RichText::Parse(text.text, text.color, static_cast<float>(text.fontSize), bold, text.richText)) {
+    for (const TextLine& line :
+         RichText::Parse(text.text, text.color, static_cast<float>(text.fontSize), bold, text.richText)) {
         float w = 0;
-        for (const TextRun& run : line) w += static_cast<float>(fonts.Width(run.text, std::max(1, static_cast<int>(std::lround(run.size))), run.bold));
+        for (const TextRun& run : line)
+            w += static_cast<float>(
+                fonts.Width(run.text, std::max(1, static_cast<int>(std::lround(run.size))), run.bold));
         longest = std::max(longest, w);
     }
     return longest;
 }
 
-void UiRenderer::DrawText(const ui::Text& text, const ui::RectTransform& rt, const View& view, const std::string* shown) {
+void UiRenderer::DrawText(const ui::Text& text, const ui::RectTransform& rt, const View& view,
+                          const std::string* shown) {
     const std::string& content = shown ? *shown : text.text;
     if (!Visible(text.color) || content.empty()) return;
     const auto corners = rt.WorldCorners();
@@ -197,7 +203,8 @@ void UiRenderer::DrawText(const ui::Text& text, const ui::RectTransform& rt, con
     }
 }
 
-void UiRenderer::DrawLabel(const std::string& text, const SDL_FRect& box, float pixelSize, bool bold, Color c, int align) {
+void UiRenderer::DrawLabel(const std::string& text, const SDL_FRect& box, float pixelSize, bool bold, Color c,
+                           int align) {
     if (text.empty() || !Visible(c)) return;
     const int px = std::max(1, static_cast<int>(std::lround(pixelSize)));
     const int w = m_fonts.Width(text, px, bold);

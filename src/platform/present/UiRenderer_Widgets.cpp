@@ -51,8 +51,9 @@ void UiRenderer::DrawImage(const ui::Image& image, const Quad& quad, const View&
             default: {
                 // Sweeps in the image's own proportions from a pivot: the centre (360), an edge's
                 // middle (180) or a corner (90); angles in degrees, y up, clockwise = decreasing.
-                const Vector2 size = {std::max(1e-3f, std::hypot(quad.p[3].x - quad.p[0].x, quad.p[3].y - quad.p[0].y)),
-                                      std::max(1e-3f, std::hypot(quad.p[1].x - quad.p[0].x, quad.p[1].y - quad.p[0].y))};
+                const Vector2 size = {
+                    std::max(1e-3f, std::hypot(quad.p[3].x - quad.p[0].x, quad.p[3].y - quad.p[0].y)),
+                    std::max(1e-3f, std::hypot(quad.p[1].x - quad.p[0].x, quad.p[1].y - quad.p[0].y))};
                 Vector2 pivot{0.5f, 0.5f};
                 float start = 90, sweep = 360;
                 const int o = ((origin % 4) + 4) % 4;
@@ -81,7 +82,8 @@ void UiRenderer::DrawImage(const ui::Image& image, const Quad& quad, const View&
                 poly.push_back({pivot.x, pivot.y});
                 const int steps = std::max(2, static_cast<int>(std::ceil(amount * 96)));
                 for (int i = 0; i <= steps; ++i) {
-                    const float a = (start + dir * sweep * amount * static_cast<float>(i) / static_cast<float>(steps)) * kPi / 180;
+                    const float a =
+                        (start + dir * sweep * amount * static_cast<float>(i) / static_cast<float>(steps)) * kPi / 180;
                     const float dx = std::cos(a), dy = std::sin(a);
                     // Out from the pivot to the edge of the box.
                     float t = 1e9f;
@@ -144,7 +146,8 @@ void UiRenderer::DrawRawImage(const ui::RawImage& raw, const Quad& quad) {
         // An upright picture is a plain copy: the software renderer's triangle path crashes on
         // screen-sized textures (a saved play is a capture of the whole screen).
         const float tw = static_cast<float>(raw.texture->width), th = static_cast<float>(raw.texture->height);
-        const SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround((1 - uv.yMax()) * th)),
+        const SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)),
+                           static_cast<int>(std::lround((1 - uv.yMax()) * th)),
                            static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
         // Corners 0..3 run bottom-left, top-left, top-right, bottom-right; a mirrored rect swaps them.
         int flip = SDL_FLIP_NONE;
@@ -158,7 +161,8 @@ void UiRenderer::DrawRawImage(const ui::RawImage& raw, const Quad& quad) {
         return;
     }
     // Texture rows run from the top; uv from the bottom.
-    const SDL_FPoint tex[4] = {{uv.x, 1 - uv.y}, {uv.x, 1 - uv.yMax()}, {uv.xMax(), 1 - uv.yMax()}, {uv.xMax(), 1 - uv.y}};
+    const SDL_FPoint tex[4] = {
+        {uv.x, 1 - uv.y}, {uv.x, 1 - uv.yMax()}, {uv.xMax(), 1 - uv.yMax()}, {uv.xMax(), 1 - uv.y}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {quad.p[i], vc, tex[i]};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
@@ -175,7 +179,8 @@ void UiRenderer::DrawToggle(const ui::Toggle& toggle, const Quad& quad) {
     Note(Drawn::Kind::Control, m_drawing, box, 1);
     FillRect(box, art.toggleBorder);
     FillRect({box.x + border, box.y + border, side - 2 * border, side - 2 * border}, art.toggleBox);
-    if (toggle.isOn()) FillRect({box.x + side * 0.25f, box.y + side * 0.25f, side * 0.5f, side * 0.5f}, art.toggleCheck);
+    if (toggle.isOn())
+        FillRect({box.x + side * 0.25f, box.y + side * 0.25f, side * 0.5f, side * 0.5f}, art.toggleCheck);
 }
 
 void UiRenderer::DrawSlider(const ui::Slider& slider, const Quad& quad) {
@@ -215,13 +220,15 @@ void UiRenderer::DrawDropdown(ui::Dropdown& dropdown, const ui::RectTransform& r
     const SDL_FRect& b = quad.box;
     if (!dropdown.captionText) {
         const float pad = b.h * 0.2f;
-        DrawLabel(dropdown.selectedText(), {b.x + pad, b.y, std::max(0.0f, b.w - b.h - pad), b.h}, b.h * 0.45f, false, art.fieldText, 0);
+        DrawLabel(dropdown.selectedText(), {b.x + pad, b.y, std::max(0.0f, b.w - b.h - pad), b.h}, b.h * 0.45f, false,
+                  art.fieldText, 0);
     }
     // The arrow: a small triangle pointing down at the right end.
     const float s = b.h * 0.3f;
     const float cx = b.x + b.w - b.h * 0.5f, cy = b.y + b.h * 0.5f;
     const SDL_Color ac{Byte(art.dropdownArrow.r), Byte(art.dropdownArrow.g), Byte(art.dropdownArrow.b), 255};
-    SDL_Vertex tri[3] = {{{cx - s, cy - s / 2}, ac, {0, 0}}, {{cx + s, cy - s / 2}, ac, {0, 0}}, {{cx, cy + s / 2}, ac, {0, 0}}};
+    SDL_Vertex tri[3] = {
+        {{cx - s, cy - s / 2}, ac, {0, 0}}, {{cx + s, cy - s / 2}, ac, {0, 0}}, {{cx, cy + s / 2}, ac, {0, 0}}};
     Note(Drawn::Kind::Control, m_drawing, {cx - s, cy - s / 2, 2 * s, s}, 1);
     WriteHeldFills();
     SDL_RenderGeometry(m_renderer, nullptr, tri, 3, nullptr, 0);
@@ -231,9 +238,11 @@ void UiRenderer::DrawDropdown(ui::Dropdown& dropdown, const ui::RectTransform& r
     OpenList list{Ref<ui::Dropdown>(&dropdown), {}};
     const int n = static_cast<int>(dropdown.options().size());
     const float screenTop = view.height / view.scale;
-    const bool below = r.y - r.height * static_cast<float>(n) >= 0 || r.yMax() + r.height * static_cast<float>(n) > screenTop;
+    const bool below =
+        r.y - r.height * static_cast<float>(n) >= 0 || r.yMax() + r.height * static_cast<float>(n) > screenTop;
     for (int i = 0; i < n; ++i) {
-        const float y = below ? r.y - r.height * static_cast<float>(i + 1) : r.yMax() + r.height * static_cast<float>(n - 1 - i);
+        const float y =
+            below ? r.y - r.height * static_cast<float>(i + 1) : r.yMax() + r.height * static_cast<float>(n - 1 - i);
         list.rows.push_back({r.x, y, r.width, r.height});
     }
     m_openLists.push_back(std::move(list));
@@ -253,7 +262,8 @@ void UiRenderer::DrawOpenLists(const View& view) {
             FillRect(box, static_cast<int>(i) == dd->value() ? art.listChosen : art.listBack);
             FillRect({box.x, box.y + box.h - 1, box.w, 1}, art.listRowLine);
             const float pad = box.h * 0.2f;
-            DrawLabel(dd->options()[i].text, {box.x + pad, box.y, box.w - 2 * pad, box.h}, box.h * 0.45f, false, art.listText, 0);
+            DrawLabel(dd->options()[i].text, {box.x + pad, box.y, box.w - 2 * pad, box.h}, box.h * 0.45f, false,
+                      art.listText, 0);
         }
     }
 }

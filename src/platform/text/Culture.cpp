@@ -64,8 +64,12 @@ const Culture::Data kSpanishSpain{
     {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto", "septiembre", "octubre", "noviembre",
      "diciembre"},
     {"ene.", "feb.", "mar.", "abr.", "may.", "jun.", "jul.", "ago.", "sept.", "oct.", "nov.", "dic."},
-    {"domingo", "lunes", "martes", "mi\xC3\xA9rcoles", "jueves", "viernes", "s\xC3\xA1" "bado"},
-    {"dom.", "lun.", "mar.", "mi\xC3\xA9.", "jue.", "vie.", "s\xC3\xA1" "b."},
+    {"domingo", "lunes", "martes", "mi\xC3\xA9rcoles", "jueves", "viernes",
+     "s\xC3\xA1"
+     "bado"},
+    {"dom.", "lun.", "mar.", "mi\xC3\xA9.", "jue.", "vie.",
+     "s\xC3\xA1"
+     "b."},
     "a. m.",
     "p. m.",
 };

@@ -23,8 +23,7 @@ DateTime WithDayOfWeek(DateTime t) {
 }
 
 long long TotalSeconds(const DateTime& t) {
-    return DaysFromCivil(t.year, t.month, t.day) * kSecondsPerDay +
-           t.hour * 3600LL + t.minute * 60LL + t.second;
+    return DaysFromCivil(t.year, t.month, t.day) * kSecondsPerDay + t.hour * 3600LL + t.minute * 60LL + t.second;
 }
 
 DateTime FromTotalSeconds(long long total, int millisecond) {
@@ -64,24 +63,38 @@ std::string ExpandStandard(std::string_view pattern, const Culture& c) {
     if (pattern.size() != 1) return std::string(pattern);
     const bool spanish = &c == &Culture::SpanishSpain();
     switch (pattern[0]) {
-        case 'd': return spanish ? "dd/MM/yyyy" : "MM/dd/yyyy";
-        case 'D': return spanish ? "dddd, d 'de' MMMM 'de' yyyy" : "dddd, dd MMMM yyyy";
-        case 't': return spanish ? "H:mm" : "HH:mm";
-        case 'T': return spanish ? "H:mm:ss" : "HH:mm:ss";
-        case 'g': return spanish ? "dd/MM/yyyy H:mm" : "MM/dd/yyyy HH:mm";
-        case 'G': return spanish ? "dd/MM/yyyy H:mm:ss" : "MM/dd/yyyy HH:mm:ss";
+        case 'd':
+            return spanish ? "dd/MM/yyyy" : "MM/dd/yyyy";
+        case 'D':
+            return spanish ? "dddd, d 'de' MMMM 'de' yyyy" : "dddd, dd MMMM yyyy";
+        case 't':
+            return spanish ? "H:mm" : "HH:mm";
+        case 'T':
+            return spanish ? "H:mm:ss" : "HH:mm:ss";
+        case 'g':
+            return spanish ? "dd/MM/yyyy H:mm" : "MM/dd/yyyy HH:mm";
+        case 'G':
+            return spanish ? "dd/MM/yyyy H:mm:ss" : "MM/dd/yyyy HH:mm:ss";
         case 'm':
-        case 'M': return spanish ? "d 'de' MMMM" : "MMMM dd";
+        case 'M':
+            return spanish ? "d 'de' MMMM" : "MMMM dd";
         case 'y':
-        case 'Y': return spanish ? "MMMM 'de' yyyy" : "yyyy MMMM";
-        case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-        case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+        case 'Y':
+            return spanish ? "MMMM 'de' yyyy" : "yyyy MMMM";
+        case 's':
+            return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+        case 'u':
+            return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
         case 'o':
-        case 'O': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffff";
-        case 'f': return ExpandStandard("D", c) + ' ' + ExpandStandard("t", c);
-        case 'F': return ExpandStandard("D", c) + ' ' + ExpandStandard("T", c);
+        case 'O':
+            return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffff";
+        case 'f':
+            return ExpandStandard("D", c) + ' ' + ExpandStandard("t", c);
+        case 'F':
+            return ExpandStandard("D", c) + ' ' + ExpandStandard("T", c);
         case 'r':
-        case 'R': return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";  // always with the invariant names
+        case 'R':
+            return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";  // always with the invariant names
         default:
             LogWarning("date pattern \"{}\" is not a standard pattern", pattern);
             return {};
@@ -203,17 +216,13 @@ std::string FormatDate(const DateTime& t, std::string_view patternIn, const Cult
         const std::size_t n = RepeatCount(p, i);
         switch (ch) {
             case 'd':
-                if (n <= 2)
-                    out += Padded(t.day, static_cast<int>(n));
-                else
-                    out += n == 3 ? c.AbbreviatedDayName(DayOfWeek(t)) : c.DayName(DayOfWeek(t));
+                if (n <= 2) out += Padded(t.day, static_cast<int>(n));
+                else out += n == 3 ? c.AbbreviatedDayName(DayOfWeek(t)) : c.DayName(DayOfWeek(t));
                 i += n;
                 break;
             case 'M':
-                if (n <= 2)
-                    out += Padded(t.month, static_cast<int>(n));
-                else
-                    out += n == 3 ? c.AbbreviatedMonthName(t.month) : c.MonthName(t.month);
+                if (n <= 2) out += Padded(t.month, static_cast<int>(n));
+                else out += n == 3 ? c.AbbreviatedMonthName(t.month) : c.MonthName(t.month);
                 i += n;
                 break;
             case 'y':

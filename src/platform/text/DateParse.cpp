@@ -360,8 +360,8 @@ bool Resolve(const Parts& p, const Culture& culture, const DateTime& today, int&
 
 // A moment given in UTC (broken down) as this machine's local time; empty when out of range.
 std::optional<DateTime> UtcToLocal(const DateTime& utc) {
-    const long long seconds = DaysFromCivil(utc.year, utc.month, utc.day) * 86400LL + utc.hour * 3600LL +
-                              utc.minute * 60LL + utc.second;
+    const long long seconds =
+        DaysFromCivil(utc.year, utc.month, utc.day) * 86400LL + utc.hour * 3600LL + utc.minute * 60LL + utc.second;
     const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm local{};
     if (!localtime_r(&t, &local)) return std::nullopt;

@@ -95,8 +95,8 @@ Number ExactDigits(double value) {
 Number IntegerDigits(long long value) {
     Number n;
     n.negative = value < 0;
-    const unsigned long long magnitude = n.negative ? 0ULL - static_cast<unsigned long long>(value)
-                                                    : static_cast<unsigned long long>(value);
+    const unsigned long long magnitude =
+        n.negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     if (magnitude != 0) n.digits = std::to_string(magnitude);
     n.scale = static_cast<int>(n.digits.size());
     TrimTrailingZeros(n);
@@ -176,7 +176,8 @@ void AppendExponent(std::string& out, int exponent, char letter, int minDigits, 
         out += c.PositiveSign();
     }
     std::string digits = std::to_string(exponent);
-    if (static_cast<int>(digits.size()) < minDigits) out.append(static_cast<std::size_t>(minDigits) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < minDigits)
+        out.append(static_cast<std::size_t>(minDigits) - digits.size(), '0');
     out += digits;
 }
 
@@ -184,12 +185,9 @@ void AppendExponent(std::string& out, int exponent, char letter, int minDigits, 
 std::string ApplyPattern(std::string_view pattern, const std::string& number, const Culture& c) {
     std::string out;
     for (char ch : pattern) {
-        if (ch == 'n')
-            out += number;
-        else if (ch == '-')
-            out += c.NegativeSign();
-        else
-            out += ch;
+        if (ch == 'n') out += number;
+        else if (ch == '-') out += c.NegativeSign();
+        else out += ch;
     }
     return out;
 }
@@ -197,7 +195,8 @@ std::string ApplyPattern(std::string_view pattern, const std::string& number, co
 std::string ReplaceCurrencySign(std::string text, const Culture& c) {
     const std::string sign = "\xC2\xA4";
     if (c.CurrencySymbol() == sign) return text;
-    for (std::size_t at = text.find(sign); at != std::string::npos; at = text.find(sign, at + c.CurrencySymbol().size()))
+    for (std::size_t at = text.find(sign); at != std::string::npos;
+         at = text.find(sign, at + c.CurrencySymbol().size()))
         text.replace(at, sign.size(), c.CurrencySymbol());
     return text;
 }
@@ -292,7 +291,8 @@ std::optional<std::string> FormatStandard(const Source& src, char letter, int pr
             return FormatGeneral(src.roundTrip, src.roundTripDigits, 'G', c);
         case 'G': {
             if (precision <= 0) {
-                if (src.isInteger) return FormatGeneral(n, std::max(static_cast<int>(n.digits.size()), n.scale), letter, c);
+                if (src.isInteger)
+                    return FormatGeneral(n, std::max(static_cast<int>(n.digits.size()), n.scale), letter, c);
                 return FormatGeneral(n, src.defaultDigits, letter, c);
             }
             n = StandardDigits(src, precision > src.defaultDigits);
@@ -333,8 +333,7 @@ std::size_t FindSection(std::string_view f, int section) {
     while (src < f.size()) {
         const char ch = f[src++];
         if (ch == '\'' || ch == '"') {
-            while (src < f.size() && f[src++] != ch) {
-            }
+            while (src < f.size() && f[src++] != ch) {}
         } else if (ch == '\\') {
             if (src < f.size()) ++src;
         } else if (ch == ';') {
@@ -403,8 +402,7 @@ std::string FormatCustom(Number n, std::string_view f, const Culture& c) {
                     break;
                 case '\'':
                 case '"':
-                    while (src < f.size() && f[src++] != ch) {
-                    }
+                    while (src < f.size() && f[src++] != ch) {}
                     break;
                 case '\\':
                     if (src < f.size()) ++src;
@@ -413,8 +411,7 @@ std::string FormatCustom(Number n, std::string_view f, const Culture& c) {
                 case 'e':
                     if ((src < f.size() && f[src] == '0') ||
                         (src + 1 < f.size() && (f[src] == '+' || f[src] == '-') && f[src + 1] == '0')) {
-                        while (++src < f.size() && f[src] == '0') {
-                        }
+                        while (++src < f.size() && f[src] == '0') {}
                         scientific = true;
                     }
                     break;
@@ -428,10 +425,8 @@ std::string FormatCustom(Number n, std::string_view f, const Culture& c) {
         }
         if (decimalPos < 0) decimalPos = digitCount;
         if (thousandPos >= 0) {
-            if (thousandPos == decimalPos)
-                scaleAdjust -= thousandCount * 3;
-            else
-                thousandSeps = true;
+            if (thousandPos == decimalPos) scaleAdjust -= thousandCount * 3;
+            else thousandSeps = true;
         }
         if (!n.digits.empty()) {
             n.scale += scaleAdjust;
@@ -616,10 +611,8 @@ bool ConsumePrefix(std::string_view& s, const std::string& prefix) {
 std::optional<std::string> ScanFloat(std::string_view s, const Culture& c) {
     s = TrimWhite(s);
     std::string canonical;
-    if (ConsumePrefix(s, c.NegativeSign()))
-        canonical += '-';
-    else
-        ConsumePrefix(s, c.PositiveSign());
+    if (ConsumePrefix(s, c.NegativeSign())) canonical += '-';
+    else ConsumePrefix(s, c.PositiveSign());
     bool digits = false, decimal = false;
     while (!s.empty()) {
         const char ch = s.front();
@@ -639,10 +632,8 @@ std::optional<std::string> ScanFloat(std::string_view s, const Culture& c) {
     if (!s.empty() && (s.front() == 'e' || s.front() == 'E')) {
         std::string_view rest = s.substr(1);
         std::string exponent = "e";
-        if (ConsumePrefix(rest, c.NegativeSign()))
-            exponent += '-';
-        else
-            ConsumePrefix(rest, c.PositiveSign());
+        if (ConsumePrefix(rest, c.NegativeSign())) exponent += '-';
+        else ConsumePrefix(rest, c.PositiveSign());
         bool expDigits = false;
         while (!rest.empty() && rest.front() >= '0' && rest.front() <= '9') {
             exponent += rest.front();
@@ -703,7 +694,8 @@ std::optional<std::string> TryFormatNumber(float value, std::string_view format,
     return TryFormatFloating(value, 7, 9, format, culture);
 }
 
-std::optional<std::string> TryFormatInteger(long long value, int bits, std::string_view format, const Culture& culture) {
+std::optional<std::string> TryFormatInteger(long long value, int bits, std::string_view format,
+                                            const Culture& culture) {
     Source src;
     src.exact = IntegerDigits(value);
     src.isInteger = true;
@@ -739,10 +731,8 @@ std::optional<float> ParseFloat(std::string_view text, const Culture& culture) {
 std::optional<long long> ParseInt64(std::string_view text, const Culture& culture) {
     std::string_view s = TrimWhite(text);
     bool negative = false;
-    if (ConsumePrefix(s, culture.NegativeSign()))
-        negative = true;
-    else
-        ConsumePrefix(s, culture.PositiveSign());
+    if (ConsumePrefix(s, culture.NegativeSign())) negative = true;
+    else ConsumePrefix(s, culture.PositiveSign());
     if (s.empty()) return std::nullopt;
     unsigned long long magnitude = 0;
     const unsigned long long limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
@@ -758,7 +748,8 @@ std::optional<long long> ParseInt64(std::string_view text, const Culture& cultur
 
 std::optional<int> ParseInt32(std::string_view text, const Culture& culture) {
     auto value = ParseInt64(text, culture);
-    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) return std::nullopt;
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        return std::nullopt;
     return static_cast<int>(*value);
 }
 

@@ -37,13 +37,14 @@ std::string FormatNumber(long long value, std::string_view format, const Culture
 // the two's complement in the type's own width (-1 is "FFFFFFFF" as an int, 16 F's as a 64-bit value).
 std::optional<std::string> TryFormatInteger(long long value, int bits, std::string_view format, const Culture& culture);
 template <std::integral T>
-    requires(!std::same_as<T, long long> && !std::same_as<T, bool>)
-std::optional<std::string> TryFormatNumber(T value, std::string_view format, const Culture& culture) {
+requires(!std::same_as<T, long long> &&
+         !std::same_as<T, bool>) std::optional<std::string> TryFormatNumber(T value, std::string_view format,
+                                                                            const Culture& culture) {
     return TryFormatInteger(static_cast<long long>(value), static_cast<int>(sizeof(T) * 8), format, culture);
 }
 template <std::integral T>
-    requires(!std::same_as<T, long long> && !std::same_as<T, bool>)
-std::string FormatNumber(T value, std::string_view format, const Culture& culture = Culture::Current()) {
+requires(!std::same_as<T, long long> && !std::same_as<T, bool>) std::string
+    FormatNumber(T value, std::string_view format, const Culture& culture = Culture::Current()) {
     if (auto text = TryFormatNumber(value, format, culture)) return *text;
     return FormatNumber(static_cast<long long>(value), format, culture);
 }

@@ -59,7 +59,8 @@ Regex::Regex(std::string_view pattern, Options options) : m_options(options) {
     UErrorCode status = U_ZERO_ERROR;
     UParseError parseError{};
     const uint32_t flags = options.ignoreCase ? UREGEX_CASE_INSENSITIVE : 0;
-    std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(FromUtf8(pattern), flags, parseError, status));
+    std::unique_ptr<icu::RegexPattern> compiled(
+        icu::RegexPattern::compile(FromUtf8(pattern), flags, parseError, status));
     if (U_FAILURE(status) || !compiled) {
         m_compileError = ErrorText(status) + " at offset " + std::to_string(parseError.offset);
         LogWarning("{}", m_compileError);

@@ -65,9 +65,7 @@ std::optional<std::string> Utf16LeToUtf8(std::span<const std::uint8_t> bytes) {
     std::string out;
     out.reserve(bytes.size());
     const std::size_t units = bytes.size() / 2;
-    auto unitAt = [&bytes](std::size_t i) {
-        return static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    };
+    auto unitAt = [&bytes](std::size_t i) { return static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)); };
     for (std::size_t i = 0; i < units; ++i) {
         UChar32 c = unitAt(i);
         if (U16_IS_SURROGATE(c)) {
@@ -87,7 +85,8 @@ std::optional<std::string> Utf16LeToUtf8(std::span<const std::uint8_t> bytes) {
 
 std::string ToUpper(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(INT32_MAX)) return std::string(text);
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString u =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     u.toUpper(icu::Locale::getRoot());
     std::string out;
     u.toUTF8String(out);

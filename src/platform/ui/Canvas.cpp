@@ -13,9 +13,7 @@ std::vector<Ref<Canvas>>& Canvas::Registry() {
     return registry;
 }
 
-Vector2 Canvas::ScreenSize() {
-    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-}
+Vector2 Canvas::ScreenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 
 Vector2 Canvas::ScreenCanvasSize() {
     CanvasScaler reference;
@@ -82,7 +80,8 @@ void Canvas::LateUpdate() { Refresh(); }
 std::vector<Canvas*> Canvas::RootCanvases() {
     std::vector<Canvas*> roots;
     for (const auto& ref : Registry())
-        if (Canvas* c = ref.Get(); c && c->isActiveAndEnabled() && c->isRootCanvas() && !c->gameObject()->isPendingRemoval())
+        if (Canvas* c = ref.Get();
+            c && c->isActiveAndEnabled() && c->isRootCanvas() && !c->gameObject()->isPendingRemoval())
             roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });

@@ -52,10 +52,10 @@ public:
     // Scene wiring: a listener with a name (what it calls, shown in test output) and a state. F may
     // take the event's arguments or none. A target, when given, must stay alive for the call to run.
     template <typename F>
-    void AddPersistentListener(std::string name, F&& fn, int state = kListenerRuntimeOnly,
-                               Object* target = nullptr) {
+    void AddPersistentListener(std::string name, F&& fn, int state = kListenerRuntimeOnly, Object* target = nullptr) {
         Callback call = Wrap(std::forward<F>(fn));
-        Add(std::move(name), [call](Object*, Args... args) { call(args...); }, state, target);
+        Add(
+            std::move(name), [call](Object*, Args... args) { call(args...); }, state, target);
     }
 
     // Scene wiring of a component's method: `target->*method` with the event's arguments or none,
@@ -65,10 +65,12 @@ public:
                                int state = kListenerRuntimeOnly) {
         static_assert(std::is_base_of_v<Object, T>, "the target is a component or a game object");
         if constexpr (sizeof...(MethodArgs) == 0) {
-            Add(std::move(name), [method](Object* t, Args...) { (static_cast<T*>(t)->*method)(); }, state, target);
+            Add(
+                std::move(name), [method](Object* t, Args...) { (static_cast<T*>(t)->*method)(); }, state, target);
         } else {
-            Add(std::move(name), [method](Object* t, Args... args) { (static_cast<T*>(t)->*method)(args...); },
-                state, target);
+            Add(
+                std::move(name), [method](Object* t, Args... args) { (static_cast<T*>(t)->*method)(args...); }, state,
+                target);
         }
     }
 

@@ -88,7 +88,8 @@ bool InputField::Accepts(char32_t c, std::string_view before) const {
             return IsAsciiLetter(c) || c >= 0x80 || c == ' ' || c == '\'';
         case ContentType::EmailAddress:
             if (c == '@') return before.find('@') == std::string_view::npos;
-            return IsDigit(c) || IsAsciiLetter(c) || std::string_view("!#$%&'*+-/=?^_`{|}~.").find(static_cast<char>(c)) != std::string_view::npos;
+            return IsDigit(c) || IsAsciiLetter(c) ||
+                   std::string_view("!#$%&'*+-/=?^_`{|}~.").find(static_cast<char>(c)) != std::string_view::npos;
         default:
             return true;
     }

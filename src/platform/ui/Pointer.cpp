@@ -74,9 +74,15 @@ void Deliver(GameObject* receiver, Kind kind, Vector2 point) {
         if (!h || !h->isActiveAndEnabled()) continue;
         try {
             switch (kind) {
-                case Kind::Down: h->OnPointerDown(data); break;
-                case Kind::Up: h->OnPointerUp(data); break;
-                case Kind::Click: h->OnPointerClick(data); break;
+                case Kind::Down:
+                    h->OnPointerDown(data);
+                    break;
+                case Kind::Up:
+                    h->OnPointerUp(data);
+                    break;
+                case Kind::Click:
+                    h->OnPointerClick(data);
+                    break;
             }
         } catch (const std::exception& e) {
             LogError("ui: pointer handler on {} failed: {}", receiver->name(), e.what());

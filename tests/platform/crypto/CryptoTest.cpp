@@ -74,7 +74,12 @@ TEST(Crypto, AesDecryptReportsFailure) {
 
 TEST(Base64, EncodesRfc4648Vectors) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
         {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [clear, encoded] : cases) {
@@ -88,16 +93,16 @@ TEST(Base64, EncodesRfc4648Vectors) {
 
 TEST(Base64, DecoderIsStrict) {
     const char* rejected[] = {
-        "abc",        // length not a multiple of four
-        "Zg=",        //
-        "Zm9-",       // URL-safe alphabet
-        "Zm_v",       //
-        "Z===",       // three padding characters
-        "====",       //
-        "Zg==Zm9v",   // padding before the end
-        "Zm=v",       // padding inside a group
-        "Zh==",       // unused bits not zero
-        "Zm9=",       // unused bits not zero
+        "abc",       // length not a multiple of four
+        "Zg=",       //
+        "Zm9-",      // URL-safe alphabet
+        "Zm_v",      //
+        "Z===",      // three padding characters
+        "====",      //
+        "Zg==Zm9v",  // padding before the end
+        "Zm=v",      // padding inside a group
+        "Zh==",      // unused bits not zero
+        "Zm9=",      // unused bits not zero
         "\xc3\xb1\xc3\xb1",
     };
     for (const char* text : rejected) EXPECT_FALSE(Base64Decode(text)) << '"' << text << '"';
@@ -108,7 +113,8 @@ TEST(Base64, DecoderIsStrict) {
 
 TEST(Base64, DecoderSkipsAsciiWhiteSpace) {
     const Bytes foo{'f', 'o', 'o'};
-    for (const char* text : {"Zm9v\n", "Zm9v\r\n", " Zm 9v\t", "Z\vm\f9v", "\nZm\n9v\n"}) EXPECT_EQ(Base64Decode(text), foo);
+    for (const char* text : {"Zm9v\n", "Zm9v\r\n", " Zm 9v\t", "Z\vm\f9v", "\nZm\n9v\n"})
+        EXPECT_EQ(Base64Decode(text), foo);
     EXPECT_EQ(Base64Decode("Zg=\r\n="), (Bytes{'f'}));
     EXPECT_EQ(Base64Decode(" \r\n"), Bytes{});
     // What is left must still be exact.

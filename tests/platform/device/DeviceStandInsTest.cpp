@@ -146,8 +146,8 @@ TEST(Permissions, GrantedUnlessDenied) {
     EXPECT_FALSE(p.Request("android.permission.WRITE_EXTERNAL_STORAGE"));
     p.OpenSettingsPage();
     EXPECT_EQ(p.SettingsPageOpenCount(), 1);
-    EXPECT_EQ(p.Requests(), (std::vector<std::string>{"android.permission.CAMERA",
-                                                      "android.permission.WRITE_EXTERNAL_STORAGE"}));
+    EXPECT_EQ(p.Requests(),
+              (std::vector<std::string>{"android.permission.CAMERA", "android.permission.WRITE_EXTERNAL_STORAGE"}));
     p.Reset();
     Settings::Get().Reset();
 }
@@ -166,15 +166,9 @@ TEST(Location, FromSettings) {
         float lat, lon;
     };
     const Case cases[] = {
-        {"disabled", false, 0, 0},
-        {"", false, 0, 0},
-        {"-25.2637,-57.5759", true, -25.2637f, -57.5759f},
-        {" 10.5 , 20 ", true, 10.5f, 20.0f},
-        {"91,0", false, 0, 0},
-        {"0,181", false, 0, 0},
-        {"-25.2,abc", false, 0, 0},
-        {"nan,1", false, 0, 0},
-        {"1", false, 0, 0},
+        {"disabled", false, 0, 0},           {"", false, 0, 0},      {"-25.2637,-57.5759", true, -25.2637f, -57.5759f},
+        {" 10.5 , 20 ", true, 10.5f, 20.0f}, {"91,0", false, 0, 0},  {"0,181", false, 0, 0},
+        {"-25.2,abc", false, 0, 0},          {"nan,1", false, 0, 0}, {"1", false, 0, 0},
     };
     for (const auto& c : cases) {
         Settings::Get().Set("location", c.setting);

@@ -109,7 +109,8 @@ TEST(Churn, RandomLifeOfManyObjectsStaysSound) {
                     Busy::shared[rng() % 4] = o->GetComponent<Busy>()->StartRoutine("Spin");
                 break;
             case 6:
-                if (auto* o = pick(); o && o->GetComponent<Busy>()) o->GetComponent<Busy>()->StartRoutine(Busy::shared[rng() % 4]);
+                if (auto* o = pick(); o && o->GetComponent<Busy>())
+                    o->GetComponent<Busy>()->StartRoutine(Busy::shared[rng() % 4]);
                 else Busy::shared[rng() % 4].Stop();
                 break;
             case 7:

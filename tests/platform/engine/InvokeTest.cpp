@@ -19,8 +19,8 @@ public:
     }
     std::vector<std::string> calls;
     std::vector<float> tickTimes;
-    int tickLimit = -1;          // cancel the repetition at this count
-    float rearmPeriod = 0;       // ... and arm "Tick" again with this period
+    int tickLimit = -1;     // cancel the repetition at this count
+    float rearmPeriod = 0;  // ... and arm "Tick" again with this period
     bool cancelAllInA = false;
 
 private:
@@ -103,7 +103,7 @@ TEST(CallsByName, ACallThatCancelsEverythingStopsTheRestOfItsComponent) {
     Caller* c = MakeCaller();
     c->cancelAllInA = true;
     c->Invoke("A", 0.1f);
-    c->Invoke("B", 0.1f);   // same frame, armed after A: cancelled by A before it runs
+    c->Invoke("B", 0.1f);  // same frame, armed after A: cancelled by A before it runs
     c->InvokeRepeating("Tick", 0.5f, 0.5f);
     h.AdvanceSeconds(2.0);
     EXPECT_EQ(c->calls, (std::vector<std::string>{"A@1"}));

@@ -22,11 +22,15 @@ TEST(Log, EveryLineIsOneLineWithControlCharactersEscaped) {
         {"del\x7f", "del\\x7f"},
         // Valid UTF-8 stays as it is; C1 controls and the line separators are escaped.
         {"¡Ups! Contraseña, ñandú, €, 😀", "¡Ups! Contraseña, ñandú, €, 😀"},
-        {"nel\xc2\x85" "csi\xc2\x9b", "nel\\u0085csi\\u009b"},
+        {"nel\xc2\x85"
+         "csi\xc2\x9b",
+         "nel\\u0085csi\\u009b"},
         {"l\xe2\x80\xa8p\xe2\x80\xa9", "l\\u2028p\\u2029"},
         // Bytes that are not UTF-8 are shown as bytes: a lone continuation, a cut sequence, an overlong
         // form, a surrogate and a code point past U+10FFFF.
-        {"a\x80" "b", "a\\x80b"},
+        {"a\x80"
+         "b",
+         "a\\x80b"},
         {"corto\xc3", "corto\\xc3"},
         {"\xc0\x8a", "\\xc0\\x8a"},
         {"\xed\xa0\x80", "\\xed\\xa0\\x80"},

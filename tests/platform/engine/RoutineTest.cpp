@@ -51,8 +51,8 @@ TEST(RoutineWait, ResumesOnFirstFrameAtOrPastItsTimeNeverInTheStartingFrame) {
         std::int64_t expectedFrame;  // frames of 0.1 s; the wait starts in frame 1
     };
     const Case cases[] = {
-        {0.0f, false, 2},  {-1.0f, false, 2}, {1e-7f, false, 2}, {0.05f, false, 2}, {0.1f, false, 2},
-        {0.1001f, false, 3}, {0.3f, false, 4}, {0.3f, true, 4},  {0.0f, true, 2},
+        {0.0f, false, 2},    {-1.0f, false, 2}, {1e-7f, false, 2}, {0.05f, false, 2}, {0.1f, false, 2},
+        {0.1001f, false, 3}, {0.3f, false, 4},  {0.3f, true, 4},   {0.0f, true, 2},
     };
     for (const Case& c : cases) {
         engine::test::Harness h(0.1);

@@ -53,7 +53,7 @@ TEST(Seams, LocalTimeSetByATestMovesWithTheRuntime) {
     engine::LocalTime::SetNow(start);
     EXPECT_EQ(engine::LocalTime::Now().ToString(), "2024-02-28 23:59:59");
     EXPECT_EQ(engine::LocalTime::Now().dayOfWeek, 3);  // a Wednesday
-    h.Step(4);  // 2 s
+    h.Step(4);                                         // 2 s
     engine::DateTime later = engine::LocalTime::Now();
     EXPECT_EQ(later.ToString(), "2024-02-29 00:00:01");
     EXPECT_EQ(later.dayOfWeek, 4);

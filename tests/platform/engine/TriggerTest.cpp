@@ -67,11 +67,10 @@ TEST(Triggers, OverlapOfCirclesAndBoxes) {
         bool overlap;
     };
     const Case cases[] = {
-        {false, {1.5f, 0}, 0, false, true},    // circles r 1 each, 1.5 apart
-        {false, {2.5f, 0}, 0, false, false},
-        {true, {1.9f, 0}, 0, false, true},     // box half 1, circle r 1
-        {true, {1.8f, 1.8f}, 0, false, false}, // near the corner, outside the circle
-        {true, {2.2f, 0}, 45, true, true},     // rotated box reaches further (half-diagonal 1.41)
+        {false, {1.5f, 0}, 0, false, true},                                        // circles r 1 each, 1.5 apart
+        {false, {2.5f, 0}, 0, false, false},   {true, {1.9f, 0}, 0, false, true},  // box half 1, circle r 1
+        {true, {1.8f, 1.8f}, 0, false, false},  // near the corner, outside the circle
+        {true, {2.2f, 0}, 45, true, true},      // rotated box reaches further (half-diagonal 1.41)
         {true, {2.6f, 0}, 45, true, false},
     };
     for (const Case& c : cases) {

@@ -16,9 +16,10 @@ const Node* FirstElement(const Document& doc, std::string_view name) {
 }
 
 TEST(HtmlDocument, BuildsElementsAndTextInOrder) {
-    auto doc = Document::Parse("<!DOCTYPE html>\r\n            <html>\r\n            <body><P Class=\"x\" id=1>Hola"
-                               " <B>mundo</B></P><!-- nota --><ol><li>a</li><li>b</li></ol></body>\r\n"
-                               "            </html>");
+    auto doc = Document::Parse(
+        "<!DOCTYPE html>\r\n            <html>\r\n            <body><P Class=\"x\" id=1>Hola"
+        " <B>mundo</B></P><!-- nota --><ol><li>a</li><li>b</li></ol></body>\r\n"
+        "            </html>");
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->Root().Kind(), NodeKind::Document);
     const Node* p = FirstElement(*doc, "p");
@@ -73,9 +74,9 @@ TEST(HtmlDocument, SourceOfTextJoinedAcrossATagIsTheTextWrittenBack) {
 }
 
 TEST(HtmlDocument, BadInputStillGivesATree) {
-    for (std::string text : {std::string(), std::string("<"), std::string("</p></div>text<a href="),
-                             std::string("<b><i>x</b></i>"), std::string("\xFF\xFE<p>\x00</p>", 10),
-                             std::string("<custom-Tag>y</custom-Tag>")}) {
+    for (std::string text :
+         {std::string(), std::string("<"), std::string("</p></div>text<a href="), std::string("<b><i>x</b></i>"),
+          std::string("\xFF\xFE<p>\x00</p>", 10), std::string("<custom-Tag>y</custom-Tag>")}) {
         auto doc = Document::Parse(text);
         ASSERT_TRUE(doc) << text;
         EXPECT_EQ(doc->Root().Kind(), NodeKind::Document);
@@ -102,7 +103,9 @@ TEST(HtmlCharacterReferences, DecodedAsTheParserDoes) {
     };
     const Case cases[] = {
         {"a &amp; b", "a & b"},
-        {"&nbsp;&#233;&#x41;&eacute", "\xC2\xA0\xC3\xA9" "A\xC3\xA9"},
+        {"&nbsp;&#233;&#x41;&eacute",
+         "\xC2\xA0\xC3\xA9"
+         "A\xC3\xA9"},
         {"x &lt;b&gt; y", "x <b> y"},
         {"a < b </textarea> c", "a < b </textarea> c"},
         {"\n  dos  espacios", "\n  dos  espacios"},

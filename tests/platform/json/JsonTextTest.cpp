@@ -111,7 +111,6 @@ TEST(JsonText, RedactionCutsWebAddressesToSchemeAndHost) {
     for (const auto& [text, shown] : cases) EXPECT_EQ(engine::RedactSecrets(text), shown) << text;
 }
 
-
 TEST(JsonText, IntegersFromText) {
     struct Case {
         const char* text;
@@ -200,12 +199,28 @@ TEST(JsonText, FloatsFromText) {
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"0.5", 0.5},   {"-2.25", -2.25}, {"10", 10.0},   {".5", 0.5},         {"5.", 5.0},
-        {"2e3", 2000},  {"1E-2", 0.01},   {"7.389056", 7.389056},
-        {"0,5", std::nullopt},  {"+1", std::nullopt},   {" 1", std::nullopt},  {"1 ", std::nullopt},
-        {"nan", std::nullopt},  {"NaN", std::nullopt},  {"inf", std::nullopt}, {"-Infinity", std::nullopt},
-        {"1e400", std::nullopt}, {"0x1p3", std::nullopt}, {".", std::nullopt}, {"1e", std::nullopt},
-        {"", std::nullopt},     {"1.2.3", std::nullopt},
+        {"0.5", 0.5},
+        {"-2.25", -2.25},
+        {"10", 10.0},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"2e3", 2000},
+        {"1E-2", 0.01},
+        {"7.389056", 7.389056},
+        {"0,5", std::nullopt},
+        {"+1", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"nan", std::nullopt},
+        {"NaN", std::nullopt},
+        {"inf", std::nullopt},
+        {"-Infinity", std::nullopt},
+        {"1e400", std::nullopt},
+        {"0x1p3", std::nullopt},
+        {".", std::nullopt},
+        {"1e", std::nullopt},
+        {"", std::nullopt},
+        {"1.2.3", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::json::ParseDouble(c.text), c.value) << '"' << c.text << '"';
 }
@@ -217,8 +232,13 @@ TEST(JsonText, NumbersForTheServerAreFixedAndRoundTrip) {
         const char* text;
     };
     const Case cases[] = {
-        {10000000, "10000000"}, {0.5, "0.5"},     {-0.0, "0"},          {1e-7, "0.0000001"},
-        {123456789.25, "123456789.25"}, {-3, "-3"}, {0.1 + 0.2, "0.30000000000000004"},
+        {10000000, "10000000"},
+        {0.5, "0.5"},
+        {-0.0, "0"},
+        {1e-7, "0.0000001"},
+        {123456789.25, "123456789.25"},
+        {-3, "-3"},
+        {0.1 + 0.2, "0.30000000000000004"},
         {1e21, "1000000000000000000000"},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::json::NumberForServer(c.value), c.text) << c.text;

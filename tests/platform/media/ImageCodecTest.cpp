@@ -117,8 +117,10 @@ TEST(ImageCodec, ScalingDownAveragesByAlphaSoClearPixelsDoNotDarken) {
     Image small = ScaleToFit(image, 2, 2);
     ASSERT_EQ(small.width, 2);
     ASSERT_EQ(small.height, 1);
-    EXPECT_EQ(std::vector<std::uint8_t>(small.pixels.begin(), small.pixels.begin() + 4), (std::vector<std::uint8_t>{255, 255, 255, 255}));
-    EXPECT_EQ(std::vector<std::uint8_t>(small.pixels.begin() + 4, small.pixels.end()), (std::vector<std::uint8_t>{255, 0, 0, 64}));
+    EXPECT_EQ(std::vector<std::uint8_t>(small.pixels.begin(), small.pixels.begin() + 4),
+              (std::vector<std::uint8_t>{255, 255, 255, 255}));
+    EXPECT_EQ(std::vector<std::uint8_t>(small.pixels.begin() + 4, small.pixels.end()),
+              (std::vector<std::uint8_t>{255, 0, 0, 64}));
     // Nothing to do for a picture that fits.
     EXPECT_EQ(ScaleToFit(image, 4, 2).pixels, image.pixels);
 }
@@ -129,10 +131,10 @@ TEST(ImageCodec, BadBytesAreErrorsNotCrashes) {
     std::vector<ImageBytes> bad = {
         {},
         {'G', 'I', 'F', '8', '9', 'a'},
-        ImageBytes(png.begin(), png.begin() + 8),                  // PNG signature only
-        ImageBytes(png.begin(), png.begin() + png.size() / 2),     // truncated PNG
-        ImageBytes(jpeg.begin(), jpeg.begin() + 3),                // JPEG marker only
-        ImageBytes(jpeg.begin(), jpeg.begin() + 40),               // JPEG header cut short
+        ImageBytes(png.begin(), png.begin() + 8),               // PNG signature only
+        ImageBytes(png.begin(), png.begin() + png.size() / 2),  // truncated PNG
+        ImageBytes(jpeg.begin(), jpeg.begin() + 3),             // JPEG marker only
+        ImageBytes(jpeg.begin(), jpeg.begin() + 40),            // JPEG header cut short
     };
     ImageBytes corruptPng = png;
     for (std::size_t i = 40; i < corruptPng.size(); i += 7) corruptPng[i] ^= 0xa5;
@@ -148,7 +150,8 @@ TEST(ImageCodec, HugeDeclaredSizeIsRefusedBeforeAllocating) {
     // A PNG header declaring 100000 x 100000 pixels and no data.
     ImageBytes png = *EncodePng(TestPicture(1, 1));
     auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) png[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+        for (int i = 0; i < 4; ++i)
+            png[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
     };
     put32(16, 100000);
     put32(20, 100000);

@@ -32,8 +32,8 @@ Image InFrame(const Image& code, int width, int height) {
 }
 
 TEST(QrCode, RoundTripThroughAFrame) {
-    for (std::string text : {std::string("bG9jYWwtMTIz"), std::string("Sucursal Asunci\xC3\xB3n \xE2\x82\xAC"),
-                             std::string(300, 'x')}) {
+    for (std::string text :
+         {std::string("bG9jYWwtMTIz"), std::string("Sucursal Asunci\xC3\xB3n \xE2\x82\xAC"), std::string(300, 'x')}) {
         auto code = QrCode::Encode(text, 200);
         ASSERT_TRUE(code) << text;
         EXPECT_EQ(QrCode::Decode(*code), text);

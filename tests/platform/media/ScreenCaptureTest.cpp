@@ -13,7 +13,8 @@ using namespace engine::media;
 // A frame as the presenter draws it: ARGB words, rows padded, a clear alpha the screen does not have.
 struct ArgbFrame {
     static constexpr int kWidth = 21, kHeight = 13, kPitch = kWidth * 4 + 8;
-    std::shared_ptr<std::vector<std::uint8_t>> bytes = std::make_shared<std::vector<std::uint8_t>>(kPitch * kHeight, 0xee);
+    std::shared_ptr<std::vector<std::uint8_t>> bytes =
+        std::make_shared<std::vector<std::uint8_t>>(kPitch * kHeight, 0xee);
 
     ArgbFrame() {
         for (int y = 0; y < kHeight; ++y)

@@ -170,9 +170,8 @@ protected:
         server.Get("/picture.png", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(m_png.begin(), m_png.end()), "image/png");
         });
-        server.Get("/not-a-picture", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("<html>", "text/html");
-        });
+        server.Get("/not-a-picture",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content("<html>", "text/html"); });
         // A body of the asked size, with its length declared or sent in chunks of 1000 bytes.
         server.Get(R"(/sized/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(std::string(std::stoul(req.matches[1]), 'x'), "application/json");
@@ -258,8 +257,11 @@ TEST_F(CurlHttpClientTest, HeadersArriveInOrderWithoutExpectAndSecretsStayOutOfT
 
 TEST_F(CurlHttpClientTest, FormFieldsArriveInOrderWithRepeatsUtf8AndReservedCharacters) {
     const std::vector<std::pair<std::string, std::string>> fields = {
-        {"user", "ñandú@example.com"}, {"amount", "10000000"}, {"user", "x&y=z+%20;/?#"},
-        {"blank", ""},                 {"key with space", "line\r\nbreak \"quoted\" €"},
+        {"user", "ñandú@example.com"},
+        {"amount", "10000000"},
+        {"user", "x&y=z+%20;/?#"},
+        {"blank", ""},
+        {"key with space", "line\r\nbreak \"quoted\" €"},
     };
     HttpForm form;
     for (const auto& [name, value] : fields) form.AddField(name, value);
@@ -414,15 +416,16 @@ TEST_F(CurlHttpClientTest, AReplyOverTheSizeLimitIsANetworkError) {
 TEST_F(CurlHttpClientTest, SelfSignedCertificateIsRefusedUnlessTrustedByCaFile) {
     fs::path folder = fs::temp_directory_path() / ("karuvel-tls-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
-                          "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-                          (folder / "key.pem").string() + "' -out '" + (folder / "cert.pem").string() +
-                          "' >/dev/null 2>&1";
+    std::string command =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        (folder / "key.pem").string() + "' -out '" + (folder / "cert.pem").string() + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     {
         ServerThread<httplib::SSLServer> tls((folder / "cert.pem").c_str(), (folder / "key.pem").c_str());
         ASSERT_TRUE(tls.server.is_valid());
-        tls.server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+        tls.server.Get("/hello",
+                       [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
         tls.Start();
         std::string url = "https://127.0.0.1:" + std::to_string(tls.port) + "/hello";
 
@@ -534,7 +537,8 @@ TEST_F(CurlHttpClientTest, APictureIsScaledDownToItsFitOrRefusedPastItsPixelBoun
     m_http.server.Get("/large.png", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(bytes.begin(), bytes.end()), "image/png");
     });
-    HttpResponse fitted = Fetch(m_client, HttpRequest::ImageGet(Url("/large.png"), {.fitWidth = 256, .fitHeight = 256}));
+    HttpResponse fitted =
+        Fetch(m_client, HttpRequest::ImageGet(Url("/large.png"), {.fitWidth = 256, .fitHeight = 256}));
     ASSERT_EQ(fitted.outcome, HttpOutcome::Done) << fitted.error;
     EXPECT_EQ(fitted.image->width, 256);
     EXPECT_EQ(fitted.image->height, 128);

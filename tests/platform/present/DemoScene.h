@@ -33,7 +33,8 @@ using engine::Vector2;
 using engine::ui::Color;
 using karuvel::Layout;
 
-inline constexpr std::array<const char*, 8> kFruits{"karuvel", "sandia", "uva", "pera", "manzana", "limon", "pina", "cereza"};
+inline constexpr std::array<const char*, 8> kFruits{"karuvel", "sandia", "uva",  "pera",
+                                                    "manzana", "limon",  "pina", "cereza"};
 inline constexpr Color kCabinet = Color::FromBytes(40, 40, 120);
 inline constexpr Color kPlay = Color::FromBytes(0, 200, 0);
 inline constexpr Color kHidden = Color::FromBytes(255, 0, 255);
@@ -103,7 +104,7 @@ inline void ComposeCabinet(GameObject* canvas) {
         auto* b = AddButton(bets, std::string("Bet_") + kFruits[i], engine::ui::kWhite, "0",
                             Layout::PanelSprite(kFruits[i], true));
         Layout::Place(b->gameObject(), {0, 0}, {115, 200}, {static_cast<float>(i) * 126 + 4, 20}, {0, 0});
-        Layout::Stretch(b->gameObject()->GetChild(0));  // children are placed after their parent
+        Layout::Stretch(b->gameObject()->GetChild(0));                  // children are placed after their parent
         b->Caption()->alignment = engine::ui::TextAnchor::LowerCenter;  // the bet count, under the fruit's label
     }
     auto* play = AddButton(canvas, "Play", kPlay, "JUGAR");
@@ -131,7 +132,8 @@ inline void ComposeControls(GameObject* canvas) {
     auto* dropdown = GameObject::Create("Dropdown", canvas);
     Layout::PlaceFromTop(dropdown, 60, 1690, 560, 90);
     AddImage(dropdown, Color::FromBytes(230, 230, 230));
-    dropdown->AddComponent<engine::ui::Dropdown>()->AddOptions(std::vector<std::string>{"Guaraníes", "Dólares", "Otra"});
+    dropdown->AddComponent<engine::ui::Dropdown>()->AddOptions(
+        std::vector<std::string>{"Guaraníes", "Dólares", "Otra"});
 
     auto* scroll = GameObject::Create("Scroll", canvas);
     Layout::PlaceFromTop(scroll, 700, 1560, 320, 200);

@@ -15,7 +15,9 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 constexpr int kW = 37, kH = 23;
 
-SurfacePtr NewFrame() { return {SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888), &SDL_FreeSurface}; }
+SurfacePtr NewFrame() {
+    return {SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888), &SDL_FreeSurface};
+}
 
 std::uint32_t& At(SDL_Surface& s, int x, int y) {
     return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s.pixels) + y * s.pitch)[x];
@@ -36,11 +38,14 @@ SDL_Rect RandomRect(std::mt19937& rng) {
     std::uniform_int_distribution<int> xs(0, kW - 1), ys(0, kH - 1);
     // Whole-frame and one-pixel boxes turn up as often as any.
     switch (rng() % 6) {
-        case 0: return {0, 0, kW, kH};
-        case 1: return {xs(rng), ys(rng), 1, 1};
+        case 0:
+            return {0, 0, kW, kH};
+        case 1:
+            return {xs(rng), ys(rng), 1, 1};
         default: {
             const int x = xs(rng), y = ys(rng);
-            return {x, y, 1 + static_cast<int>(rng() % static_cast<unsigned>(kW - x)), 1 + static_cast<int>(rng() % static_cast<unsigned>(kH - y))};
+            return {x, y, 1 + static_cast<int>(rng() % static_cast<unsigned>(kW - x)),
+                    1 + static_cast<int>(rng() % static_cast<unsigned>(kH - y))};
         }
     }
 }
@@ -61,11 +66,13 @@ TEST(HeldFills, LeaveTheFrameThatWritingEachFillAtOnceLeaves) {
     struct Sizes {
         int held, hole;
     };
-    const Sizes sizes[] = {{1, 1}, {30, 1}, {30, 200}, {200, 30}, {HeldFills::kQuarterOfTheFrame, 40}, {kW * kH + 1, kW * kH + 1}};
+    const Sizes sizes[] = {
+        {1, 1}, {30, 1}, {30, 200}, {200, 30}, {HeldFills::kQuarterOfTheFrame, 40}, {kW * kH + 1, kW * kH + 1}};
     for (int sequence = 0; sequence < 6000; ++sequence) {
         SurfacePtr direct = NewFrame(), held = NewFrame();
         for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) At(*direct, x, y) = At(*held, x, y) = 0x01020304u * static_cast<std::uint32_t>(x + y * kW);
+            for (int x = 0; x < kW; ++x)
+                At(*direct, x, y) = At(*held, x, y) = 0x01020304u * static_cast<std::uint32_t>(x + y * kW);
         HeldFills fills(sizes[sequence % 6].held, sizes[sequence % 6].hole);
         const int steps = 1 + static_cast<int>(rng() % 14);
         for (int step = 0; step < steps; ++step) {
@@ -91,7 +98,8 @@ TEST(HeldFills, LeaveTheFrameThatWritingEachFillAtOnceLeaves) {
         }
         fills.FlushAll(*held);
         ASSERT_TRUE(fills.empty());
-        ASSERT_EQ(std::memcmp(direct->pixels, held->pixels, static_cast<size_t>(kH * direct->pitch)), 0) << "sequence " << sequence;
+        ASSERT_EQ(std::memcmp(direct->pixels, held->pixels, static_cast<size_t>(kH * direct->pitch)), 0)
+            << "sequence " << sequence;
     }
     EXPECT_GT(taken, 500);  // the handing over was tried, not refused every time
 }
@@ -101,7 +109,8 @@ TEST(HeldFills, ManyFillsAreWrittenOutAsTheyComeAndStillLandTheSame) {
     SurfacePtr direct = NewFrame(), held = NewFrame();
     HeldFills fills(1, 1);
     for (std::uint32_t i = 0; i < 1000; ++i) {
-        const SDL_Rect r{static_cast<int>(i % kW), static_cast<int>(i % kH), kW - static_cast<int>(i % kW), 1 + static_cast<int>(i % 3)};
+        const SDL_Rect r{static_cast<int>(i % kW), static_cast<int>(i % kH), kW - static_cast<int>(i % kW),
+                         1 + static_cast<int>(i % 3)};
         const SDL_Rect cut{r.x, r.y, r.w, std::min(r.h, kH - r.y)};
         Fill(*direct, cut, 0xff000000u | i);
         fills.Fill(*held, cut, 0xff000000u | i);

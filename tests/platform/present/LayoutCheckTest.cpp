@@ -77,7 +77,8 @@ TEST(LayoutCheck, NamesWhatCoversAControlInPartAndLetsAWholeCoverHideIt) {
              Layout::PlaceFromTop(band, 0, 940, 1080, 30);  // across the top half of the caption
              AddImage(band, kBand);
          },
-         {"control Canvas/panel/boton: covered by Canvas/cinta", "text Canvas/panel/boton/Text: covered by Canvas/cinta"}},
+         {"control Canvas/panel/boton: covered by Canvas/cinta",
+          "text Canvas/panel/boton/Text: covered by Canvas/cinta"}},
         {"a popup's blocker over all of it",
          [](GameObject* canvas, GameObject*) {
              GameObject* blocker = GameObject::Create("bloqueo", canvas);
@@ -123,7 +124,8 @@ TEST(LayoutCheck, ATextMustFitItsBoxAndLieOverItsOwnBackgroundOnly) {
         AddText(text, "Apostar con crédito promocional", 44);
     });
     ASSERT_EQ(faults.size(), 1u) << Joined(faults);
-    EXPECT_EQ(faults[0].rfind("text Canvas/panel/largo: does not fit its box (60,400 300x60 needs", 0), 0u) << faults[0];
+    EXPECT_EQ(faults[0].rfind("text Canvas/panel/largo: does not fit its box (60,400 300x60 needs", 0), 0u)
+        << faults[0];
 
     // A check box drawn at the left of its row, under the row's label.
     faults = FaultsOf([](GameObject*, GameObject* panel) {
@@ -148,8 +150,9 @@ TEST(LayoutCheck, ATextMustFitItsBoxAndLieOverItsOwnBackgroundOnly) {
         Layout::PlaceFromTop(b, 120, 1210, 300, 60);
         AddText(b, "BONUS", 40);
     });
-    EXPECT_EQ(faults, (std::vector<std::string>{"text Canvas/panel/premio: covered by the text of Canvas/panel/bonus",
-                                                "text Canvas/panel/bonus: written across the text of Canvas/panel/premio"}))
+    EXPECT_EQ(faults,
+              (std::vector<std::string>{"text Canvas/panel/premio: covered by the text of Canvas/panel/bonus",
+                                        "text Canvas/panel/bonus: written across the text of Canvas/panel/premio"}))
         << Joined(faults);
 }
 

@@ -25,7 +25,7 @@ TEST(Layout, RingGoesClockwiseFromTheUpperLeftAroundTheCentre) {
         EXPECT_FALSE(r.x > 100 && r.x < 600 && r.y > 100 && r.y < 600) << "a panel inside the ring";
     }
     EXPECT_EQ(cells.size(), 24u);
-    EXPECT_EQ(rects[0], (Rect{0, 600, 100, 100}));   // upper-left corner
+    EXPECT_EQ(rects[0], (Rect{0, 600, 100, 100}));    // upper-left corner
     EXPECT_EQ(rects[6], (Rect{600, 600, 100, 100}));  // upper-right
     EXPECT_EQ(rects[12], (Rect{600, 0, 100, 100}));   // lower-right
     EXPECT_EQ(rects[18], (Rect{0, 0, 100, 100}));     // lower-left

@@ -57,7 +57,8 @@ TEST(PlaceholderArt, NamesMatchByWordAndUnknownNamesKeepTheirOwnColourWithoutWri
     }
     EXPECT_EQ(PlaceholderArt::StyleFor({"peral", Color::FromBytes(1, 2, 3), ""}).color, Color::FromBytes(1, 2, 3));
     // Coconuts by colour, two words in a row.
-    EXPECT_NE(PlaceholderArt::StyleFor({"coco_azul", {}, ""}).color, PlaceholderArt::StyleFor({"coco_rojo", {}, ""}).color);
+    EXPECT_NE(PlaceholderArt::StyleFor({"coco_azul", {}, ""}).color,
+              PlaceholderArt::StyleFor({"coco_rojo", {}, ""}).color);
 }
 
 TEST(PlaceholderArt, ALitLampGlowsAndItsDarkStateIsDimWithoutGlow) {

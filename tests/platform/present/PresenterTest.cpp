@@ -46,14 +46,15 @@ Rgb At(const Image& img, Vector2 canvasPoint) {
 
 bool Near(Rgb p, Color c, int tolerance = 6) {
     auto b = [](float v) { return static_cast<int>(std::lround(v * 255)); };
-    return std::abs(p.r - b(c.r)) <= tolerance && std::abs(p.g - b(c.g)) <= tolerance && std::abs(p.b - b(c.b)) <= tolerance;
+    return std::abs(p.r - b(c.r)) <= tolerance && std::abs(p.g - b(c.g)) <= tolerance &&
+           std::abs(p.b - b(c.b)) <= tolerance;
 }
 
 ::testing::AssertionResult ShowsColour(const Image& img, Vector2 point, Color c, const char* what) {
     const Rgb p = At(img, point);
     if (Near(p, c)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << what << " at (" << point.x << ", " << point.y << ") is " << p.r << "," << p.g
-                                         << "," << p.b;
+    return ::testing::AssertionFailure() << what << " at (" << point.x << ", " << point.y << ") is " << p.r << ","
+                                         << p.g << "," << p.b;
 }
 
 // Each pixel of a canvas rectangle (cut to the frame), with its canvas coordinates.
@@ -132,7 +133,8 @@ TEST_F(PresenterTest, ComposedSceneShowsEachVisibleControlAtItsRectAndNothingFor
     // Panel 0 is a lit karuvel, panel 1 an unlit watermelon (dimmed), below their labels.
     const auto p0 = Rt("Canvas/Cabinet/Panel0")->WorldRect();
     const auto p1 = Rt("Canvas/Cabinet/Panel1")->WorldRect();
-    EXPECT_TRUE(ShowsColour(img, {p0.center().x, p0.y + p0.height * 0.15f}, Color::FromBytes(230, 190, 40), "lit panel"));
+    EXPECT_TRUE(
+        ShowsColour(img, {p0.center().x, p0.y + p0.height * 0.15f}, Color::FromBytes(230, 190, 40), "lit panel"));
     EXPECT_TRUE(ShowsColour(img, {p1.center().x, p1.y + p1.height * 0.15f},
                             Color::FromBytes(30 * 0.32f, 130 * 0.32f, 70 * 0.32f), "unlit panel"));
     // The ring goes clockwise from the upper-left corner: panel 6 is the upper-right corner.
@@ -154,7 +156,8 @@ TEST_F(PresenterTest, ComposedSceneShowsEachVisibleControlAtItsRectAndNothingFor
     EXPECT_TRUE(ShowsColour(img, {slider.x + slider.width * 0.8f, slider.center().y},
                             engine::present::PlaceholderArt::Controls().sliderTrack, "slider track"));
     const auto field = Rt("Canvas/Field")->WorldRect();
-    EXPECT_GT(Count(img, {field.x, field.y, field.width / 2, field.height}, [](Rgb p) { return p.r < 100 && p.g < 100; }), 50)
+    EXPECT_GT(
+        Count(img, {field.x, field.y, field.width / 2, field.height}, [](Rgb p) { return p.r < 100 && p.g < 100; }), 50)
         << "input field text";
 
     // The scroll view shows its first items and clips the ones below its viewport.
@@ -231,7 +234,8 @@ TEST_F(PresenterTest, AShownAdvertCoversTheScreenAndTakesThePressesUntilItCloses
     EXPECT_EQ(clicks, 0);
     presenter.RenderNow();
     const auto play = Rt("Canvas/Play")->WorldRect();
-    EXPECT_FALSE(ShowsColour(presenter.Frame(), {play.x + 12, play.y + 12}, demo::kPlay, "play button under the advert"));
+    EXPECT_FALSE(
+        ShowsColour(presenter.Frame(), {play.x + 12, play.y + 12}, demo::kPlay, "play button under the advert"));
 
     h.AdvanceSeconds(1.1);
     EXPECT_FALSE(adverts.IsOverlayShown());
@@ -273,7 +277,8 @@ TEST_F(PresenterTest, DropdownOpensDrawsItsListAndAClickOnARowChoosesIt) {
     const auto rows = presenter.openLists()[0].rows;
     ASSERT_EQ(rows.size(), 3u);
     const Image img = presenter.Frame();
-    EXPECT_TRUE(ShowsColour(img, {rows[1].x + 4, rows[1].center().y}, engine::present::PlaceholderArt::Controls().listBack, "list row"));
+    EXPECT_TRUE(ShowsColour(img, {rows[1].x + 4, rows[1].center().y},
+                            engine::present::PlaceholderArt::Controls().listBack, "list row"));
 
     ClickAt(rows[2].center());
     EXPECT_EQ(dd->value(), 2);
@@ -318,8 +323,8 @@ TEST_F(PresenterTest, AFullScreenPanelHidesWhatIsBelowOnlyWhenItIsOpaqueAndUprig
     h.Step();
     ASSERT_EQ(presenter.openLists().size(), 1u);
     const auto row = presenter.openLists()[0].rows[1];
-    EXPECT_TRUE(ShowsColour(presenter.Frame(), {row.x + 4, row.center().y}, engine::present::PlaceholderArt::Controls().listBack,
-                            "list row"));
+    EXPECT_TRUE(ShowsColour(presenter.Frame(), {row.x + 4, row.center().y},
+                            engine::present::PlaceholderArt::Controls().listBack, "list row"));
 }
 
 // A frame drawn by a renderer of its own onto a frame that starts as `start`, with or without the
@@ -351,7 +356,8 @@ TEST_F(PresenterTest, ShortcutsDrawTheSameBytesAsDrawingEverything) {
     auto* panel = GameObject::Create("Cubierta", h.Get("Canvas"));
     karuvel::Layout::Stretch(panel);
     auto* fill = demo::AddImage(panel, Color::FromBytes(10, 90, 30));
-    auto box = [&](const char* name, GameObject* parent, float x, float y, float w, float hgt, Color c, std::string sprite = "") {
+    auto box = [&](const char* name, GameObject* parent, float x, float y, float w, float hgt, Color c,
+                   std::string sprite = "") {
         auto* go = GameObject::Create(name, parent);
         karuvel::Layout::PlaceFromTop(go, x, y, w, hgt);
         demo::AddImage(go, c, std::move(sprite));
@@ -393,7 +399,8 @@ TEST_F(PresenterTest, ShortcutsDrawTheSameBytesAsDrawingEverything) {
         long differing = 0;
         for (size_t i = 0; i < longWay.size(); ++i)
             if (longWay[i] != shortcuts[i] && differing++ < 3)
-                ADD_FAILURE() << "pixel " << i % 1080 << "," << i / 1080 << std::hex << ": " << longWay[i] << " against " << shortcuts[i];
+                ADD_FAILURE() << "pixel " << i % 1080 << "," << i / 1080 << std::hex << ": " << longWay[i]
+                              << " against " << shortcuts[i];
         EXPECT_EQ(differing, 0);
     }
 }
@@ -453,8 +460,8 @@ TEST_F(PresenterTest, WindowCloseQuitsAndTheCaptureIsTheLastFrame) {
 TEST_F(PresenterTest, ACaptureKeepsTheFrameItTookWhileLaterFramesAreDrawn) {
     auto* cabinet = h.GetComponent<engine::ui::Image>("Canvas/Cabinet");
     const Vector2 inside = {Rt("Canvas/Cabinet")->WorldRect().x + 260, Rt("Canvas/Cabinet")->WorldRect().y + 300};
-    const Color colours[] = {Color::FromBytes(200, 30, 30), Color::FromBytes(30, 200, 30), Color::FromBytes(30, 30, 200),
-                             Color::FromBytes(200, 200, 30)};
+    const Color colours[] = {Color::FromBytes(200, 30, 30), Color::FromBytes(30, 200, 30),
+                             Color::FromBytes(30, 30, 200), Color::FromBytes(200, 200, 30)};
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         cabinet->color = colours[round * 2];
@@ -498,7 +505,8 @@ TEST_F(PresenterTest, TextWidthsComeFromTheFont) {
     EXPECT_EQ(t->preferredWidth(), static_cast<float>(fonts.Width("Hola mundo", 40, false)));
     EXPECT_NE(t->preferredWidth(), engine::ui::Text::EstimateWidth("Hola mundo", 40));
     t->text = "<b>Hola</b> mundo";
-    EXPECT_EQ(t->preferredWidth(), static_cast<float>(fonts.Width("Hola", 40, true) + fonts.Width(" mundo", 40, false)));
+    EXPECT_EQ(t->preferredWidth(),
+              static_cast<float>(fonts.Width("Hola", 40, true) + fonts.Width(" mundo", 40, false)));
     t->text = "<size=80>Hola</size>\nmundo";
     EXPECT_EQ(t->preferredWidth(), static_cast<float>(fonts.Width("Hola", 80, false)));
 }
@@ -551,7 +559,8 @@ TEST(PresenterText, TextIsAlignedInItsRectAndWrappedAtItsWidth) {
         const char* name;
         TextAnchor anchor;
     };
-    static const Case cases[] = {{"UpperLeft", TextAnchor::UpperLeft}, {"MiddleCenter", TextAnchor::MiddleCenter},
+    static const Case cases[] = {{"UpperLeft", TextAnchor::UpperLeft},
+                                 {"MiddleCenter", TextAnchor::MiddleCenter},
                                  {"LowerRight", TextAnchor::LowerRight}};
     h.RegisterScene(0, "text", [](engine::Scene&) {
         GameObject* canvas = demo::MakeCanvas();
@@ -573,13 +582,26 @@ TEST(PresenterText, TextIsAlignedInItsRectAndWrappedAtItsWidth) {
         const auto r = h.GetComponent<RectTransform>(std::string("Canvas/") + c.name)->WorldRect();
         const auto ink = InkBox(img, r);
         const int i = static_cast<int>(c.anchor);
-        const float left = ink.x - r.x, right = r.xMax() - ink.xMax(), below = ink.y - r.y, above = r.yMax() - ink.yMax();
-        if (i % 3 == 0) { EXPECT_LT(left, 10) << c.name; }
-        if (i % 3 == 1) { EXPECT_NEAR(left, right, 6) << c.name; }
-        if (i % 3 == 2) { EXPECT_LT(right, 10) << c.name; }
-        if (i / 3 == 0) { EXPECT_LT(above, 25) << c.name; }
-        if (i / 3 == 1) { EXPECT_NEAR(above, below, 12) << c.name; }
-        if (i / 3 == 2) { EXPECT_LT(below, 25) << c.name; }
+        const float left = ink.x - r.x, right = r.xMax() - ink.xMax(), below = ink.y - r.y,
+                    above = r.yMax() - ink.yMax();
+        if (i % 3 == 0) {
+            EXPECT_LT(left, 10) << c.name;
+        }
+        if (i % 3 == 1) {
+            EXPECT_NEAR(left, right, 6) << c.name;
+        }
+        if (i % 3 == 2) {
+            EXPECT_LT(right, 10) << c.name;
+        }
+        if (i / 3 == 0) {
+            EXPECT_LT(above, 25) << c.name;
+        }
+        if (i / 3 == 1) {
+            EXPECT_NEAR(above, below, 12) << c.name;
+        }
+        if (i / 3 == 2) {
+            EXPECT_LT(below, 25) << c.name;
+        }
     }
     const auto wrapRect = h.GetComponent<RectTransform>("Canvas/Wrap")->WorldRect();
     const auto ink = InkBox(img, {wrapRect.x, wrapRect.y - 400, wrapRect.width + 400, wrapRect.height + 400});

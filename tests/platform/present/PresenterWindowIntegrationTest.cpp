@@ -94,7 +94,8 @@ TEST(PresenterWindow, OpensAWindowTakesAClickAndAScreenshot) {
     ASSERT_NE(surface, nullptr);
     Uint8 r = 0, g = 0, b = 0;
     SDL_LockSurface(surface);
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<size_t>(py) * static_cast<size_t>(surface->pitch);
+    const auto* row =
+        static_cast<const Uint8*>(surface->pixels) + static_cast<size_t>(py) * static_cast<size_t>(surface->pitch);
     Uint32 pixel = 0;
     std::memcpy(&pixel, row + static_cast<size_t>(bx) * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
     SDL_UnlockSurface(surface);
@@ -108,9 +109,15 @@ TEST(PresenterWindow, OpensAWindowTakesAClickAndAScreenshot) {
     EXPECT_EQ(presenter.Frame().width, 270);
     if (real) {
         input.Press(wx + px, wy + py);
-        for (int i = 0; i < 10; ++i) { h.Step(); SDL_Delay(10); }
+        for (int i = 0; i < 10; ++i) {
+            h.Step();
+            SDL_Delay(10);
+        }
         input.Release(wx + px, wy + py);
-        for (int i = 0; i < 200 && clicks == 1; ++i) { h.Step(); SDL_Delay(10); }
+        for (int i = 0; i < 200 && clicks == 1; ++i) {
+            h.Step();
+            SDL_Delay(10);
+        }
         EXPECT_EQ(clicks, 2) << "a click on the scaled window";
     }
     presenter.Stop();

@@ -37,8 +37,8 @@ TEST(RichText, TagsGiveStyledRunsAndUnknownTagsStayText) {
         {"1 < 2 <u>x</u>", "[1 < 2 <u>x</u> 255,255,255 20]"},
         {"<color=nope>x</color>", "[x 255,255,255 20]"},  // a colour it cannot read keeps the current one
         {"<size=abc>x</size>", "[x 255,255,255 20]"},
-        {"<b>open", "[open 255,255,255 20 b]"},           // unclosed: to the end
-        {"</b>stray", "[stray 255,255,255 20]"},          // a stray close changes nothing
+        {"<b>open", "[open 255,255,255 20 b]"},   // unclosed: to the end
+        {"</b>stray", "[stray 255,255,255 20]"},  // a stray close changes nothing
     };
     for (const Case& c : cases)
         EXPECT_EQ(Describe(RichText::Parse(c.text, engine::ui::kWhite, 20, false, true)), c.expected) << c.text;

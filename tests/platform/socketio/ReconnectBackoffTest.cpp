@@ -26,11 +26,8 @@ TEST(ReconnectBackoff, RandomisationMovesEachDelayByUpToHalfWithinTheCap) {
     const Case cases[] = {
         {1, 0.05, 975},   // even tenth: earlier by 0.05 * 0.5 * 1000
         {1, 0.15, 1075},  // odd tenth: later
-        {1, 0.999, 1499},
-        {2, 0.45, 1550},
-        {2, 0.95, 2950},
-        {3, 0.95, 5000},  // 4000 + 1900, held at the largest
-        {4, 0.85, 2875},  // 5000 - 2125
+        {1, 0.999, 1499}, {2, 0.45, 1550}, {2, 0.95, 2950}, {3, 0.95, 5000},  // 4000 + 1900, held at the largest
+        {4, 0.85, 2875},                                                      // 5000 - 2125
     };
     for (const auto& c : cases)
         EXPECT_EQ(backoff.Delay(c.attempt, c.draw).count(), c.delay) << c.attempt << " " << c.draw;

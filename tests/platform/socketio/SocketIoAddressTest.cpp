@@ -43,7 +43,7 @@ TEST(SocketIoAddress, AbsoluteAddressesGiveHostPortNamespaceAndTarget) {
 TEST(SocketIoAddress, BadAddressesAreRefusedWithAReason) {
     const char* cases[] = {
         "",
-        "127.0.0.1:3000",            // not absolute
+        "127.0.0.1:3000",  // not absolute
         "/socket.io",
         "ftp://host",
         "file:///etc/passwd",
@@ -52,7 +52,7 @@ TEST(SocketIoAddress, BadAddressesAreRefusedWithAReason) {
         "http://host:0",
         "http://host:65536",
         "http://host:12ab",
-        "http://host:",              // an empty port is the default, but an empty host is not
+        "http://host:",  // an empty port is the default, but an empty host is not
         "http://[::1",
         "http://[::1]x",
         "http://user:pw@host",

@@ -83,7 +83,7 @@ TEST(SocketIoCodec, SocketPacketsDecodeNamespaceAckIdAndPayload) {
         std::string text;
         T type;
         std::string nsp;
-        long long ackId;  // -1: none
+        long long ackId;   // -1: none
         std::string data;  // dumped; "" when none
     };
     const Case cases[] = {
@@ -123,19 +123,19 @@ TEST(SocketIoCodec, MalformedSocketPacketsAreRefused) {
         "",
         "7",
         "a[\"x\"]",
-        "2",                           // an event needs a payload
-        "2[\"x\"",                     // not JSON
-        "2{\"x\":1}",                  // an event payload is an array
-        "2[]",                         // with a name
-        "2[1,2]",                      // that is a string
-        "2hello",                      // not JSON
-        "0[\"x\"]",                    // connect carries an object
-        "1{\"a\":1}",                  // disconnect carries nothing
-        "4[1]",                        // connect error: object or string
-        "3{}",                         // ack: array
-        "5[\"x\"]",                    // binary without an attachment count
+        "2",           // an event needs a payload
+        "2[\"x\"",     // not JSON
+        "2{\"x\":1}",  // an event payload is an array
+        "2[]",         // with a name
+        "2[1,2]",      // that is a string
+        "2hello",      // not JSON
+        "0[\"x\"]",    // connect carries an object
+        "1{\"a\":1}",  // disconnect carries nothing
+        "4[1]",        // connect error: object or string
+        "3{}",         // ack: array
+        "5[\"x\"]",    // binary without an attachment count
         "5x-[\"x\"]",
-        "2123456789012345678901[\"x\"]",  // ack id beyond 64 bits
+        "2123456789012345678901[\"x\"]",                      // ack id beyond 64 bits
         "2" + std::string(200, '[') + std::string(200, ']'),  // nested past the limit
     };
     for (const auto& text : cases) {

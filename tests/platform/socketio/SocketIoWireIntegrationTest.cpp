@@ -38,7 +38,8 @@ public:
     bool Start(const std::vector<std::string>& options = {}) {
         int out[2], in[2];
         if (pipe(out) != 0 || pipe(in) != 0) return false;
-        std::vector<std::string> words{"node", (fs::path(KARUVEL_SOURCE_DIR) / "tests/platform/socketio/wire-test-server.js").string()};
+        std::vector<std::string> words{
+            "node", (fs::path(KARUVEL_SOURCE_DIR) / "tests/platform/socketio/wire-test-server.js").string()};
         words.insert(words.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (auto& word : words) argv.push_back(word.data());
@@ -173,10 +174,11 @@ protected:
         m_dir = fs::temp_directory_path() / ("karuvel-sio-tls-" + std::to_string(getpid()));
         fs::create_directories(m_dir);
         cert = m_dir / "cert.pem";
-        std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
-                              " -subj /CN=localhost -addext subjectAltName=DNS:localhost"
-                              " -keyout " + (m_dir / "key.pem").string() + " -out " + cert.string() +
-                              " >/dev/null 2>&1";
+        std::string command =
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+            " -subj /CN=localhost -addext subjectAltName=DNS:localhost"
+            " -keyout " +
+            (m_dir / "key.pem").string() + " -out " + cert.string() + " >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << "openssl could not make the test certificate";
         ASSERT_TRUE(server.Start({"--tls", (m_dir / "key.pem").string(), cert.string()}));
     }

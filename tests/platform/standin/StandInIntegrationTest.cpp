@@ -21,8 +21,7 @@ using namespace std::chrono_literals;
 
 HttpReply PostForm(const StandInServer& server, const std::string& endpoint, const std::string& body,
                    const NameValues& headers = {}) {
-    return server.Fetch("POST", "/server/public/api/" + endpoint, body, "application/x-www-form-urlencoded",
-                        headers);
+    return server.Fetch("POST", "/server/public/api/" + endpoint, body, "application/x-www-form-urlencoded", headers);
 }
 
 HttpReply GetImage(const StandInServer& server, const std::string& encodedName) {
@@ -97,9 +96,8 @@ TEST_F(StandInTest, RecordsHeadersAndFieldsInOrderWithRepeats) {
     const auto& r = records[0];
     EXPECT_EQ(r.method, "POST");
     EXPECT_EQ(r.path, "/server/public/api/addJugada");
-    const NameValues expected = {{"idMaquina", "7"}, {"apuesta", "1.50"},  {"idMaquina", "8"},
-                                 {"nombre", "José Pérez"}, {"vacio", ""}, {"sinvalor", ""},
-                                 {"pct", "%ZZ"}};
+    const NameValues expected = {{"idMaquina", "7"}, {"apuesta", "1.50"}, {"idMaquina", "8"}, {"nombre", "José Pérez"},
+                                 {"vacio", ""},      {"sinvalor", ""},    {"pct", "%ZZ"}};
     EXPECT_EQ(r.fields, expected);
     EXPECT_EQ(r.FieldAll("idMaquina"), (std::vector<std::string>{"7", "8"}));
     EXPECT_EQ(r.Header("authorization"), "Bearer abc");
@@ -113,11 +111,11 @@ TEST_F(StandInTest, RecordsHeadersAndFieldsInOrderWithRepeats) {
 TEST_F(StandInTest, RecordsMultipartFieldsAndFiles) {
     const std::string jpeg("\xff\xd8\xff\x00binary\r\n--not-a-boundary\x00end", 31);
     const std::string b = "----kb7";
-    const std::string body = "--" + b + "\r\nContent-Disposition: form-data; name=\"idCliente\"\r\n\r\n42\r\n" +
-                             "--" + b + "\r\nContent-Disposition: form-data; name=\"foto\"; filename=\"cara.jpg\"\r\n" +
-                             "Content-Type: image/jpeg\r\n\r\n" + jpeg + "\r\n" +
-                             "--" + b + "\r\nContent-Disposition: form-data; name=\"idCliente\"\r\n\r\n43\r\n" +
-                             "--" + b + "--\r\n";
+    const std::string body = "--" + b + "\r\nContent-Disposition: form-data; name=\"idCliente\"\r\n\r\n42\r\n" + "--" +
+                             b + "\r\nContent-Disposition: form-data; name=\"foto\"; filename=\"cara.jpg\"\r\n" +
+                             "Content-Type: image/jpeg\r\n\r\n" + jpeg + "\r\n" + "--" + b +
+                             "\r\nContent-Disposition: form-data; name=\"idCliente\"\r\n\r\n43\r\n" + "--" + b +
+                             "--\r\n";
     auto reply = server.Fetch("POST", "/server/public/api/addUsuario", body, "multipart/form-data; boundary=" + b);
     ASSERT_TRUE(reply.answered);
 

@@ -13,7 +13,9 @@ namespace {
 
 const DateTime kJune18 = *MakeDate(2024, 6, 18, 14, 5, 9);
 
-DateTime D(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) { return *MakeDate(y, mo, d, h, mi, s, ms); }
+DateTime D(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+    return *MakeDate(y, mo, d, h, mi, s, ms);
+}
 
 TEST(DateFormat, FormatsThePatternsTheScreensUse) {
     struct Case {
@@ -49,8 +51,8 @@ TEST(DateFormat, FormatsThePatternsTheScreensUse) {
 }
 
 TEST(DateFormat, SpanishMonthTable) {
-    const char* expected[] = {"ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO", "JULIO", "AGOSTO",
-                              "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
+    const char* expected[] = {"ENERO", "FEBRERO", "MARZO",      "ABRIL",   "MAYO",      "JUNIO",
+                              "JULIO", "AGOSTO",  "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
     for (int m = 1; m <= 12; ++m) EXPECT_EQ(ToUpper(Culture::SpanishSpain().MonthName(m)), expected[m - 1]);
     EXPECT_EQ(Culture::SpanishSpain().MonthName(13), "");
     EXPECT_EQ(Culture::SpanishSpain().MonthName(0), "");

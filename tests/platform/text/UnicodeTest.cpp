@@ -34,7 +34,9 @@ TEST(Unicode, InvalidInputIsReported) {
 
 TEST(Unicode, UpperCase) {
     EXPECT_EQ(ToUpper("junio"), "JUNIO");
-    EXPECT_EQ(ToUpper("a\xC3\xB1o stra\xC3\x9F" "e"), "A\xC3\x91O STRASSE");
+    EXPECT_EQ(ToUpper("a\xC3\xB1o stra\xC3\x9F"
+                      "e"),
+              "A\xC3\x91O STRASSE");
     EXPECT_EQ(ToUpper("a\xFF"), "A\xEF\xBF\xBD");
 }
 
@@ -45,8 +47,13 @@ TEST(Unicode, CutsByCodePoint) {
     EXPECT_EQ(SubstringByCodePoints(kMixed, 0, 100), kMixed);
     EXPECT_EQ(SubstringByCodePoints(kMixed, 10, 1), "");
     // A broken sequence counts as one code point and is never split further.
-    EXPECT_EQ(CodePointLength("a\xFF" "b"), 3u);
-    EXPECT_EQ(SubstringByCodePoints("a\xE2\x82" "b", 1, 1), "\xE2\x82");
+    EXPECT_EQ(CodePointLength("a\xFF"
+                              "b"),
+              3u);
+    EXPECT_EQ(SubstringByCodePoints("a\xE2\x82"
+                                    "b",
+                                    1, 1),
+              "\xE2\x82");
 }
 
 const char* kEmailPattern = R"(\w+([-+.']\w+)*@\w+([-.]\w+)*\.\w+([-.]\w+)*)";

@@ -104,7 +104,7 @@ TEST(InputField, TakingFocusFiresOnSelectOncePerFocusAfterTheOtherFieldsEnd) {
     a->SetText("uno");
 
     ui.Click("A");
-    ui.Click("A");  // already focused: no second select
+    ui.Click("A");            // already focused: no second select
     b->ActivateInputField();  // from code: selects B, so A's edit ends first
     EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), b->gameObject());
     b->DeactivateInputField();
@@ -113,7 +113,8 @@ TEST(InputField, TakingFocusFiresOnSelectOncePerFocusAfterTheOtherFieldsEnd) {
     b->interactable = false;
     ui.Click("B");
     b->ActivateInputField();
-    EXPECT_EQ(log, (std::vector<std::string>{"select A uno", "end A uno", "select B ", "end B ", "select B ", "end B "}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"select A uno", "end A uno", "select B ", "end B ", "select B ", "end B "}));
     EXPECT_FALSE(b->isFocused());
 }
 

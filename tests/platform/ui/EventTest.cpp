@@ -80,7 +80,8 @@ TEST(Event, AThrowingListenerEndsOnlyItself) {
 TEST(Event, CopiesKeepSceneBoundListenersOnly) {
     int bound = 0, runtime = 0;
     Event<> ev;
-    ev.AddPersistentListener("Bound", [&] { ++bound; }, 0);
+    ev.AddPersistentListener(
+        "Bound", [&] { ++bound; }, 0);
     ev.AddListener([&] { ++runtime; });
     Event<> copy = ev;
     copy.SetPersistentListenerState(0, 2);

@@ -51,7 +51,8 @@ protected:
             Widget("Glass", canvas, {-150, 0}, {60, 60})->GetComponent<Image>()->raycastTarget = false;
             auto* trigger = Widget("Trigger", canvas, {0, 600}, {200, 200});
             auto* et = trigger->AddComponent<EventTrigger>();
-            for (auto type : {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick}) {
+            for (auto type :
+                 {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick}) {
                 int index = static_cast<int>(et->triggers.size());
                 et->AddEntry(type).callback.AddPersistentListener("Entry", [this, index] { fired.push_back(index); });
             }
@@ -78,14 +79,13 @@ TEST_F(PointerTest, ThePointLandsOnTheTopMostActiveTarget) {
         const char* receiver;
     };
     const Case cases[] = {
-        {{540, 1170}, "Above"},     // later sibling over an earlier one
-        {{690, 1170}, "Below"},     // outside the smaller top one
-        {{390, 1170}, "Below"},     // under a graphic that is not a raycast target
-        {{540, 1770}, "Trigger"},   // a child image without handler answers for its parent
-        {{560, 1790}, "Trigger"},
-        {{540, 570}, "none"},       // a blocker without handler swallows the point
-        {{740, 570}, "Under"},      // beside the blocker
-        {{540, 270}, "Top"},        // the higher sorting order wins over canvas order
+        {{540, 1170}, "Above"},                          // later sibling over an earlier one
+        {{690, 1170}, "Below"},                          // outside the smaller top one
+        {{390, 1170}, "Below"},                          // under a graphic that is not a raycast target
+        {{540, 1770}, "Trigger"},                        // a child image without handler answers for its parent
+        {{560, 1790}, "Trigger"}, {{540, 570}, "none"},  // a blocker without handler swallows the point
+        {{740, 570}, "Under"},                           // beside the blocker
+        {{540, 270}, "Top"},                             // the higher sorting order wins over canvas order
         {{10, 10}, "none"},
     };
     for (const auto& c : cases) EXPECT_EQ(ReceiverAt(c.point), c.receiver) << c.point.x << "," << c.point.y;
@@ -172,7 +172,7 @@ TEST(PointerPressMovesLayout, TheClickReachesWhatWasUnderThePointerWhenPressed) 
     int behindClicks = 0;
     ui.GetComponent<Button>("Canvas/Behind")->onClick.AddListener([&] { ++behindClicks; });
 
-        ASSERT_EQ(Pointer::Tap({540, 1270}), ui.Get("Canvas/Panel/A"));
+    ASSERT_EQ(Pointer::Tap({540, 1270}), ui.Get("Canvas/Panel/A"));
     ASSERT_TRUE(a->isFocused());
     ASSERT_EQ(panel->anchoredPosition().y, 400);
 

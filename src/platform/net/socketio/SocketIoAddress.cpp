@@ -42,9 +42,11 @@ std::optional<SocketIoAddress> SocketIoAddress::Parse(std::string_view url, std:
     if (auto fragment = rest.find('#'); fragment != std::string_view::npos) rest = rest.substr(0, fragment);
     std::size_t authorityEnd = std::min(rest.find('/'), rest.find('?'));
     std::string_view authority = rest.substr(0, authorityEnd);
-    std::string_view pathAndQuery = authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
+    std::string_view pathAndQuery =
+        authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
 
-    if (authority.find('@') != std::string_view::npos) return Fail(error, "credentials in the address are not supported");
+    if (authority.find('@') != std::string_view::npos)
+        return Fail(error, "credentials in the address are not supported");
 
     std::string_view portText;
     if (!authority.empty() && authority.front() == '[') {

@@ -11,11 +11,11 @@
 namespace engine::net {
 
 struct SocketIoAddress {
-    bool secure{false};   // wss or https: TLS with the certificate and host name verified
-    std::string host;     // an IPv6 literal without its brackets
+    bool secure{false};  // wss or https: TLS with the certificate and host name verified
+    std::string host;    // an IPv6 literal without its brackets
     std::uint16_t port{0};
     std::string nsp{"/"};
-    std::string target;   // the WebSocket request target, "/socket.io/?EIO=4&transport=websocket..."
+    std::string target;  // the WebSocket request target, "/socket.io/?EIO=4&transport=websocket..."
 
     // nullopt and a reason in *error for a text that is not an absolute ws/wss/http/https address.
     static std::optional<SocketIoAddress> Parse(std::string_view url, std::string* error);

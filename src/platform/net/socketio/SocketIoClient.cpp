@@ -226,17 +226,18 @@ private:
 
     template <class Ws>
     void ConnectTcp(const std::shared_ptr<Connection>& conn, Ws& ws, const tcp::resolver::results_type& endpoints) {
-        asio::async_connect(beast::get_lowest_layer(ws), endpoints, [this, conn, &ws](ErrorCode ec, const tcp::endpoint&) {
-            if (Stale(conn)) return;
-            if (ec) return Lost(conn, "connect: " + ec.message());
-            ErrorCode ignored;
-            beast::get_lowest_layer(ws).set_option(tcp::no_delay(true), ignored);
-            if constexpr (std::is_same_v<Ws, TlsSocket>) {
-                ShakeTls(conn, ws);
-            } else {
-                ShakeWebSocket(conn, ws);
-            }
-        });
+        asio::async_connect(beast::get_lowest_layer(ws), endpoints,
+                            [this, conn, &ws](ErrorCode ec, const tcp::endpoint&) {
+                                if (Stale(conn)) return;
+                                if (ec) return Lost(conn, "connect: " + ec.message());
+                                ErrorCode ignored;
+                                beast::get_lowest_layer(ws).set_option(tcp::no_delay(true), ignored);
+                                if constexpr (std::is_same_v<Ws, TlsSocket>) {
+                                    ShakeTls(conn, ws);
+                                } else {
+                                    ShakeWebSocket(conn, ws);
+                                }
+                            });
     }
 
     void ShakeTls(const std::shared_ptr<Connection>& conn, TlsSocket& ws) {
@@ -326,8 +327,10 @@ private:
             return;
         }
         switch (packet->type) {
-            case EnginePacketType::Open: return HandleOpen(conn, packet->data);
-            case EnginePacketType::Close: return Lost(conn, "transport close");
+            case EnginePacketType::Open:
+                return HandleOpen(conn, packet->data);
+            case EnginePacketType::Close:
+                return Lost(conn, "transport close");
             case EnginePacketType::Ping:
                 if (!m_engineOpen) break;
                 ArmPingTimer(conn);
@@ -338,7 +341,8 @@ private:
                 return HandleMessage(conn, packet->data);
             case EnginePacketType::Pong:
             case EnginePacketType::Upgrade:
-            case EnginePacketType::Noop: return;
+            case EnginePacketType::Noop:
+                return;
         }
         LogWarning("socketio: dropped a packet that came before the handshake");
     }
@@ -375,7 +379,8 @@ private:
             case SocketPacketType::Connect:
                 if (m_phase == Phase::Opening) Connected(conn);
                 return;
-            case SocketPacketType::Disconnect: return DisconnectedByServer(conn);
+            case SocketPacketType::Disconnect:
+                return DisconnectedByServer(conn);
             case SocketPacketType::Event: {
                 auto event = DecodeSocketEvent(*packet, &error);
                 if (!event) {
@@ -385,7 +390,8 @@ private:
                 PostEvent(std::move(event->name), std::move(event->argument));
                 return;
             }
-            case SocketPacketType::Ack: return;  // we never ask for acks
+            case SocketPacketType::Ack:
+                return;  // we never ask for acks
             case SocketPacketType::ConnectError: {
                 const auto& d = packet->data;
                 std::string message = d.is_string() ? d.get<std::string>()
@@ -686,7 +692,8 @@ void SocketIoClient::Deliver(const std::string& event, const std::string& text) 
             case LoggedKinds::Verdict::Overflow:
                 LogDebug("socketio: no handler for more events; none of them is written");
                 break;
-            default: break;
+            default:
+                break;
         }
         return;
     }

@@ -29,7 +29,7 @@
 namespace engine::net {
 
 struct SocketIoOptions {
-    std::chrono::milliseconds reconnectDelay{1000};     // before the first retry, doubling per attempt
+    std::chrono::milliseconds reconnectDelay{1000};  // before the first retry, doubling per attempt
     std::chrono::milliseconds reconnectDelayMax{5000};
     double randomization{0.5};
     // One attempt (TCP, TLS, WebSocket, Engine.IO open, Socket.IO connect) longer than this is a
@@ -71,11 +71,11 @@ public:
     void Close();
 
     // System events, on the main thread; each is optional.
-    std::function<void()> onConnect;                          // every successful connection
-    std::function<void(int attempt)> onReconnect;             // after onConnect, when a retry succeeded
+    std::function<void()> onConnect;                              // every successful connection
+    std::function<void(int attempt)> onReconnect;                 // after onConnect, when a retry succeeded
     std::function<void(const std::string& reason)> onDisconnect;  // a connection was lost or ended
-    std::function<void()> onConnectTimeout;                   // an attempt took longer than connectTimeout
-    std::function<void()> onReconnectFailed;                  // the retries ran out; no more attempts
+    std::function<void()> onConnectTimeout;                       // an attempt took longer than connectTimeout
+    std::function<void()> onReconnectFailed;                      // the retries ran out; no more attempts
 
 private:
     class Network;
@@ -87,7 +87,7 @@ private:
     std::unique_ptr<Network> m_network;
     std::shared_ptr<int> m_alive;  // events posted for an earlier connection, or a gone client, are dropped
     std::unordered_map<std::string, EventHandler> m_handlers;
-    LoggedKinds m_unhandled;  // the events without a handler that were written
+    LoggedKinds m_unhandled;                                   // the events without a handler that were written
     std::vector<std::pair<std::string, std::string>> m_early;  // emits before Connect
 };
 

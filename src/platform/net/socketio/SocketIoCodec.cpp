@@ -43,9 +43,10 @@ std::optional<std::chrono::milliseconds> ReadMillis(const Json& object, const ch
         Fail(error, fmt::format("handshake has no integer \"{}\"", key));
         return std::nullopt;
     }
-    long long value = it->is_number_unsigned() ? static_cast<long long>(std::min<std::uint64_t>(
-                                                     it->get<std::uint64_t>(), kMaxHandshakeMillis + 1))
-                                               : it->get<long long>();
+    long long value =
+        it->is_number_unsigned()
+            ? static_cast<long long>(std::min<std::uint64_t>(it->get<std::uint64_t>(), kMaxHandshakeMillis + 1))
+            : it->get<long long>();
     if (value <= 0 || value > kMaxHandshakeMillis) {
         Fail(error, fmt::format("handshake \"{}\" out of range", key));
         return std::nullopt;
@@ -56,13 +57,18 @@ std::optional<std::chrono::milliseconds> ReadMillis(const Json& object, const ch
 // What each packet type may carry, as the reference parser checks it.
 bool PayloadFits(SocketPacketType type, const Json& data) {
     switch (type) {
-        case SocketPacketType::Connect: return data.is_object();
-        case SocketPacketType::Disconnect: return false;
-        case SocketPacketType::ConnectError: return data.is_object() || data.is_string();
+        case SocketPacketType::Connect:
+            return data.is_object();
+        case SocketPacketType::Disconnect:
+            return false;
+        case SocketPacketType::ConnectError:
+            return data.is_object() || data.is_string();
         case SocketPacketType::Event:
-        case SocketPacketType::BinaryEvent: return data.is_array() && !data.empty() && data[0].is_string();
+        case SocketPacketType::BinaryEvent:
+            return data.is_array() && !data.empty() && data[0].is_string();
         case SocketPacketType::Ack:
-        case SocketPacketType::BinaryAck: return data.is_array();
+        case SocketPacketType::BinaryAck:
+            return data.is_array();
     }
     return false;
 }

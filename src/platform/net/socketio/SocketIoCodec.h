@@ -53,8 +53,9 @@ struct SocketPacket {
     SocketPacketType type{SocketPacketType::Event};
     std::string nsp{"/"};
     std::optional<std::uint64_t> ackId;
-    std::size_t attachments{0};           // binary packet types only
-    nlohmann::ordered_json data = nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);  // discarded: no payload
+    std::size_t attachments{0};  // binary packet types only
+    nlohmann::ordered_json data =
+        nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);  // discarded: no payload
 
     bool HasData() const { return !data.is_discarded(); }
 };

@@ -68,7 +68,8 @@ std::vector<Case> ReadTable(const char* path) {
             ADD_FAILURE() << "malformed reference line: " << line;
             continue;
         }
-        cases.push_back({fields[0], fields[1], Unescape(fields[2]), fields[3], fields[4] == "!error" ? fields[4] : Unescape(fields[4])});
+        cases.push_back({fields[0], fields[1], Unescape(fields[2]), fields[3],
+                         fields[4] == "!error" ? fields[4] : Unescape(fields[4])});
     }
     return cases;
 }
@@ -146,7 +147,8 @@ TEST(MonoDifferential, EveryCaseMatchesTheReferenceRuntime) {
                       << c.expected << "\", ours \"" << ours << "\"";
     }
     for (const auto& [kind, count] : perKind)
-        std::printf("%-7s %6d cases, %d differ, %d listed differences\n", kind.c_str(), count, differing[kind], allowed[kind]);
+        std::printf("%-7s %6d cases, %d differ, %d listed differences\n", kind.c_str(), count, differing[kind],
+                    allowed[kind]);
 }
 
 }  // namespace
