@@ -4,7 +4,7 @@ FUZZ_SECONDS ?= 20
 SOAK_FUZZ_SECONDS ?= 300
 SOAK_SHARDS ?= 8
 
-.PHONY: all deps build test unit tsan fuzz run bench soak clean
+.PHONY: all deps build test unit tsan fuzz run bench soak clean format format-check
 
 all: build
 
@@ -19,6 +19,7 @@ build: deps
 # the first thing seen; then the ThreadSanitizer build of the tests of the modules that start
 # threads, then each fuzz target for a bounded time.
 test: build
+	$(MAKE) --no-print-directory format-check
 	ctest --preset dev
 	$(MAKE) --no-print-directory tsan
 	$(MAKE) --no-print-directory fuzz
@@ -54,6 +55,17 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	bash scripts/run-benchmarks.sh build/release/bench
+
+# The C++ sources in the house style (.clang-format): `format` rewrites them, `format-check` names
+# every file that differs and fails.
+CXX_SOURCES = git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h'
+
+format: deps
+	$(CXX_SOURCES) | xargs -P $(JOBS) -n 20 clang-format -i
+
+format-check: deps
+	$(CXX_SOURCES) | xargs -P $(JOBS) -n 20 clang-format --dry-run --Werror
+	@echo "format: every C++ source is in the house style"
 
 clean:
 	rm -rf build

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config valgrind
+  cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config valgrind
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev nlohmann-json3-dev libboost-dev libssl-dev libicu-dev libsqlite3-dev
   libgumbo-dev libturbojpeg0-dev libpng-dev libzxing-dev libfmt-dev
