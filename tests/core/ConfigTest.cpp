@@ -145,16 +145,19 @@ TEST(ConfigDrawSettings, ReadTheSameInEveryCulture) {
     EXPECT_EQ(c.figChicasPorc, 100);
 }
 
+// What the fixed defaults drive is asserted where it shows: the most a symbol takes (30 credits) in
+// multiplicador.ASymbolAtTheLimitIgnoresPressesWhileOthersTakeThem, the venue of a virtual machine
+// registration (empty) in ServidorSlimSessionIntegrationTest.UnknownDeviceIsRegisteredVirtuallyThenTheLoginScreenWaits. The currency text and
+// the two check periods are read by no part of the app (no label shows the text, no timer runs on the
+// periods), so their values are all there is to them.
 TEST(ConfigDefaults, FixedValues) {
     Config c;
-    EXPECT_EQ(c.maximoApuestaFig, 30);
     EXPECT_EQ(c.moneda, "Gs.");
     EXPECT_EQ(c.cronTimeVerifCuenta, 120);
     EXPECT_EQ(c.cronTimeSincr, 10);
     EXPECT_FALSE(c.modeDebug);
     EXPECT_FALSE(Config::modoFree);
     EXPECT_EQ(c.limite_pago, 0);
-    EXPECT_EQ(c.localDefault, "");
     EXPECT_EQ(Config::keyUserPassword, "userPassword:");
     EXPECT_EQ(Config::keySesionInicada, "sesionIniciada");
 }

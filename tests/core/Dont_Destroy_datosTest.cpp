@@ -32,6 +32,8 @@ protected:
     engine::test::Harness h;
 };
 
+// The account id is never set by a reply, so every transfer sends "billetera" 0
+// (WalletRequests.TheMachineCreditReportedForEachDirectionAndMode).
 TEST_F(SessionStore, DefaultsBeforeAnyLogin) {
     h.LoadScene(kOnboardingSceneIndex);
     Dont_Destroy_datos* store = Dont_Destroy_datos::instance;

@@ -459,7 +459,7 @@ TEST_F(ServidorSlimSessionIntegrationTest, UnknownDeviceIsRegisteredVirtuallyThe
     auto alta = RunRequests("addMaquinas", 1);
     EXPECT_EQ(alta[0].FieldNames(), (Names{"cod_maquina", "id_local", "tokenAndroid", "password"}));
     EXPECT_EQ(alta[0].Field("cod_maquina"), kDeviceCode);
-    EXPECT_EQ(alta[0].Field("id_local"), Cfg().localDefault);
+    EXPECT_EQ(alta[0].Field("id_local"), "") << "a virtual machine has no venue";
     EXPECT_EQ(alta[0].Field("tokenAndroid"), "PUSH-1");
     EXPECT_EQ(alta[0].Field("password"), MachinePassword());
     Run([&] { return servidor->login->canvas_login->activeInHierarchy() && !LoginPopup().shown; }, "the login screen");
@@ -490,7 +490,7 @@ TEST_F(ServidorSlimSessionIntegrationTest, RetriedRegistrationSendsItsOwnVenue) 
     servidor->codigoQr->text_value_scan = "otro";
     PressRight();
     auto sent = RunRequests("addMaquinas", 3);
-    EXPECT_EQ(sent[0].Field("id_local"), Cfg().localDefault);
+    EXPECT_EQ(sent[0].Field("id_local"), "");
     EXPECT_EQ(sent[1].Field("id_local"), "V9");
     EXPECT_EQ(sent[2].Field("id_local"), "V9");
     Run([&] { return !LoginPopup().shown; }, "the registration to succeed");

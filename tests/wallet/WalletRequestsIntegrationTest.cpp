@@ -123,6 +123,7 @@ TEST_F(WalletRequests, TheMachineCreditReportedForEachDirectionAndMode) {
         EXPECT_EQ(pedido.Field("credito_maquina"), c.credito_maquina);
         EXPECT_EQ(pedido.Field("creditoBonoUsado"), c.bonoUsado);
         EXPECT_EQ(pedido.Field("cod_maquina"), kCodigoDispositivo);
+        EXPECT_EQ(pedido.Field("billetera"), "0");  // the account id: no reply ever sets it
         ASSERT_TRUE(Esperar([&] { return Activo(kMensaje); }, "the refusal"));
     }
     m->credito->MonedaActual = TipoMoneda::Virtual;
