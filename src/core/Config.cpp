@@ -18,11 +18,6 @@ using engine::json::Json;
 
 constexpr std::size_t kDrawEntries = 16;
 
-const Json& Member(const Json& reply, const char* key) {
-    if (!reply.is_object() || !reply.contains(key)) throw std::runtime_error(std::string("missing \"") + key + "\"");
-    return reply[key];
-}
-
 // A draw setting that does not read as a whole number takes its default.
 std::int32_t IntOr(const Json& value, std::int32_t fallback) {
     const auto text = engine::json::ValueAsText(value);
@@ -30,20 +25,11 @@ std::int32_t IntOr(const Json& value, std::int32_t fallback) {
     return engine::json::ParseInt32(*text).value_or(fallback);
 }
 
-std::int32_t RequiredInt(const Json& reply, const char* key) {
-    std::string why;
-    const auto text = engine::json::MemberAsText(reply, key, &why);
-    if (!text) throw std::runtime_error(std::string("\"") + key + "\": " + why);
-    const auto value = engine::json::ParseInt32(*text);
-    if (!value) throw std::runtime_error(std::string("\"") + key + "\" is not an integer");
-    return *value;
-}
-
 // "sorteo_doblar" is a percentage times 100; empty means 8000. NaN, infinity and values whose
 // percentage does not fit an integer are refused like any other non-number.
 std::int32_t DoubleUpPercent(const Json& reply) {
     std::string why;
-    const auto text = engine::json::ValueAsText(Member(reply, "sorteo_doblar"), &why);
+    const auto text = engine::json::ValueAsText(engine::json::RequiredMember(reply, "sorteo_doblar"), &why);
     if (!text) throw std::runtime_error("\"sorteo_doblar\": " + why);
     if (text->empty()) return 80;
     const auto x = engine::json::ParseDouble(*text);
@@ -84,7 +70,7 @@ std::string Config::KeyEncrypt() {
 }
 
 void Config::SetConfigSorteos(const Json& reply) {
-    const Json& conf = Member(reply, "conf_sorteos");
+    const Json& conf = engine::json::RequiredMember(reply, "conf_sorteos");
     if (!conf.is_array() || conf.size() < kDrawEntries)
         throw std::runtime_error("\"conf_sorteos\" needs at least 16 entries");
 
@@ -105,7 +91,7 @@ void Config::SetConfigSorteos(const Json& reply) {
     const std::int32_t e8 = IntOr(conf[8], 1);
     const std::int32_t e14 = IntOr(conf[14], 533);
     const std::int32_t e15 = IntOr(conf[15], 141);
-    const std::int32_t siete = IntOr(Member(reply, "sorteo_7"), 141);
+    const std::int32_t siete = IntOr(engine::json::RequiredMember(reply, "sorteo_7"), 141);
     const std::int32_t doblar = DoubleUpPercent(reply);
 
     figChicasPorc = e0;
@@ -131,17 +117,17 @@ void Config::SetConfigSorteos(const Json& reply) {
 void Config::ConfiguracionBonus(const Json& reply) {
     Dont_Destroy_datos* store = Dont_Destroy_datos::instance;
     if (!store) throw std::runtime_error("no session store");
-    store->bonusInicial = RequiredInt(reply, "bonus_ini_maquina");
-    store->valorIncrBonus = RequiredInt(reply, "valorIncrBonus");
-    store->vecesIncrBonus = RequiredInt(reply, "vecesIncrBonus");
+    store->bonusInicial = engine::json::RequiredInt32(reply, "bonus_ini_maquina");
+    store->valorIncrBonus = engine::json::RequiredInt32(reply, "valorIncrBonus");
+    store->vecesIncrBonus = engine::json::RequiredInt32(reply, "vecesIncrBonus");
 }
 
 void Config::ConfiguracionBonoCoco(const Json& reply) {
     Dont_Destroy_datos* store = Dont_Destroy_datos::instance;
     if (!store) throw std::runtime_error("no session store");
-    store->bonoCocoInicial = RequiredInt(reply, "bono_coco_maquina_inicial");
-    store->valorIncrBonoCoco = RequiredInt(reply, "valor_incr_bono_coco");
-    store->vecesIncrBonoCoco = RequiredInt(reply, "veces_incr_bono_coco");
+    store->bonoCocoInicial = engine::json::RequiredInt32(reply, "bono_coco_maquina_inicial");
+    store->valorIncrBonoCoco = engine::json::RequiredInt32(reply, "valor_incr_bono_coco");
+    store->vecesIncrBonoCoco = engine::json::RequiredInt32(reply, "veces_incr_bono_coco");
 }
 
 }  // namespace karuvel

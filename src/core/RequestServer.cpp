@@ -23,16 +23,9 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-std::string Required(const Json& object, std::string_view key) {
-    std::string error;
-    auto text = engine::json::MemberAsText(object, key, &error);
-    if (!text) throw std::runtime_error(fmt::format("reply key \"{}\": {}", key, error));
-    return *text;
-}
-
+// The reply is the handler's to read and take values out of, hence a mutable member.
 Json& RequiredValue(Json& object, const char* key) {
-    if (!object.is_object() || !object.contains(key))
-        throw std::runtime_error(fmt::format("reply key \"{}\" is missing", key));
+    engine::json::RequiredMember(object, key);
     return object[key];
 }
 
@@ -172,13 +165,13 @@ void RequestServer::HandleReply(const engine::net::HttpResponse& response) {
         // The parser's own reason quotes the body, which may hold secrets: say only that it is not JSON.
         auto reply = engine::json::Parse(body);
         if (!reply) throw std::runtime_error(fmt::format("the reply is not JSON ({} bytes)", body.size()));
-        const std::string code = Required(*reply, "response");
+        const std::string code = engine::json::RequiredText(*reply, "response");
         if (code == "1") {
             Json& data = RequiredValue(*reply, "data");
             if (!isSuccessful) throw std::logic_error("no success callback set");
             isSuccessful(data);
         } else if (code == "0") {
-            std::string errorCode = Required(*reply, "error");
+            std::string errorCode = engine::json::RequiredText(*reply, "error");
             Json& data = RequiredValue(*reply, "data");
             if (errorCode == "actualizar") {
                 // The update prompt opens entry 0: the new addresses must be in place before it shows.

@@ -12,6 +12,13 @@
 // The routine keeps the request alive while it runs. When the component running it is removed, the
 // routine ends, the transfer is cancelled and no callback runs. There is no time-out of our own and no
 // retry: a connect time-out or a stalled transfer of the HTTP client is a network error like any other.
+//
+// The rule reply handlers follow. A handler (isSuccessful, onErrorServer) may throw on a reply it cannot
+// read: a missing or malformed member, read with the engine::json Required* readers. The request catches
+// the throw, logs it, and hands it to onInternalClassError, which shows the client fault: the popup of the
+// request's own road. That is the only throw that crosses components. Anything else (a missing screen,
+// a component that is gone, a failure in another component a handler calls) is guarded where it happens:
+// log it and return, never throw it into a caller that does not expect it.
 
 #include "core/MessagesDisplay.h"
 #include "platform/engine/Routine.h"

@@ -42,15 +42,6 @@ void Tomar(engine::Ref<T>& ref, engine::GameObject* objeto) {
     if (!ref && objeto) ref = objeto->GetComponent<T>();
 }
 
-std::int32_t EnteroDe(const engine::json::Json& sorteos, std::string_view clave) {
-    std::string falla;
-    auto texto = engine::json::MemberAsText(sorteos, clave, &falla);
-    if (!texto) throw std::runtime_error(fmt::format("\"{}\": {}", clave, falla));
-    auto valor = engine::json::ParseInt32(*texto);
-    if (!valor) throw std::runtime_error(fmt::format("\"{}\" is not an integer: {}", clave, *texto));
-    return *valor;
-}
-
 std::vector<std::string> Partir(const std::string& texto, char separador) {
     std::vector<std::string> partes(1);
     for (char c : texto) {
@@ -165,8 +156,8 @@ void MayorMenor::Elegir(std::int32_t bajo, std::int32_t alto) {
 // --- the server's draws and the settlement -------------------------------------------------------------
 
 void MayorMenor::ResultadoDoblado(const engine::json::Json& sorteos) {
-    const std::int32_t oportunidad = EnteroDe(sorteos, "sorteo_oportunidad");
-    const std::int32_t doblado = EnteroDe(sorteos, "sorteo_doblado");
+    const std::int32_t oportunidad = engine::json::RequiredInt32(sorteos, "sorteo_oportunidad");
+    const std::int32_t doblado = engine::json::RequiredInt32(sorteos, "sorteo_doblado");
     nSorteoOportunidad = oportunidad;
     RandomDoblado = doblado;
     posSorteoDoblado = doblado;

@@ -39,24 +39,6 @@ using engine::json::NumberForServer;
 
 constexpr double kLimitePagoPorDefecto = 10000000;
 
-std::string Texto(const Json& data, std::string_view clave) {
-    std::string falla;
-    auto texto = engine::json::MemberAsText(data, clave, &falla);
-    if (!texto) throw std::runtime_error(fmt::format("\"{}\": {}", clave, falla));
-    return *texto;
-}
-
-const Json& Nodo(const Json& data, std::string_view clave) {
-    if (!data.is_object() || !data.contains(clave)) throw std::runtime_error(fmt::format("\"{}\" is missing", clave));
-    return data[std::string(clave)];
-}
-
-std::int32_t Entero(const std::string& texto, std::string_view clave) {
-    auto valor = engine::json::ParseInt32(texto);
-    if (!valor) throw std::runtime_error(fmt::format("\"{}\" is not an integer: {}", clave, texto));
-    return *valor;
-}
-
 // A count of credits the reply moves; the whole count is refused when the counters cannot take it.
 std::int32_t Creditos(const Json& data, std::int64_t espacio) {
     std::string falla;
@@ -166,11 +148,12 @@ void Servidor_Slim::AplicarSaldo(const Json& data, const std::string& evento, Po
         if (!monedero || !creditoPremio) throw std::runtime_error("no wallet or counters");
 
         paso = 1;
-        const Json& contactos = Nodo(data, "contactos");
-        monedero->GenerarContactos(contactos.is_null() ? std::string() : Texto(data, "contactos"));
+        const Json& contactos = engine::json::RequiredMember(data, "contactos");
+        monedero->GenerarContactos(contactos.is_null() ? std::string() : engine::json::RequiredText(data, "contactos"));
 
         paso = 2;
-        const std::string saldoTexto = Texto(Nodo(data, "cuenta"), "saldo");
+        const std::string saldoTexto =
+            engine::json::RequiredText(engine::json::RequiredMember(data, "cuenta"), "saldo");
         auto saldo = engine::json::ParseDouble(saldoTexto);
         if (!saldo) throw std::runtime_error("\"saldo\" is not a number: " + saldoTexto);
         creditoPremio->SaldoBilletera = *saldo;
@@ -184,8 +167,9 @@ void Servidor_Slim::AplicarSaldo(const Json& data, const std::string& evento, Po
         if (monedero->input_credito_juego) monedero->input_credito_juego->text = std::to_string(creditos);
 
         paso = 4;
-        const std::string estadoTexto = Texto(data, "estado_cliente");
-        std::int32_t estado = estadoTexto.empty() ? config->estado_default_usu : Entero(estadoTexto, "estado_cliente");
+        const std::string estadoTexto = engine::json::RequiredText(data, "estado_cliente");
+        std::int32_t estado =
+            estadoTexto.empty() ? config->estado_default_usu : engine::json::Int32Of(estadoTexto, "estado_cliente");
         if (estado < 0 || estado > 4) {
             engine::LogWarning("Servidor_Slim: unknown account state {}, taken as not validated", estado);
             estado = 0;
@@ -194,14 +178,14 @@ void Servidor_Slim::AplicarSaldo(const Json& data, const std::string& evento, Po
         datos->estadoUsuario = estado;
 
         paso = 5;
-        datos->idCliente = Entero(Texto(data, "id_cliente"), "id_cliente");
+        datos->idCliente = engine::json::Int32Of(engine::json::RequiredText(data, "id_cliente"), "id_cliente");
 
         paso = 6;
-        datos->urls_veralto = Nodo(data, "urls_veralto");
-        datos->urls_karuvel = Nodo(data, "urls_karuvel");
+        datos->urls_veralto = engine::json::RequiredMember(data, "urls_veralto");
+        datos->urls_karuvel = engine::json::RequiredMember(data, "urls_karuvel");
 
         paso = 7;
-        const std::string ganancia = Texto(data, "gananciaMaxima");
+        const std::string ganancia = engine::json::RequiredText(data, "gananciaMaxima");
         if (ganancia.empty()) {
             config->limite_pago = kLimitePagoPorDefecto;
         } else {
@@ -228,14 +212,14 @@ void Servidor_Slim::AplicarSaldo(const Json& data, const std::string& evento, Po
         if (clubVeralto && clubVeralto->moneda_club_veralto) clubVeralto->moneda_club_veralto->SetActive(true);
 
         paso = 11;
-        config->telSistema = Nodo(data, "teloperadoras");
+        config->telSistema = engine::json::RequiredMember(data, "teloperadoras");
 
         paso = 12;
         OcultarPopup(*monedero);
 
         paso = 13;
-        config->urlCargaPersonal = Texto(data, "url_carga_personal");
-        Config::urlWebSocket = Texto(data, "urlWebsocket");
+        config->urlCargaPersonal = engine::json::RequiredText(data, "url_carga_personal");
+        Config::urlWebSocket = engine::json::RequiredText(data, "urlWebsocket");
 
         paso = 14;
         monedero->VerificarEstadoCuenta();
@@ -244,7 +228,7 @@ void Servidor_Slim::AplicarSaldo(const Json& data, const std::string& evento, Po
         isFullInitiate = true;
 
         paso = 16;
-        Config::urlNuestraWeb = Texto(data, "urlNuestraWeb");
+        Config::urlNuestraWeb = engine::json::RequiredText(data, "urlNuestraWeb");
 
         paso = 17;
         OcultarPopup(*monedero);
@@ -340,7 +324,7 @@ engine::Routine Servidor_Slim::PostTransferenciaBilleJuego(double monto, std::st
     const PopupRestriction mostrar = PopupMonedero();
     AsignarFallos(*peticion, popup, mostrar);
     peticion->onErrorServer = [self, popup, mostrar](const std::string& error, const Json& data) {
-        popup->msg = Texto(data, "msg");
+        popup->msg = engine::json::RequiredText(data, "msg");
         if (self) self->RechazoTransferencia(*popup, error);
         popup->Mostrar(mostrar);
     };
@@ -466,7 +450,7 @@ engine::Routine Servidor_Slim::PostCargaCreditos() {
     const PopupRestriction mostrar = PopupMonedero();
     AsignarFallos(*peticion, popup, mostrar);
     peticion->onErrorServer = [self, popup, mostrar](const std::string& error, const Json& data) {
-        popup->msg = Texto(data, "msg");
+        popup->msg = engine::json::RequiredText(data, "msg");
         if (self) self->RechazoTransferencia(*popup, error);
         popup->Mostrar(mostrar);
     };

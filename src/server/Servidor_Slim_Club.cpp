@@ -27,15 +27,8 @@ namespace {
 
 using Json = engine::json::Json;
 
-std::string Texto(const Json& data, std::string_view clave) {
-    std::string falla;
-    auto texto = engine::json::MemberAsText(data, clave, &falla);
-    if (!texto) throw std::runtime_error(fmt::format("\"{}\": {}", clave, falla));
-    return *texto;
-}
-
 Decimal Puntos(const Json& objeto) {
-    const std::string texto = Texto(objeto, "puntos");
+    const std::string texto = engine::json::RequiredText(objeto, "puntos");
     auto puntos = Decimal::Parse(texto);
     if (!puntos) throw std::runtime_error(fmt::format("\"puntos\" is not a number: {}", texto));
     return *puntos;
@@ -96,12 +89,12 @@ void Servidor_Slim::AplicarClubVeralto(Json& data, PopupPeticion& popup) {
     popup.show_panel = false;
     if (club->moneda_club_veralto) club->moneda_club_veralto->SetActive(true);
 
-    if (!data.contains("array") || !data["array"].is_array()) throw std::runtime_error("\"array\" is not a list");
+    engine::json::RequiredList(data, "array");
     Decimal puntos = Puntos(data);
     for (const Json& registro : data["array"]) puntos = puntos + Puntos(registro);
     club->puntosClubVeralto = puntos;
 
-    const std::string fid = Texto(data, "fid");
+    const std::string fid = engine::json::RequiredText(data, "fid");
     const auto nivel = engine::json::ParseInt32(fid);
     if (!nivel) throw std::runtime_error(fmt::format("\"fid\" is not an integer: {}", fid));
     club->nivelFidelidad = *nivel;
@@ -115,7 +108,7 @@ void Servidor_Slim::AplicarClubVeralto(Json& data, PopupPeticion& popup) {
 
     if (jackPot) jackPot->ConfMensajePromocion(data);
     if (Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get()) {
-        datos->urlVeraltoCompraBonos = Texto(data, "url_compra_bonos");
+        datos->urlVeraltoCompraBonos = engine::json::RequiredText(data, "url_compra_bonos");
         if (data.contains("urls_veralto")) datos->urls_veralto = std::move(data["urls_veralto"]);
         if (data.contains("urls_karuvel")) datos->urls_karuvel = std::move(data["urls_karuvel"]);
     }
@@ -150,7 +143,7 @@ engine::Routine Servidor_Slim::PostLoginClubVeraltoApp(std::string targetUrl) {
     auto peticion = CrearPeticion("loginClubVeraltoApp", std::move(form));
     const PopupRestriction mostrar = PopupMonedero();
     peticion->isSuccessful = [popup, mostrar](Json& data) {
-        const std::string url = Texto(data, "urlVeralto");
+        const std::string url = engine::json::RequiredText(data, "urlVeralto");
         // The address itself stays out of the message: it signs the player in.
         if (!engine::device::WebView::Get().Open(url)) throw std::runtime_error("\"urlVeralto\" is not a web address");
         popup->show_panel = false;

@@ -49,20 +49,6 @@ std::shared_ptr<Popup> NuevoPopup(std::string izquierda, std::string derecha, Ac
     return popup;
 }
 
-std::string Texto(const Json& data, std::string_view clave) {
-    std::string falla;
-    auto texto = engine::json::MemberAsText(data, clave, &falla);
-    if (!texto) throw std::runtime_error(fmt::format("\"{}\": {}", clave, falla));
-    return *texto;
-}
-
-double Numero(const Json& data, std::string_view clave) {
-    const std::string texto = Texto(data, clave);
-    auto valor = engine::json::ParseDouble(texto);
-    if (!valor) throw std::runtime_error(fmt::format("\"{}\" is not a number: {}", clave, texto));
-    return *valor;
-}
-
 // The value at `posicion` of a record that is an object (in its key order) or an array.
 const Json& ValorEn(const Json& registro, std::size_t posicion) {
     if ((!registro.is_object() && !registro.is_array()) || registro.size() <= posicion)
@@ -86,7 +72,7 @@ void FalloCliente(RequestServer& peticion, std::shared_ptr<Popup> popup, Servido
 // A refusal shows the server's text with the request's own buttons, never the update prompt.
 void RechazoSimple(RequestServer& peticion, std::shared_ptr<Popup> popup, Servidor_Slim::PopupRestriction mostrar) {
     peticion.onErrorServer = [popup, mostrar](const std::string& /*error*/, const Json& data) {
-        popup->msg = Texto(data, "msg");
+        popup->msg = engine::json::RequiredText(data, "msg");
         popup->Mostrar(mostrar);
     };
 }
@@ -152,7 +138,7 @@ engine::Routine Servidor_Slim::PostVerificacionDatos() {
                                 if (self && self->cameraDevice) self->cameraDevice->Stop_Camera(volver);
                                 volver();
                             }};
-        const std::string estado = Texto(data, "estado_usu");
+        const std::string estado = engine::json::RequiredText(data, "estado_usu");
         auto valor = engine::json::ParseInt32(estado);
         if (!valor) throw std::runtime_error("\"estado_usu\" is not an integer: " + estado);
         if (Dont_Destroy_datos* d = Dont_Destroy_datos::instance.Get()) d->estadoUsuario = *valor;
@@ -367,14 +353,14 @@ void Servidor_Slim::AplicarCotizacion(const Json& data) {
     if (m.dpdCambioMoneda) m.dpdCambioMoneda->SetValueWithoutNotify(1 - da);
     Dont_Destroy_datos* d = Dont_Destroy_datos::instance.Get();
     if (!d) throw std::runtime_error("no session store");
-    d->cotizacionCompraActual = Numero(data, "compra");
-    d->cotizacionVentaActual = Numero(data, "venta");
+    d->cotizacionCompraActual = engine::json::RequiredNumber(data, "compra");
+    d->cotizacionVentaActual = engine::json::RequiredNumber(data, "venta");
     const double cotizacion = da == 1 ? d->cotizacionCompraActual : d->cotizacionVentaActual;
     if (m.txtCotizacion)
         m.txtCotizacion->text =
             Monedero_class::SeparadorMiles(engine::json::NumberForServer(cotizacion), Estado::Encendido, 0) + " Gs";
-    d->saldoCuentaCambioActualUSD = Numero(data, "saldoActualClienteUsd");
-    d->saldoCuentaCambioActualGS = Numero(data, "saldoActualClientePry");
+    d->saldoCuentaCambioActualUSD = engine::json::RequiredNumber(data, "saldoActualClienteUsd");
+    d->saldoCuentaCambioActualGS = engine::json::RequiredNumber(data, "saldoActualClientePry");
     const double saldo = da == 1 ? d->saldoCuentaCambioActualUSD : d->saldoCuentaCambioActualGS;
     if (m.txtSaldoCambiar)
         m.txtSaldoCambiar->text = m.SeparadorMiles(engine::json::NumberForServer(saldo), Estado::Encendido);
@@ -490,7 +476,7 @@ engine::Routine Servidor_Slim::PostAutoExlusion(std::string dias) {
     };
     AsignarFallos(*peticion, popup, mostrar);
     peticion->onErrorServer = [self, popup, mostrar](const std::string& error, const Json& data) {
-        popup->msg = Texto(data, "msg");
+        popup->msg = engine::json::RequiredText(data, "msg");
         if (error == "actualizar" && self) {
             popup->t_btn = {"Cancelar", "Actualizar"};
             popup->btn_event = {[self] {

@@ -60,18 +60,6 @@ void SoloAceptar(Servidor_Slim::PopupPeticion& popup, std::string msg, std::stri
     popup.show_button = {false, true};
 }
 
-const Json& Miembro(const Json& data, const std::string& clave) {
-    if (!data.is_object() || !data.contains(clave)) throw std::runtime_error(fmt::format("\"{}\" is missing", clave));
-    return data[clave];
-}
-
-std::string Texto(const Json& data, const std::string& clave) {
-    std::string falla;
-    auto texto = engine::json::MemberAsText(data, clave, &falla);
-    if (!texto) throw std::runtime_error(fmt::format("\"{}\": {}", clave, falla));
-    return *texto;
-}
-
 // The update prompt of these requests reads "Actualizar" where the shared one reads "Descargar"; no
 // other popup of these requests has that caption.
 void CaptionActualizar(const std::shared_ptr<Servidor_Slim::PopupPeticion>& popup) {
@@ -149,19 +137,19 @@ void Servidor_Slim::AplicarBotonPago(const Json& data, const std::string& operad
     const OperacionEmpresa cual = monedero->OperadoraDeCodigo(operadora);
     if (cual != OperacionEmpresa::Tigo && cual != OperacionEmpresa::PersonalManual)
         throw std::runtime_error(fmt::format("no payment page for the operator code \"{}\"", operadora));
-    const Json& entrada = Miembro(Miembro(data, "operadora"), operadora);
+    const Json& entrada = engine::json::RequiredMember(engine::json::RequiredMember(data, "operadora"), operadora);
     std::string url;
     if (cual == OperacionEmpresa::Tigo) {
-        url = Texto(entrada, "url");
+        url = engine::json::RequiredText(entrada, "url");
         if (url.empty()) {
             engine::LogError("Url no disponible");
             throw std::runtime_error("the payment reply has no address");
         }
     } else {
         const std::string plantilla = config ? config->urlCargaPersonal : std::string();
-        url = LlenarPlantilla(plantilla,
-                              {Encrypt::Base64Encode(Texto(entrada, "idTrans")), Encrypt::Base64Encode(telCliente),
-                               Encrypt::Base64Encode(Texto(entrada, "monto"))});
+        url = LlenarPlantilla(plantilla, {Encrypt::Base64Encode(engine::json::RequiredText(entrada, "idTrans")),
+                                          Encrypt::Base64Encode(telCliente),
+                                          Encrypt::Base64Encode(engine::json::RequiredText(entrada, "monto"))});
     }
     // Checked before anything changes, so the fault's popup keeps the request's own "Aceptar".
     if (!engine::device::IsWebAddress(url))

@@ -38,13 +38,6 @@ constexpr const char* kClaveReferenciaDoblado = "refMaqJuegoDoblado";
 constexpr const char* kClaveApuestasDoblado = "apuestasJuegoDoblado";
 constexpr double kLimitePagoPorDefecto = 10000000;
 
-std::string TextoMiembro(const engine::json::Json& data, std::string_view clave) {
-    std::string falla;
-    auto texto = engine::json::MemberAsText(data, clave, &falla);
-    if (!texto) throw std::runtime_error(fmt::format("\"{}\": {}", clave, falla));
-    return *texto;
-}
-
 // The stakes of the play sent under the stored reference, kept beside it: a lost play is settled, or
 // sent again, on what the server was (or will be) told, not on whatever the next press has staked.
 struct ApuestasGuardadas {
@@ -74,7 +67,8 @@ auto LeerGuardado(const char* clave, const std::string& referencia, const char* 
     const auto json = engine::json::Parse(texto, &falla);
     try {
         if (!json) throw std::runtime_error(falla);
-        if (TextoMiembro(*json, "refMaq") != referencia) throw std::runtime_error("they belong to another reference");
+        if (engine::json::RequiredText(*json, "refMaq") != referencia)
+            throw std::runtime_error("they belong to another reference");
         return leer(*json);
     } catch (const std::exception& e) {
         engine::LogWarning("Servidor_Slim: the stored values of {} {} are not used: {}", que, referencia, e.what());
@@ -167,7 +161,7 @@ struct RespuestaJugada {
 // `conUrl`: a stored reply of the lost-play check carries a realtime address that is not used.
 RespuestaJugada LeerRespuesta(const engine::json::Json& data, bool conUrl = true) {
     RespuestaJugada r;
-    const std::string ganancia = TextoMiembro(data, "ganancia_max");
+    const std::string ganancia = engine::json::RequiredText(data, "ganancia_max");
     if (!ganancia.empty()) {
         auto limite = engine::json::ParseDouble(ganancia);
         if (!limite) throw std::runtime_error("\"ganancia_max\" is not a number: " + ganancia);
@@ -176,12 +170,12 @@ RespuestaJugada LeerRespuesta(const engine::json::Json& data, bool conUrl = true
     if (!data.contains("promocion") || !data["promocion"].is_array())
         throw std::runtime_error("\"promocion\" is missing or not a list");
     if (!data["promocion"].empty()) r.promocion = data["promocion"][0];
-    const std::string lastid = TextoMiembro(data, "lastid");
+    const std::string lastid = engine::json::RequiredText(data, "lastid");
     auto id = engine::json::ParseInt32(lastid);
     if (!id) throw std::runtime_error("\"lastid\" is not an integer: " + lastid);
     r.lastid = *id;
-    if (conUrl) r.urlWebsocket = TextoMiembro(data, "urlWebsocket");
-    if (!data.contains("sorteos")) throw std::runtime_error("\"sorteos\" is missing");
+    if (conUrl) r.urlWebsocket = engine::json::RequiredText(data, "urlWebsocket");
+    engine::json::RequiredMember(data, "sorteos");
     SorteosJugada::Leer(data["sorteos"]);  // throws on draws that cannot settle the play
     return r;
 }
@@ -445,7 +439,7 @@ void Servidor_Slim::AplicarJugada(const Json& data) {
 }
 
 void Servidor_Slim::ArmarPromocion(const Json& promocion) {
-    const std::string mensaje = TextoMiembro(promocion, "mensaje");
+    const std::string mensaje = engine::json::RequiredText(promocion, "mensaje");
     std::int32_t idPp = -1;
     if (auto texto = engine::json::MemberAsText(promocion, "id_pp"))
         idPp = engine::json::ParseInt32(*texto).value_or(-1);
@@ -601,9 +595,9 @@ engine::Routine Servidor_Slim::Verificacion(std::string endpoint, std::string re
         }
         // Without the answer we cannot tell whether the server has the play: that is a fault, not
         // "missing", or a recorded play would be sent a second time. Only "0" says missing.
-        const std::string existente = TextoMiembro(data, "jugadaExistente");
+        const std::string existente = engine::json::RequiredText(data, "jugadaExistente");
         if (existente == "1") {
-            if (!data.contains("datosPeticionJugadas")) throw std::runtime_error("\"datosPeticionJugadas\" is missing");
+            engine::json::RequiredMember(data, "datosPeticionJugadas");
             aplicar(data["datosPeticionJugadas"]);
             return;
         }
@@ -826,7 +820,7 @@ engine::Routine Servidor_Slim::PostAddDoblado(DobladoEnviado doblado, std::funct
 
 void Servidor_Slim::AplicarDoblado(const Json& data, const ApuestaDoblado& apuesta) {
     if (!mayorMenor) throw std::runtime_error("no double-up for the reply");
-    if (!data.contains("sorteos")) throw std::runtime_error("\"sorteos\" is missing");
+    engine::json::RequiredMember(data, "sorteos");
     const auto bajo = engine::json::ParseInt32(apuesta[0]);
     const auto alto = engine::json::ParseInt32(apuesta[1]);
     if (!bajo || !alto) throw std::runtime_error("the double-up choice is not two integers");
@@ -838,16 +832,10 @@ void Servidor_Slim::AplicarDoblado(const Json& data, const ApuestaDoblado& apues
 
 void Servidor_Slim::LiquidarDobladoAnterior(const Json& data, const DobladoEnviado& doblado) {
     // Read whole first: a reply that cannot settle it changes nothing and keeps the reference.
-    if (!data.contains("sorteos")) throw std::runtime_error("\"sorteos\" is missing");
+    engine::json::RequiredMember(data, "sorteos");
     const Json& sorteos = data["sorteos"];
-    auto entero = [&](std::string_view clave) {
-        const std::string texto = TextoMiembro(sorteos, clave);
-        auto valor = engine::json::ParseInt32(texto);
-        if (!valor) throw std::runtime_error(fmt::format("\"{}\" is not an integer: {}", clave, texto));
-        return *valor;
-    };
-    const std::int32_t oportunidad = entero("sorteo_oportunidad");
-    const std::int32_t sorteo = entero("sorteo_doblado");
+    const std::int32_t oportunidad = engine::json::RequiredInt32(sorteos, "sorteo_oportunidad");
+    const std::int32_t sorteo = engine::json::RequiredInt32(sorteos, "sorteo_doblado");
     const auto bajo = engine::json::ParseInt32(doblado.apuesta[0]);
     const auto alto = engine::json::ParseInt32(doblado.apuesta[1]);
     if (!bajo || !alto) throw std::runtime_error("the double-up choice is not two integers");

@@ -51,36 +51,9 @@ constexpr float kAlfaFondoPopup = 130.0f / 255.0f;
 // The country notice when the server sends no text of its own.
 constexpr const char* kAvisoPais = "El juego no está disponible en tu país";
 
-// Reply readers: a missing key, a null where a text is read or a number that does not parse is a fault
-// of the reply, which the request layer reports as a client fault.
-std::string Texto(const Json& data, std::string_view key) {
-    std::string error;
-    auto value = engine::json::MemberAsText(data, key, &error);
-    if (!value) throw std::runtime_error(error);
-    return *value;
-}
-
-std::int32_t Entero(const Json& data, std::string_view key) {
-    const std::string texto = Texto(data, key);
-    auto value = engine::json::ParseInt32(texto);
-    if (!value) throw std::runtime_error(fmt::format("\"{}\" is not an integer: \"{}\"", key, texto));
-    return *value;
-}
-
-double Decimal(const std::string& texto, std::string_view key) {
-    auto value = engine::json::ParseDouble(texto);
-    if (!value) throw std::runtime_error(fmt::format("\"{}\" is not a number: \"{}\"", key, texto));
-    return *value;
-}
-
-const Json& Valor(const Json& data, std::string_view key) {
-    if (!data.is_object() || !data.contains(key)) throw std::runtime_error(fmt::format("no \"{}\" in the reply", key));
-    return data[std::string(key)];
-}
-
 // A present, non-null JSON value stored as it came.
 const Json& ValorNoNulo(const Json& data, std::string_view key) {
-    const Json& value = Valor(data, key);
+    const Json& value = engine::json::RequiredMember(data, key);
     if (value.is_null()) throw std::runtime_error(fmt::format("\"{}\" is null", key));
     return value;
 }
@@ -88,7 +61,7 @@ const Json& ValorNoNulo(const Json& data, std::string_view key) {
 // Values stored as they came are taken out of the reply, which its handler owns and drops afterwards:
 // moved, not copied whole.
 Json Tomar(Json& data, std::string_view key) {
-    Valor(data, key);
+    engine::json::RequiredMember(data, key);
     return std::move(data[std::string(key)]);
 }
 
@@ -99,14 +72,14 @@ Json TomarNoNulo(Json& data, std::string_view key) {
 
 // The win limit: 10000000 when the text is empty.
 double LimitePago(const Json& data) {
-    const std::string texto = Texto(data, "ganancia_max");
-    return texto.empty() ? kLimitePagoPorDefecto : Decimal(texto, "ganancia_max");
+    const std::string texto = engine::json::RequiredText(data, "ganancia_max");
+    return texto.empty() ? kLimitePagoPorDefecto : engine::json::NumberOf(texto, "ganancia_max");
 }
 
 // A venue id is only stored when the server sends one.
 void EnteroSiNoVacio(const Json& data, std::string_view key, std::int32_t& destino) {
-    if (Texto(data, key).empty()) return;
-    destino = Entero(data, key);
+    if (engine::json::RequiredText(data, key).empty()) return;
+    destino = engine::json::RequiredInt32(data, key);
 }
 
 Dont_Destroy_datos& Datos() {
@@ -245,16 +218,15 @@ void Servidor_Slim::AplicarLoginApp(const Json& data) {
     if (!altaMaquina) throw std::runtime_error("no machine-registration screen");
     Alta_maquina& alta = *altaMaquina;
 
-    datos.Key = Texto(data, "token");
+    datos.Key = engine::json::RequiredText(data, "token");
     alta.Panel_msg_alt_maq(false, "", {}, {}, {}, false);
     FondoPopupAltaMaquina(kAlfaFondoPopup);
 
-    const Json& tipos = Valor(data, "tiposJuegos");
-    if (!tipos.is_array()) throw std::runtime_error("\"tiposJuegos\" is not a list");
+    const Json& tipos = engine::json::RequiredList(data, "tiposJuegos");
     std::set<int> vistos;
     for (std::size_t i = 0; i < tipos.size(); ++i) {
-        const int id = Entero(tipos[i], "id_juego");
-        const bool disponible = Entero(tipos[i], "estado_juego") != 1;
+        const int id = engine::json::RequiredInt32(tipos[i], "id_juego");
+        const bool disponible = engine::json::RequiredInt32(tipos[i], "estado_juego") != 1;
         if (!vistos.insert(id).second) throw std::runtime_error(fmt::format("game type {} listed twice", id));
         // A retried app login lists the same game types again: the newer state replaces the older.
         alta.juegosDisponibles[id] = disponible;
@@ -277,10 +249,10 @@ void Servidor_Slim::AplicarLoginApp(const Json& data) {
         }
     }
 
-    config->urlPoliticaAzar = Texto(data, "urlPoliticaAzar");
-    if (Texto(data, "validacionGeolocalizacion") == "1") RestrictionCountryGeolocalization();
-    config->autoAddMaquina = Texto(data, "autoAddMaquina") == "1";
-    Config::urlWebSocket = Texto(data, "urlWebsocket");
+    config->urlPoliticaAzar = engine::json::RequiredText(data, "urlPoliticaAzar");
+    if (engine::json::RequiredText(data, "validacionGeolocalizacion") == "1") RestrictionCountryGeolocalization();
+    config->autoAddMaquina = engine::json::RequiredText(data, "autoAddMaquina") == "1";
+    Config::urlWebSocket = engine::json::RequiredText(data, "urlWebsocket");
     engine::LogInfo("urlWebSocket: {}", engine::device::AddressForLog(Config::urlWebSocket));
 
     // The channel opens once for the whole run; a bad address ends this reply as a client fault.
@@ -331,7 +303,7 @@ engine::Routine Servidor_Slim::PostLoginMaquina(int idJuego) {
     AsignarFallos(*peticion, popup, mostrar);
     SonidoEnFalloCliente(*peticion);
     peticion->onErrorServer = [self, popup, mostrar](const std::string& error, const Json& data) {
-        popup->msg = Texto(data, "msg");
+        popup->msg = engine::json::RequiredText(data, "msg");
         if (!self) return;
         if (error == "errorcodigo" || error == "errorRelacionJuego") {
             // Not a machine of this game type yet: register it, no error shown.
@@ -370,23 +342,23 @@ void Servidor_Slim::AplicarLoginMaquina(Json& data) {
     datos.creditoMaquina = static_cast<std::int32_t>(*credito);
     EnteroSiNoVacio(data, "id_local", config->idLocal);
     EnteroSiNoVacio(data, "id_sucursal", config->idSucursal);
-    datos.idMFisica = Entero(data, "id_mf");
+    datos.idMFisica = engine::json::RequiredInt32(data, "id_mf");
     if (login) Activar(login->canvas_login, true);
     if (altaMaquina) {
         Activar(altaMaquina->canvas_alta_maquina, false);
         Activar(altaMaquina->canvas_pre_registrado, false);
     }
-    const std::string moneda = Texto(data, "moneda");
-    datos.monedaMaquina = moneda.empty() ? kMonedaPorDefecto : Decimal(moneda, "moneda");
+    const std::string moneda = engine::json::RequiredText(data, "moneda");
+    datos.monedaMaquina = moneda.empty() ? kMonedaPorDefecto : engine::json::NumberOf(moneda, "moneda");
     datos.urls_veralto = TomarNoNulo(data, "urls_veralto");
     Json urls = TomarNoNulo(data, "urls_karuvel");
     if (!urls.is_array()) throw std::runtime_error("\"urls_karuvel\" is not a list");
     datos.urls_karuvel = std::move(urls);
-    datos.urlVeraltoCompraBonos = Texto(data, "url_compra_bonos");
-    config->versionTerminosCondiciones = Texto(data, "versionTerminosCondiciones");
-    config->versionPoliticaPrivacidad = Texto(data, "versionPoliticaPrivacidad");
-    datos.urlRecuperacionPass = Texto(data, "urlRecuperacionPass");
-    datos.idMaquina = Entero(data, "idMaquina");
+    datos.urlVeraltoCompraBonos = engine::json::RequiredText(data, "url_compra_bonos");
+    config->versionTerminosCondiciones = engine::json::RequiredText(data, "versionTerminosCondiciones");
+    config->versionPoliticaPrivacidad = engine::json::RequiredText(data, "versionPoliticaPrivacidad");
+    datos.urlRecuperacionPass = engine::json::RequiredText(data, "urlRecuperacionPass");
+    datos.idMaquina = engine::json::RequiredInt32(data, "idMaquina");
 }
 
 // After the machine login: the kept login signs the user in by itself, or the login screen waits.
@@ -461,11 +433,11 @@ engine::Routine Servidor_Slim::PostAltaMaquina(std::string codMaquina, std::stri
         if (!urls.is_array()) throw std::runtime_error("\"urls_karuvel\" is not a list");
         datos.urls_karuvel = std::move(urls);
         // Whole credits only: a decimal coin value is a fault of this reply.
-        datos.monedaMaquina = Entero(data, "moneda");
-        datos.idMFisica = Entero(data, "id_mf");
-        config.versionTerminosCondiciones = Texto(data, "versionTerminosCondiciones");
-        config.versionPoliticaPrivacidad = Texto(data, "versionPoliticaPrivacidad");
-        datos.idMaquina = Entero(data, "idMaquina");
+        datos.monedaMaquina = engine::json::RequiredInt32(data, "moneda");
+        datos.idMFisica = engine::json::RequiredInt32(data, "id_mf");
+        config.versionTerminosCondiciones = engine::json::RequiredText(data, "versionTerminosCondiciones");
+        config.versionPoliticaPrivacidad = engine::json::RequiredText(data, "versionPoliticaPrivacidad");
+        datos.idMaquina = engine::json::RequiredInt32(data, "idMaquina");
         if (self->codigoQr) self->StartRoutine(self->codigoQr->StopCamera({}));
         if (self->altaMaquina) self->altaMaquina->Alta_completada();
         popup->show_panel = false;
@@ -478,7 +450,7 @@ engine::Routine Servidor_Slim::PostAltaMaquina(std::string codMaquina, std::stri
         fallo(error, texto);
     };
     peticion->onErrorServer = [self, popup, mostrar, leerDeNuevo](const std::string& error, const Json& data) {
-        popup->msg = Texto(data, "msg");
+        popup->msg = engine::json::RequiredText(data, "msg");
         if (error == "actualizar" && self) {
             self->PopupActualizar(*popup);
             for (Accion& accion : popup->btn_event)
@@ -590,14 +562,14 @@ engine::Routine Servidor_Slim::PostLoginUsu(std::string password, std::string ci
     SonidoEnFalloCliente(*peticion);
     peticion->onErrorServer = [self, popup, mostrar, desdeLogin, pantallaLogin, pantallaPre](const std::string& error,
                                                                                              const Json& data) {
-        popup->msg = Texto(data, "msg");
+        popup->msg = engine::json::RequiredText(data, "msg");
         if (!self) return;
         if (error == "actualizar") {
             self->SonidoError();
             self->PopupActualizar(*popup);
         } else if (error == "errorcontrasena") {
             self->SonidoError();
-            Datos().urlRecuperacionPass = Texto(data, "urlRecuperacionPass");
+            Datos().urlRecuperacionPass = engine::json::RequiredText(data, "urlRecuperacionPass");
             popup->t_btn = {"Recuperar\nContraseña", "Reintentar"};
             popup->show_button = {true, true};
             if (desdeLogin) {
@@ -626,12 +598,12 @@ void Servidor_Slim::AplicarLoginUsu(Json& data, const std::string& ci_usu, const
     if (!config) throw std::runtime_error("no Config");
     config->SetConfigSorteos(data);
     config->limite_pago = LimitePago(data);
-    datos.idCliente = Entero(data, "id_usu");
-    const std::string ruc = Texto(data, "ruc_cliente");
-    const std::string nickname = Texto(data, "nickname");
-    const std::string telefono = Texto(data, "telefono");
-    const std::string email = Texto(data, "email");
-    Config::formatoMonedaBilletera = Texto(data, "formatoMonedaBilletera");
+    datos.idCliente = engine::json::RequiredInt32(data, "id_usu");
+    const std::string ruc = engine::json::RequiredText(data, "ruc_cliente");
+    const std::string nickname = engine::json::RequiredText(data, "nickname");
+    const std::string telefono = engine::json::RequiredText(data, "telefono");
+    const std::string email = engine::json::RequiredText(data, "email");
+    Config::formatoMonedaBilletera = engine::json::RequiredText(data, "formatoMonedaBilletera");
     datos.SetUser("", nickname, "", {}, ruc, "", telefono, email, "", 0);
 
     const bool recordar = login && login->recordar_usu && login->recordar_usu->isOn();
@@ -648,12 +620,13 @@ void Servidor_Slim::AplicarLoginUsu(Json& data, const std::string& ci_usu, const
         engine::PlayerPrefs::SetString(Config::keyUserPassword, "");
     }
 
-    Config::urlPasarela = Texto(data, "urlPasarela");
+    Config::urlPasarela = engine::json::RequiredText(data, "urlPasarela");
     datos.notificationesCliente = Tomar(data, "notificacionCliente");
-    Config::urlWebSocket = Texto(data, "urlWebsocket");
+    Config::urlWebSocket = engine::json::RequiredText(data, "urlWebsocket");
     Dont_Destroy_datos::ruletasJugadasActivas = Tomar(data, "listaRuletasJugadas");
     Dont_Destroy_datos::ruletasTiempoActivas = Tomar(data, "listaRuletasTiempo");
-    Config::monedaActual = Texto(data, "idMoneda") == "1" ? Config::TipoMoneda::Guaranies : Config::TipoMoneda::Dolares;
+    Config::monedaActual = engine::json::RequiredText(data, "idMoneda") == "1" ? Config::TipoMoneda::Guaranies
+                                                                               : Config::TipoMoneda::Dolares;
     engine::LogInfo("Moneda Actual: {}",
                     Config::monedaActual == Config::TipoMoneda::Guaranies ? "Guaranies" : "Dolares");
 
@@ -725,17 +698,17 @@ engine::Routine Servidor_Slim::PostDatosJuego(std::string codMaquina) {
         if (!self) return;
         Dont_Destroy_datos& datos = Datos();
         if (!self->config) throw std::runtime_error("no Config");
-        const std::string bonus = Texto(data, "bonus");
-        const std::string bonoCocos = Texto(data, "bono_cocos");
-        const std::string combinacion = Texto(data, "combinacion_cocos");
+        const std::string bonus = engine::json::RequiredText(data, "bonus");
+        const std::string bonoCocos = engine::json::RequiredText(data, "bono_cocos");
+        const std::string combinacion = engine::json::RequiredText(data, "combinacion_cocos");
         if (!bonus.empty() && !bonoCocos.empty() && !combinacion.empty()) {
             datos.bonus_servidor = bonus;
             datos.bono_cocos_servidor = bonoCocos;
             datos.combinacion_coco = Separar(combinacion);
         } else {
-            datos.bonus_servidor = Texto(data, "bonus_ini_maquina");
-            datos.bono_cocos_servidor = Texto(data, "bono_coco_maquina_inicial");
-            datos.combinacion_coco = Separar(Texto(data, "combi_coco_maquina_ini"));
+            datos.bonus_servidor = engine::json::RequiredText(data, "bonus_ini_maquina");
+            datos.bono_cocos_servidor = engine::json::RequiredText(data, "bono_coco_maquina_inicial");
+            datos.combinacion_coco = Separar(engine::json::RequiredText(data, "combi_coco_maquina_ini"));
         }
         self->config->ConfiguracionBonus(data);
         self->config->ConfiguracionBonoCoco(data);
@@ -752,7 +725,7 @@ engine::Routine Servidor_Slim::PostDatosJuego(std::string codMaquina) {
         popup->show_button = {true, true};
     };
     peticion->onErrorServer = [popup, mostrar, prepararFallo](const std::string&, const Json& data) {
-        popup->msg = Texto(data, "msg");
+        popup->msg = engine::json::RequiredText(data, "msg");
         prepararFallo();
         popup->Mostrar(mostrar);
     };
@@ -850,7 +823,7 @@ engine::Routine Servidor_Slim::PostRegistroUsu() {
                 engine::PlayerPrefs::SetString(Config::keyPlayerPrefsVersionPolPri + nickname,
                                                self->config->versionPoliticaPrivacidad);
             }
-            const std::string validacion = Texto(data, "codigo_validacion");
+            const std::string validacion = engine::json::RequiredText(data, "codigo_validacion");
             if (validacion == "0") {
                 popup->show_panel = false;
                 if (pantalla) {
@@ -867,7 +840,7 @@ engine::Routine Servidor_Slim::PostRegistroUsu() {
                     Activar(pantalla->panel_camera, false);
                 }
             }
-            datos.idCliente = Entero(data, "idCliente");
+            datos.idCliente = engine::json::RequiredInt32(data, "idCliente");
         } catch (const std::exception& e) {
             WriteConsole::Write_Console(debugLogState, e);
             popup->msg = MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch);
@@ -952,8 +925,8 @@ engine::Routine Servidor_Slim::PostValidateCountry(float lat, float lon) {
     }
     auto peticion = CrearPeticion("restriccionAplicacionPorPais", std::move(form));
     peticion->isSuccessful = [self, popup, mostrar](const Json& data) {
-        if (Texto(data, "estadoPais") == "1") return;
-        const std::string url = Texto(data, "urlPoliticaAzar");
+        if (engine::json::RequiredText(data, "estadoPais") == "1") return;
+        const std::string url = engine::json::RequiredText(data, "urlPoliticaAzar");
         const auto msg = engine::json::MemberAsText(data, "msg");
         popup->msg = msg && !msg->empty() ? *msg : kAvisoPais;
         popup->t_btn = {"Salir Juego", "Visitar Sitio"};

@@ -18,13 +18,6 @@ namespace {
 
 using Json = engine::json::Json;
 
-std::string Miembro(const Json& objeto, std::string_view clave) {
-    std::string falla;
-    auto texto = engine::json::MemberAsText(objeto, clave, &falla);
-    if (!texto) throw std::runtime_error(fmt::format("\"{}\": {}", clave, falla));
-    return *texto;
-}
-
 std::string ValorEn(const Json& registro, std::size_t posicion) {
     if (!registro.is_object() || registro.size() <= posicion)
         throw std::runtime_error(fmt::format("a points record without a value at {}", posicion));
@@ -52,17 +45,17 @@ void Table_Group::EscribirColumna(engine::GameObject* fila, int columna, const s
 
 void Table_Group::GenerarFila(const Json& data, const engine::Ref<engine::GameObject>&) {
     EliminarTodasFilas();
-    const std::string mes = Miembro(data, "mes");
+    const std::string mes = engine::json::RequiredText(data, "mes");
     int meses = 0;
     if (!mes.empty()) {
         auto valor = engine::json::ParseInt32(mes);
         if (!valor) throw std::runtime_error(fmt::format("\"mes\" is not an integer: {}", mes));
         meses = *valor;
     }
-    if (!data.contains("array") || !data["array"].is_array()) throw std::runtime_error("\"array\" is not a list");
+    engine::json::RequiredList(data, "array");
     int indice = 0;
     for (const Json& registro : data["array"]) {
-        if (Miembro(registro, "puntos") == "0") continue;
+        if (engine::json::RequiredText(registro, "puntos") == "0") continue;
         // Both values are read before the row is added: a short record adds no half row.
         const std::string puntos = ValorEn(registro, 0);
         const std::string ganado = ValorEn(registro, 1);
@@ -70,7 +63,7 @@ void Table_Group::GenerarFila(const Json& data, const engine::Ref<engine::GameOb
         if (puntos != "0") EscribirColumna(fila, 0, puntos);
         EscribirColumna(fila, 1, Vencimiento(engine::text::ParseDate(ganado).value_or(engine::text::MinDate()), meses));
     }
-    const std::string pendientes = Miembro(data, "puntos");
+    const std::string pendientes = engine::json::RequiredText(data, "puntos");
     if (pendientes != "0") {
         engine::GameObject* fila = NuevaFila(indice);
         EscribirColumna(fila, 0, pendientes);

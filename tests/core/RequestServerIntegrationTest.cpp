@@ -121,7 +121,9 @@ TEST_F(RequestServerIntegrationTest, SendsTheFormFieldsInTheOrderAddedWithRepeat
 
 TEST_F(RequestServerIntegrationTest, EveryReplyShapeEndsInItsOneCallback) {
     engine::test::ExpectErrorLog("fidelidad: the reply is not JSON");
-    engine::test::ExpectErrorLog("fidelidad: reply key \"");
+    engine::test::ExpectErrorLog("fidelidad: \"response\" is missing");
+    engine::test::ExpectErrorLog("fidelidad: \"data\" is missing");
+    engine::test::ExpectErrorLog("fidelidad: \"error\" is missing");
     engine::test::ExpectErrorLog("fallo al aplicar");
     const std::string noServer = MessagesDisplay::StaticMessage(TypeMessage::NoServer);
     const std::string emptyBody = MessagesDisplay::StaticMessage(TypeMessage::ResponseErrorData);
@@ -202,7 +204,7 @@ TEST_F(RequestServerIntegrationTest, UpdateRefusalStoresTheAddressesBeforeTheRef
     EXPECT_EQ(seenAtCallback, urls);
 
     // Without "urls" it is a client fault, and the addresses stay as they were.
-    engine::test::ExpectErrorLog("loginApp: reply key \"urls\" is missing");
+    engine::test::ExpectErrorLog("loginApp: \"urls\" is missing");
     server.Script("loginApp", {StandInReply::Refuse("actualizar", {{"msg", "Actualice"}})});
     Outcome fault;
     Run(Make("loginApp", {}, fault));

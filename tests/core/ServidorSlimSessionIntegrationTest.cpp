@@ -615,7 +615,7 @@ TEST_F(ServidorSlimSessionIntegrationTest, OccasionalPlayerWrongPasswordOnlyClos
 // --- game data ------------------------------------------------------------------------------------------
 
 TEST_F(ServidorSlimSessionIntegrationTest, GameDataFailuresShowBackAndRetry) {
-    engine::test::ExpectErrorLog("datosMaquina: missing key");
+    engine::test::ExpectErrorLog("datosMaquina: \"bono_cocos\" is missing");
     struct Case {
         const char* name;
         StandInReply reply;

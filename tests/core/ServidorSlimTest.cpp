@@ -265,7 +265,7 @@ TEST_F(ServidorSlimPatternTest, UpdateRefusalWithoutAnUpdatePageIsAPlainRefusal)
 }
 
 TEST_F(ServidorSlimPatternTest, FaultsShowTheClientTextWithTheRequestsOwnButtons) {
-    engine::test::ExpectErrorLog("verificacionJugadaPrincipal: reply key \"urls\" is missing");
+    engine::test::ExpectErrorLog("verificacionJugadaPrincipal: \"urls\" is missing");
     engine::test::ExpectErrorLog("verificacionJugadaPrincipal: refusal \"x\" without \"msg\"");
     const std::string exception = MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch);
     struct Case {

@@ -289,7 +289,7 @@ TEST_F(PlayIntegrationTest, AWonPromotionIsArmedAndRunsOnceWhenThePlayIsSaved) {
 TEST_F(PlayIntegrationTest, AFailedReplyKeepsTheReferenceForTheLostPlayCheck) {
     engine::test::ExpectErrorLog("addJugada: sorteos: sorteo_final_sr fuera de rango");
     // The check's reply is not scripted, and the test ends before it may come.
-    engine::test::AllowErrorLog("verificacionJugadaPrincipal: \"jugadaExistente\": missing key");
+    engine::test::AllowErrorLog("verificacionJugadaPrincipal: \"jugadaExistente\" is missing");
     Sorteo fuera{.panel = 30};
     server.Script("addJugada", {StandInReply::Ok(Respuesta(fuera, 1201, "5000"))});
     Apostar("btn_uva", 2);
@@ -324,7 +324,7 @@ TEST_F(PlayIntegrationTest, AFailedReplyKeepsTheReferenceForTheLostPlayCheck) {
 
 TEST_F(PlayIntegrationTest, RefusalsAndLostRepliesOfThePlayShowTheirButtons) {
     // The check's reply is not scripted, and each case ends before it may come.
-    engine::test::AllowErrorLog("verificacionJugadaPrincipal: \"jugadaExistente\": missing key");
+    engine::test::AllowErrorLog("verificacionJugadaPrincipal: \"jugadaExistente\" is missing");
     struct Caso {
         const char* nombre;
         StandInReply respuesta;

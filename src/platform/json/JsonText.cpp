@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <system_error>
 
 namespace engine::json {
@@ -98,6 +99,48 @@ std::optional<std::int64_t> CountInRange(const Json& object, std::string_view ke
         return Fail(error, fmt::format("key \"{}\": {} is more than the counter can take ({})", key, *count,
                                        std::max<std::int64_t>(maximum, 0)));
     return count;
+}
+
+const Json& RequiredMember(const Json& object, std::string_view key) {
+    if (!object.is_object()) throw std::runtime_error(fmt::format("\"{}\" is missing", key));
+    auto it = object.find(key);
+    if (it == object.end()) throw std::runtime_error(fmt::format("\"{}\" is missing", key));
+    return *it;
+}
+
+std::string RequiredText(const Json& object, std::string_view key) {
+    const Json& value = RequiredMember(object, key);
+    auto text = ValueAsText(value);
+    if (!text) throw std::runtime_error(fmt::format("\"{}\" is not a text or a number: {}", key, TypeName(value)));
+    return *text;
+}
+
+std::int32_t Int32Of(std::string_view text, std::string_view key) {
+    auto value = ParseInt32(text);
+    if (!value) throw std::runtime_error(fmt::format("\"{}\" is not an integer: {}", key, text));
+    return *value;
+}
+
+double NumberOf(std::string_view text, std::string_view key) {
+    auto value = ParseDouble(text);
+    if (!value) throw std::runtime_error(fmt::format("\"{}\" is not a number: {}", key, text));
+    return *value;
+}
+
+std::int32_t RequiredInt32(const Json& object, std::string_view key) { return Int32Of(RequiredText(object, key), key); }
+
+double RequiredNumber(const Json& object, std::string_view key) { return NumberOf(RequiredText(object, key), key); }
+
+const Json& RequiredList(const Json& object, std::string_view key) {
+    const Json& value = RequiredMember(object, key);
+    if (!value.is_array()) throw std::runtime_error(fmt::format("\"{}\" is not a list", key));
+    return value;
+}
+
+const Json& RequiredObject(const Json& object, std::string_view key) {
+    const Json& value = RequiredMember(object, key);
+    if (!value.is_object()) throw std::runtime_error(fmt::format("\"{}\" is not an object", key));
+    return value;
 }
 
 std::string NumberForServer(double value) {

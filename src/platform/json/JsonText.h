@@ -46,6 +46,24 @@ std::optional<double> ParseDouble(std::string_view text);
 std::optional<std::int64_t> CountInRange(const Json& object, std::string_view key, std::int64_t maximum,
                                          std::string* error = nullptr);
 
+// Required members of a server reply. Unlike everything above these throw std::runtime_error, with one
+// message form, so that a reply handler can read a reply straight through and leave a bad reply to the
+// request layer, which turns the throw into the client fault of its request:
+//   "<key>" is missing                       (absent, or `object` is not an object)
+//   "<key>" is not a text or a number: <type>
+//   "<key>" is not an integer: <text>        (also out of the 32-bit range)
+//   "<key>" is not a number: <text>          (ParseDouble's forms)
+//   "<key>" is not a list / is not an object
+const Json& RequiredMember(const Json& object, std::string_view key);
+std::string RequiredText(const Json& object, std::string_view key);
+std::int32_t RequiredInt32(const Json& object, std::string_view key);
+double RequiredNumber(const Json& object, std::string_view key);
+const Json& RequiredList(const Json& object, std::string_view key);
+const Json& RequiredObject(const Json& object, std::string_view key);
+// The same checks on a text already read from `key`.
+std::int32_t Int32Of(std::string_view text, std::string_view key);
+double NumberOf(std::string_view text, std::string_view key);
+
 // Numbers for the server: plain fixed notation, never an exponent (10000000 -> "10000000", 0.5 ->
 // "0.5", 1e-7 -> "0.0000001"), the shortest digits that read back to the same double, "-0" as "0".
 // NaN and infinity cannot be sent: they are logged as an error and written as "0".

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 #include <limits>
 
 namespace {
@@ -190,6 +192,54 @@ TEST(JsonText, CountInRangeTakesOnlyWhatTheCounterCanHold) {
         const auto count = engine::json::CountInRange(Json::parse(c.reply), "n", c.maximum, &error);
         EXPECT_EQ(count, c.count) << c.reply << " up to " << c.maximum;
         EXPECT_EQ(error.empty(), c.count.has_value()) << c.reply << ": " << error;
+    }
+}
+
+TEST(JsonText, RequiredReadersThrowOneMessageFormPerFault) {
+    const Json reply = Json::parse(R"({"t": "hola", "n": 12, "f": 2.5, "neg": "-7", "big": "2147483648",
+        "dec": "1,5", "nul": null, "b": true, "l": [1], "o": {"k": 1}, "e": ""})");
+    using namespace engine::json;
+    struct Case {
+        const char* what;
+        std::function<void()> read;
+        const char* message;  // empty: reads without throwing
+    };
+    const Case cases[] = {
+        {"a text", [&] { EXPECT_EQ(RequiredText(reply, "t"), "hola"); }, ""},
+        {"a number as text", [&] { EXPECT_EQ(RequiredText(reply, "f"), "2.5"); }, ""},
+        {"an empty text", [&] { EXPECT_EQ(RequiredText(reply, "e"), ""); }, ""},
+        {"a missing text", [&] { RequiredText(reply, "x"); }, "\"x\" is missing"},
+        {"a null text", [&] { RequiredText(reply, "nul"); }, "\"nul\" is not a text or a number: null"},
+        {"a boolean text", [&] { RequiredText(reply, "b"); }, "\"b\" is not a text or a number: boolean"},
+        {"not an object", [&] { RequiredText(Json::array(), "t"); }, "\"t\" is missing"},
+        {"an integer", [&] { EXPECT_EQ(RequiredInt32(reply, "n"), 12); }, ""},
+        {"a negative integer text", [&] { EXPECT_EQ(RequiredInt32(reply, "neg"), -7); }, ""},
+        {"an integer past 32 bits", [&] { RequiredInt32(reply, "big"); }, "\"big\" is not an integer: 2147483648"},
+        {"a decimal as integer", [&] { RequiredInt32(reply, "f"); }, "\"f\" is not an integer: 2.5"},
+        {"an empty integer", [&] { RequiredInt32(reply, "e"); }, "\"e\" is not an integer: "},
+        {"a missing integer", [&] { RequiredInt32(reply, "x"); }, "\"x\" is missing"},
+        {"a number", [&] { EXPECT_EQ(RequiredNumber(reply, "f"), 2.5); }, ""},
+        {"a comma decimal", [&] { RequiredNumber(reply, "dec"); }, "\"dec\" is not a number: 1,5"},
+        {"a word as number", [&] { RequiredNumber(reply, "t"); }, "\"t\" is not a number: hola"},
+        {"a list", [&] { EXPECT_EQ(RequiredList(reply, "l").size(), 1u); }, ""},
+        {"an object as list", [&] { RequiredList(reply, "o"); }, "\"o\" is not a list"},
+        {"a missing list", [&] { RequiredList(reply, "x"); }, "\"x\" is missing"},
+        {"an object", [&] { EXPECT_EQ(RequiredObject(reply, "o").size(), 1u); }, ""},
+        {"a list as object", [&] { RequiredObject(reply, "l"); }, "\"l\" is not an object"},
+        {"a null member is present", [&] { EXPECT_TRUE(RequiredMember(reply, "nul").is_null()); }, ""},
+        {"a missing member", [&] { RequiredMember(reply, "x"); }, "\"x\" is missing"},
+        {"an integer text read before", [&] { Int32Of(" 5 ", "k"); }, ""},
+        {"a number text read before", [&] { NumberOf("+1", "k"); }, "\"k\" is not a number: +1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string thrown;
+        try {
+            c.read();
+        } catch (const std::runtime_error& e) {
+            thrown = e.what();
+        }
+        EXPECT_EQ(thrown, c.message);
     }
 }
 
