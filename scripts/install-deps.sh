@@ -36,7 +36,7 @@ if ! command -v npm >/dev/null 2>&1; then
 fi
 
 # The stand-in game server's packages, from its lockfile; reinstalled only when the lockfile changed.
-server_dir="$(cd "$(dirname "$0")/.." && pwd)/tests/server"
+server_dir="$(cd "$(dirname "$0")/.." && pwd)/tests/standin-server"
 if [ -f "$server_dir/package-lock.json" ]; then
   stamp="$server_dir/node_modules/.karuvel-lock"
   if [ ! -f "$stamp" ] || ! cmp -s "$server_dir/package-lock.json" "$stamp"; then

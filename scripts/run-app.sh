@@ -7,7 +7,7 @@ app=$1; shift
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 # The server exits when its stdin closes: the pipe from this shell's coprocess is that stdin.
-coproc SERVER { exec node "$root/tests/server/server.js" --demo --exit-on-stdin-close; }
+coproc SERVER { exec node "$root/tests/standin-server/server.js" --demo --exit-on-stdin-close; }
 server_pid=$SERVER_PID
 server_in=${SERVER[1]}
 stop_server() {

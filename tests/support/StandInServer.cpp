@@ -21,7 +21,7 @@
 #include <thread>
 
 #ifndef KARUVEL_STANDIN_SERVER_DIR
-#error "KARUVEL_STANDIN_SERVER_DIR must name tests/server"
+#error "KARUVEL_STANDIN_SERVER_DIR must name tests/standin-server"
 #endif
 
 namespace engine::test {
@@ -224,7 +224,7 @@ bool StandInServer::Start(const Options& options) {
     if (Running()) return Fail("Start() called twice");
     const std::string dir = KARUVEL_STANDIN_SERVER_DIR;
     if (!IsDirectory(dir + "/node_modules/socket.io"))
-        return Fail(dir + "/node_modules is missing: run scripts/install-deps.sh (npm ci in tests/server)");
+        return Fail(dir + "/node_modules is missing: run scripts/install-deps.sh (npm ci in tests/standin-server)");
     const std::string node = FindNode();
     if (node.empty()) return Fail("node is not on PATH (set KARUVEL_NODE to its path)");
 

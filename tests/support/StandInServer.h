@@ -1,5 +1,5 @@
 #pragma once
-// The stand-in game server (tests/server, Node.js) as a test fixture: starts it on a free loopback port,
+// The stand-in game server (tests/standin-server, Node.js) as a test fixture: starts it on a free loopback port,
 // scripts its endpoints, reads what it received over HTTP and Socket.IO, drives its realtime side, and
 // stops it when the fixture goes away (the child also dies with the test process, so no node process
 // outlives a crashed test).

@@ -10,7 +10,7 @@ const fs = require('fs');
 const http = require('http');
 const https = require('https');
 const path = require('path');
-const { Server } = require(path.join(__dirname, '../../server/node_modules/socket.io'));
+const { Server } = require(path.join(__dirname, '../../standin-server/node_modules/socket.io'));
 
 const args = process.argv.slice(2);
 const option = (name, count = 1) => {
