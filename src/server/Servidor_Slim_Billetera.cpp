@@ -154,11 +154,10 @@ void Servidor_Slim::AplicarSaldo(const Json& data, const std::string& evento, Po
         paso = 2;
         const std::string saldoTexto =
             engine::json::RequiredText(engine::json::RequiredMember(data, "cuenta"), "saldo");
-        auto saldo = engine::json::ParseDouble(saldoTexto);
-        if (!saldo) throw std::runtime_error("\"saldo\" is not a number: " + saldoTexto);
-        creditoPremio->SaldoBilletera = *saldo;
+        const double saldo = engine::json::NumberOf(saldoTexto, "saldo");
+        creditoPremio->SaldoBilletera = saldo;
         if (saldoTexto == "0") monedero->input_credito_billetera.Escribir("0", Estado::Apagado);
-        else monedero->input_credito_billetera.Escribir(NumberForServer(*saldo), Estado::Encendido);
+        else monedero->input_credito_billetera.Escribir(NumberForServer(saldo), Estado::Encendido);
 
         paso = 3;
         const std::int64_t creditos =
@@ -189,9 +188,7 @@ void Servidor_Slim::AplicarSaldo(const Json& data, const std::string& evento, Po
         if (ganancia.empty()) {
             config->limite_pago = kLimitePagoPorDefecto;
         } else {
-            auto limite = engine::json::ParseDouble(ganancia);
-            if (!limite) throw std::runtime_error("\"gananciaMaxima\" is not a number: " + ganancia);
-            config->limite_pago = *limite;
+            config->limite_pago = engine::json::NumberOf(ganancia, "gananciaMaxima");
         }
 
         paso = 8;

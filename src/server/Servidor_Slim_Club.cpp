@@ -95,10 +95,9 @@ void Servidor_Slim::AplicarClubVeralto(Json& data, PopupPeticion& popup) {
     club->puntosClubVeralto = puntos;
 
     const std::string fid = engine::json::RequiredText(data, "fid");
-    const auto nivel = engine::json::ParseInt32(fid);
-    if (!nivel) throw std::runtime_error(fmt::format("\"fid\" is not an integer: {}", fid));
-    club->nivelFidelidad = *nivel;
-    club->Nivel_Fidelidad(*nivel);
+    const std::int32_t nivel = engine::json::Int32Of(fid, "fid");
+    club->nivelFidelidad = nivel;
+    club->Nivel_Fidelidad(nivel);
 
     club->GenerarTablaPuntos(data);
     if (club->text_puntos) club->text_puntos->text = Club_veralto::SeparadorMiles(puntos.ToString(), Estado::Encendido);

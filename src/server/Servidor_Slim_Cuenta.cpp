@@ -139,9 +139,8 @@ engine::Routine Servidor_Slim::PostVerificacionDatos() {
                                 volver();
                             }};
         const std::string estado = engine::json::RequiredText(data, "estado_usu");
-        auto valor = engine::json::ParseInt32(estado);
-        if (!valor) throw std::runtime_error("\"estado_usu\" is not an integer: " + estado);
-        if (Dont_Destroy_datos* d = Dont_Destroy_datos::instance.Get()) d->estadoUsuario = *valor;
+        const std::int32_t valor = engine::json::Int32Of(estado, "estado_usu");
+        if (Dont_Destroy_datos* d = Dont_Destroy_datos::instance.Get()) d->estadoUsuario = valor;
         popup->Mostrar(mostrar);
     };
     AsignarFallos(*peticion, popup, mostrar);

@@ -163,17 +163,12 @@ RespuestaJugada LeerRespuesta(const engine::json::Json& data, bool conUrl = true
     RespuestaJugada r;
     const std::string ganancia = engine::json::RequiredText(data, "ganancia_max");
     if (!ganancia.empty()) {
-        auto limite = engine::json::ParseDouble(ganancia);
-        if (!limite) throw std::runtime_error("\"ganancia_max\" is not a number: " + ganancia);
-        r.limite_pago = *limite;
+        r.limite_pago = engine::json::NumberOf(ganancia, "ganancia_max");
     }
     if (!data.contains("promocion") || !data["promocion"].is_array())
         throw std::runtime_error("\"promocion\" is missing or not a list");
     if (!data["promocion"].empty()) r.promocion = data["promocion"][0];
-    const std::string lastid = engine::json::RequiredText(data, "lastid");
-    auto id = engine::json::ParseInt32(lastid);
-    if (!id) throw std::runtime_error("\"lastid\" is not an integer: " + lastid);
-    r.lastid = *id;
+    r.lastid = engine::json::RequiredInt32(data, "lastid");
     if (conUrl) r.urlWebsocket = engine::json::RequiredText(data, "urlWebsocket");
     engine::json::RequiredMember(data, "sorteos");
     SorteosJugada::Leer(data["sorteos"]);  // throws on draws that cannot settle the play

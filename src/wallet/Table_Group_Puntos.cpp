@@ -48,9 +48,7 @@ void Table_Group::GenerarFila(const Json& data, const engine::Ref<engine::GameOb
     const std::string mes = engine::json::RequiredText(data, "mes");
     int meses = 0;
     if (!mes.empty()) {
-        auto valor = engine::json::ParseInt32(mes);
-        if (!valor) throw std::runtime_error(fmt::format("\"mes\" is not an integer: {}", mes));
-        meses = *valor;
+        meses = engine::json::Int32Of(mes, "mes");
     }
     engine::json::RequiredList(data, "array");
     int indice = 0;
