@@ -20,6 +20,22 @@ run() {
   "$@" || failed=1
 }
 
+# Waits for the shards' processes (their ids after WHAT and LOGS) and names each that failed with its
+# log; fails when one did.
+wait_shards() {
+  local what=$1 logs=$2
+  shift 2
+  local k=0 bad=0 pid
+  for pid in "$@"; do
+    if ! wait "$pid"; then
+      bad=1
+      echo "soak: ${what}shard $k failed; its log: $logs/shard$k.log"
+    fi
+    k=$(( k + 1 ))
+  done
+  return $bad
+}
+
 # Runs total fault-injection runs from seed base over shards processes and prints the summed figures.
 fault_injection() {
   local total=$1 base=$2 shards=$3
@@ -38,12 +54,7 @@ fault_injection() {
     pids+=("$!")
   done
   local shard_failed=0
-  for k in "${!pids[@]}"; do
-    if ! wait "${pids[$k]}"; then
-      shard_failed=1
-      echo "soak: shard $k failed; its log: $logs/shard$k.log"
-    fi
-  done
+  wait_shards "" "$logs" "${pids[@]}" || shard_failed=1
   # Sums "fault injection: runs=.. plays=.." and the per-kind "fault injection:   <kind> plays=.. double-ups=.."
   # lines of every shard, and repeats each failing seed's line.
   cat "$logs"/shard*.log | awk '
@@ -90,12 +101,7 @@ hostile_replies() {
     pids+=("$!")
   done
   local shard_failed=0
-  for k in "${!pids[@]}"; do
-    if ! wait "${pids[$k]}"; then
-      shard_failed=1
-      echo "soak: hostile shard $k failed; its log: $logs/shard$k.log"
-    fi
-  done
+  wait_shards "hostile " "$logs" "${pids[@]}" || shard_failed=1
   cat "$logs"/shard*.log | awk '
     /^hostile replies: seed .* FAILED/ { print; next }
     /^hostile replies: seed=/ { split($4, kv, "="); sum += kv[2] }
