@@ -71,6 +71,13 @@ std::string Trim(std::string_view t) { return TrimEnd(TrimStart(t)); }
 
 }  // namespace
 
+void HtmlToText::Prepare() {
+    LeadingSpace();
+    TrailingSpace();
+    SpaceRuns();
+    LastIsSpace();
+}
+
 std::string HtmlToText::ConvertDoc(const engine::html::Document& doc) {
     std::ostringstream sw;
     ConvertTo(doc.Root(), sw);

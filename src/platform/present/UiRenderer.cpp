@@ -65,7 +65,6 @@ void UiRenderer::DrawFrame(int width, int height) {
     m_width = width;
     m_height = height;
     m_clips.clear();
-    m_openLists.clear();
     m_textBytes = 0;
     if (m_record) m_record->clear();
     if (m_frameSurface) {
@@ -83,16 +82,21 @@ void UiRenderer::DrawFrame(int width, int height) {
         canvas->Refresh();  // the screen may have changed size since its last LateUpdate
         views.push_back({canvas->scaleFactor(), static_cast<float>(height)});
     }
-    if (m_shortcuts) FindCover(canvases, views);
-    View last;
-    for (std::size_t i = 0; i < canvases.size(); ++i) {
-        if (views[i].scale <= 0) continue;
-        DrawObject(canvases[i]->gameObject(), views[i]);
-        last = views[i];
+    // A shown advert covers the whole screen with an opaque fill: nothing under it need be drawn. The
+    // open lists stay as last drawn, for the press that follows the advert's closing.
+    if (!m_shortcuts || !device::Adverts::Get().IsOverlayShown()) {
+        m_openLists.clear();
+        if (m_shortcuts) FindCover(canvases, views);
+        View last;
+        for (std::size_t i = 0; i < canvases.size(); ++i) {
+            if (views[i].scale <= 0) continue;
+            DrawObject(canvases[i]->gameObject(), views[i]);
+            last = views[i];
+        }
+        m_cover = nullptr;
+        m_coverPath.clear();
+        if (!m_openLists.empty()) DrawOpenLists(last);
     }
-    m_cover = nullptr;
-    m_coverPath.clear();
-    if (!m_openLists.empty()) DrawOpenLists(last);
     DrawAdvertOverlay();
     WriteHeldFills();
     SDL_RenderFlush(m_renderer);

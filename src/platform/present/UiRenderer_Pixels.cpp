@@ -3,6 +3,7 @@
 
 #include "platform/present/UiRenderer.h"
 
+#include "platform/present/PixelBlend.h"
 #include "platform/present/UiRendererPaint.h"
 
 #include <algorithm>
@@ -66,25 +67,19 @@ void UiRenderer::Write(int x, int y, int w, int h, Color c, const std::uint8_t* 
         WriteSolid(r, solid);
         return;
     }
+    if (alpha == 0) return;
     if (m_shortcuts) m_held.Flush(*m_frameSurface, r);
     auto* base = static_cast<std::uint8_t*>(m_frameSurface->pixels);
     for (int row = r.y; row < r.y + r.h; ++row) {
         auto* p = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(row) *
-                                                              static_cast<size_t>(m_frameSurface->pitch));
-        const std::uint8_t* m =
-            mask ? mask + static_cast<size_t>(my + row - y) * static_cast<size_t>(maskWidth) + (mx - x) : nullptr;
-        for (int col = r.x; col < r.x + r.w; ++col) {
-            const std::uint32_t a = m ? m[col] * alpha / 255 : alpha;
-            if (a == 0) continue;
-            if (a == 255) {
-                p[col] = solid;
-                continue;
-            }
-            const std::uint32_t d = p[col];
-            const std::uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
-            p[col] = 0xff000000u | ((cr * a + dr * (255 - a)) / 255) << 16 | ((cg * a + dg * (255 - a)) / 255) << 8 |
-                     ((cb * a + db * (255 - a)) / 255);
+                                                              static_cast<size_t>(m_frameSurface->pitch)) +
+                  r.x;
+        if (!mask) {
+            BlendSolidRow(p, r.w, solid & 0xffffffu, alpha);
+            continue;
         }
+        const std::uint8_t* m = mask + static_cast<size_t>(my + row - y) * static_cast<size_t>(maskWidth) + (mx - x);
+        BlendMaskedRow(p, m + r.x, r.w, solid & 0xffffffu, alpha);
     }
 }
 
@@ -142,7 +137,11 @@ const std::vector<std::uint8_t>* UiRenderer::ShapeMask(int w, int h) {
     return &m_shapes.emplace(key, std::move(entry)).first->second.coverage;
 }
 
-void UiRenderer::FillQuad(const Quad& q, Color c) { FillFan(q, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, c); }
+void UiRenderer::FillQuad(const Quad& q, Color c) {
+    // Upright, a quad is a box: our own fill, without writing out the held fills for SDL's triangles.
+    if (q.axisAligned) FillRect(q.box, c);
+    else FillFan(q, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, c);
+}
 
 void UiRenderer::FillFan(const Quad& q, const std::vector<SDL_FPoint>& unit, Color c) {
     if (!Visible(c) || unit.size() < 3) return;

@@ -224,9 +224,17 @@ TEST_F(PresenterTest, AShownAdvertCoversTheScreenAndTakesThePressesUntilItCloses
     engine::Settings::Get().Set("advert-seconds", "1");
     engine::device::InterstitialAd ad("unit/demo");
     ad.LoadAd();
+    h.GetComponent<engine::ui::Dropdown>("Canvas/Dropdown")->Show();
     h.Step();
+    ASSERT_EQ(presenter.openLists().size(), 1u);
     ad.Show();
     ASSERT_TRUE(adverts.IsOverlayShown());
+    // Nothing under the advert is drawn, and the list open under it is still known for the press that
+    // comes once it closes.
+    for (const auto& drawn : presenter.Survey())
+        EXPECT_EQ(drawn.object, nullptr) << drawn.object->name() << " drawn under the advert";
+    EXPECT_EQ(presenter.openLists().size(), 1u);
+    h.GetComponent<engine::ui::Dropdown>("Canvas/Dropdown")->Hide();
     auto* button = h.GetComponent<engine::ui::Button>("Canvas/Play");
     int clicks = 0;
     button->onClick.AddPersistentListener("Jugar", [&] { ++clicks; });
@@ -382,17 +390,28 @@ TEST_F(PresenterTest, ShortcutsDrawTheSameBytesAsDrawingEverything) {
         bool panel;
         float alpha;
         bool openDropdown;
+        bool advert{false};
     };
     const Case cases[] = {{"the demo alone", false, 1, false},
                           {"an opaque panel", true, 1, false},
                           {"a translucent panel", true, 0.6f, false},
-                          {"an opaque panel over an open dropdown", true, 1, true}};
+                          {"an opaque panel over an open dropdown", true, 1, true},
+                          {"an advert over a translucent panel and an open dropdown", true, 0.6f, true, true}};
     auto* dropdown = h.GetComponent<engine::ui::Dropdown>("Canvas/Dropdown");
+    auto& adverts = engine::device::Adverts::Get();
+    adverts.Reset();
+    engine::device::InterstitialAd ad("unit/demo");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         panel->SetActive(c.panel);
         fill->color.a = c.alpha;
         if (c.openDropdown) dropdown->Show();
+        if (c.advert) {
+            ad.LoadAd();
+            h.Step();
+            ad.Show();
+            ASSERT_TRUE(adverts.IsOverlayShown());
+        }
         h.Step();
         const auto longWay = DrawnFrame(false, 0);
         const auto shortcuts = DrawnFrame(true, 0x12345678u);
@@ -403,6 +422,7 @@ TEST_F(PresenterTest, ShortcutsDrawTheSameBytesAsDrawingEverything) {
                               << " against " << shortcuts[i];
         EXPECT_EQ(differing, 0);
     }
+    adverts.Reset();
 }
 
 TEST_F(PresenterTest, TypingEditsTheFocusedFieldAndKeysGiveEngineCodes) {
