@@ -1,11 +1,11 @@
 #include "core/UnknownEvent.h"
 #include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
+#include "server/Servidor_Slim_Popups.h"
 
 #include "core/Config.h"
 #include "core/Dont_Destroy_datos.h"
 #include "core/HtmlToText.h"
-#include "core/WriteConsole.h"
 #include "platform/device/Browser.h"
 #include "platform/device/Permissions.h"
 #include "platform/device/WebView.h"
@@ -20,8 +20,6 @@
 #include "platform/ui/RawImage.h"
 #include "wallet/Club_veralto.h"
 #include "wallet/Monedero_class.h"
-
-#include <stdexcept>
 
 namespace karuvel {
 namespace {
@@ -48,14 +46,6 @@ std::optional<std::string> EntradaUrlsKaruvel(std::size_t entrada) {
 }
 
 }  // namespace
-
-void Servidor_Slim::PopupPeticion::Mostrar(const PopupRestriction& popup) const {
-    if (!popup) {
-        engine::LogWarning("Servidor_Slim: no popup to show \"{}\"", msg);
-        return;
-    }
-    popup(show_panel, msg, t_btn, btn_event, show_button, gif);
-}
 
 std::string Servidor_Slim::urlServidor() {
     return engine::Settings::Get().GetString("server-url") + "/server/public/api";
@@ -84,7 +74,7 @@ void Servidor_Slim::Start() {
     }
     PedirPermisosAlmacenamiento();
     isFullInitiate = false;
-    if (clubVeralto && clubVeralto->moneda_club_veralto) clubVeralto->moneda_club_veralto->SetActive(false);
+    if (clubVeralto) popups::Activar(clubVeralto->moneda_club_veralto, false);
     if (monedero) monedero->Panel_actualizar_val_credi("actualizar_valores", "iniciar_juego");
     else engine::LogWarning("Servidor_Slim: no wallet to ask the first balance");
 }
@@ -152,36 +142,6 @@ std::string Servidor_Slim::FromHtmlString(const std::string& html) {
 std::shared_ptr<RequestServer> Servidor_Slim::CrearPeticion(std::string_view endpoint,
                                                             engine::net::HttpForm form) const {
     return std::make_shared<RequestServer>(urlServidor() + "/" + std::string(endpoint), std::move(form));
-}
-
-void Servidor_Slim::PopupActualizar(PopupPeticion& popup) {
-    engine::Ref<Servidor_Slim> self(this);
-    popup.t_btn = {"Cancelar", "Descargar"};
-    popup.btn_event = {[self] {
-                           if (self) self->Panel_Actualizar("denegar");
-                       },
-                       [self] {
-                           if (self) self->Panel_Actualizar("actualizar");
-                       }};
-}
-
-void Servidor_Slim::AsignarFallos(RequestServer& peticion, std::shared_ptr<PopupPeticion> popup,
-                                  PopupRestriction mostrar, Accion antesDeRechazo) {
-    engine::Ref<Servidor_Slim> self(this);
-    peticion.onErrorServer = [self, popup, mostrar, antesDeRechazo](const std::string& error, const Json& data) {
-        std::string falla;
-        auto msg = engine::json::MemberAsText(data, "msg", &falla);
-        if (!msg) throw std::runtime_error("refusal \"" + error + "\" without \"msg\": " + falla);
-        popup->msg = *msg;
-        if (error == "actualizar" && self) self->PopupActualizar(*popup);
-        if (antesDeRechazo) antesDeRechazo();
-        popup->Mostrar(mostrar);
-    };
-    peticion.onInternalClassError = [popup, mostrar](const std::string& error, const std::string& texto) {
-        popup->msg = texto;
-        popup->Mostrar(mostrar);
-        WriteConsole::Write_Console(debugLogState, error);
-    };
 }
 
 engine::Routine Servidor_Slim::AnimacionCarga(engine::Ref<Servidor_Slim> servidor,

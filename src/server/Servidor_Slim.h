@@ -7,9 +7,7 @@
 // The request pattern every operation follows:
 //
 //     engine::Routine Servidor_Slim::PostGetSaldo(std::string accion) {
-//         auto popup = std::make_shared<PopupPeticion>();
-//         popup->t_btn = {"Atras", "Reintentar"};
-//         popup->btn_event = {[] { /* close */ }, [this] { /* again */ }};
+//         auto popup = popups::Nuevo("Atras", "Reintentar", [] { /* close */ }, [this] { /* again */ });
 //         engine::net::HttpForm form;
 //         form.AddField("...", ...);
 //         auto peticion = CrearPeticion("saldoCuentaUsuario", std::move(form));
@@ -17,6 +15,8 @@
 //         AsignarFallos(*peticion, popup, PopupMonedero());
 //         co_await peticion->InitPost();
 //     }
+//
+// The popups and the failure handlers come from one kit, Servidor_Slim_Popups.h.
 
 #include "core/MessagesDisplay.h"
 #include "core/RequestServer.h"
@@ -153,13 +153,14 @@ public:
     // --- the request pattern --------------------------------------------------------------------------
     // A form POST to the endpoint ("loginApp" for "api/loginApp").
     std::shared_ptr<RequestServer> CrearPeticion(std::string_view endpoint, engine::net::HttpForm form) const;
-    // Sets the refusal and client-fault callbacks: a refusal shows its "msg" (the code "actualizar"
-    // turns the popup into the update prompt), a client fault shows the client text and goes to the
-    // diagnostic output. `antesDeRechazo`, when set, runs first on a refusal (an error sound).
+    // Sets the refusal and client-fault callbacks (through the kit of Servidor_Slim_Popups.h): a refusal
+    // shows its "msg" (the code "actualizar" turns the popup into the update prompt, whose right button
+    // reads `descargar`), a client fault shows the client text and goes to the diagnostic output.
+    // `antes`, when set, runs on either just before the popup shows (the onboarding's error sound).
     void AsignarFallos(RequestServer& peticion, std::shared_ptr<PopupPeticion> popup, PopupRestriction mostrar,
-                       Accion antesDeRechazo = {});
-    // The update prompt's captions and actions.
-    void PopupActualizar(PopupPeticion& popup);
+                       Accion antes = {}, std::string descargar = "Descargar");
+    // The update prompt's captions and actions: "Cancelar" quits, `descargar` opens the update page.
+    void PopupActualizar(PopupPeticion& popup, std::string descargar = "Descargar");
 
     // The loading animation of a popup: the frames of the client's list_gift shown on `imagen` in
     // turn, one every 0.01 s of real time, from the first frame after the first wait. Started by the
@@ -363,8 +364,13 @@ private:
         };
     }
     void SonidoError();
-    void SonidoEnFalloCliente(RequestServer& peticion);
-    void FalloAntesDeEnviar(PopupPeticion& popup, const PopupRestriction& mostrar, const std::exception& e);
+    // The error sound as an action run before a popup shows.
+    Accion SonarError();
+    // The form of an onboarding request, filled by `llenar`. A form that cannot be built (no device
+    // code, no session store) is a client fault before anything is sent: the popup shows it, with the
+    // error sound, instead of staying in its loading view, and there is no form.
+    std::optional<engine::net::HttpForm> Formulario(PopupPeticion& popup, const PopupRestriction& mostrar,
+                                                    const std::function<void(engine::net::HttpForm&)>& llenar);
     void FondoPopupAltaMaquina(float alpha);
     // The game type each game-type button logs in with, by button position; a button gets its one
     // listener the first time an app login lists its position, and later logins only change the id.

@@ -4,7 +4,6 @@
 
 #include "core/Config.h"
 #include "core/Dont_Destroy_datos.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/json/JsonText.h"
 
@@ -53,10 +52,6 @@ inline std::string CodigoDispositivo() {
     auto codigo = Config::CodMaquina();
     if (!codigo) throw std::runtime_error("no device code");
     return *codigo;
-}
-
-inline void Activar(const engine::Ref<engine::GameObject>& objeto, bool activo) {
-    if (objeto) objeto->SetActive(activo);
 }
 
 }  // namespace karuvel::sesion

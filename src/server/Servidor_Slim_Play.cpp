@@ -200,14 +200,6 @@ std::string Servidor_Slim::ReferenciaJugada() {
     return fmt::format("{:02}{:02}{:02}{:04}{:02}{:02}", t.hour, t.minute, t.second, t.year, t.month, t.day);
 }
 
-Servidor_Slim::PopupRestriction Servidor_Slim::PopupMonedero() {
-    return PopupDe(monedero, &Monedero_class::PanelMsjMonedero, "wallet popup");
-}
-
-void Servidor_Slim::OcultarPopupMonedero() {
-    if (monedero && monedero->panel_msg_monedero) monedero->panel_msg_monedero->SetActive(false);
-}
-
 void Servidor_Slim::StartAddJugada(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda) {
     // A double-up that an ended app left unanswered went out before this press (no double-up can follow
     // a play still unanswered), so it is settled first: the credit is the server's again before this

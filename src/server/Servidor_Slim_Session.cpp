@@ -4,21 +4,19 @@
 #include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
 #include "server/Servidor_Slim_Onboarding.h"
+#include "server/Servidor_Slim_Popups.h"
 
 #include "core/Config.h"
 #include "core/Dont_Destroy_datos.h"
 #include "core/Encrypt.h"
 #include "core/ISO3166.h"
-#include "core/MessagesDisplay.h"
 #include "core/WebsocketSharp.h"
-#include "core/WriteConsole.h"
 #include "machine/Management_game.h"
 #include "onboarding/Alta_maquina.h"
 #include "onboarding/Codigo_qr.h"
 #include "onboarding/Geolocation.h"
 #include "onboarding/Login.h"
 #include "onboarding/Pre_registro.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/device/Browser.h"
 #include "platform/device/WebView.h"
 #include "platform/engine/Application.h"
@@ -82,24 +80,6 @@ void MostrarVistaProgreso(const engine::Ref<engine::GameObject>& panel) {
 
 }  // namespace
 
-// --- popups of the onboarding screens ------------------------------------------------------------------
-
-Servidor_Slim::PopupRestriction Servidor_Slim::PopupAltaMaquina() {
-    return PopupDe(altaMaquina, &Alta_maquina::Panel_msg_alt_maq, "machine-registration screen");
-}
-
-Servidor_Slim::PopupRestriction Servidor_Slim::PopupLogin() {
-    return PopupDe(login, &Login::Panel_msg_login, "login screen");
-}
-
-Servidor_Slim::PopupRestriction Servidor_Slim::PopupPreRegistro() {
-    return PopupDe(preRegistro, &Pre_registro::Panel_msg_pre_regist, "first screen");
-}
-
-void Servidor_Slim::SonidoError() {
-    if (login && login->sonido_error) login->sonido_error->Play();
-}
-
 // The machine-registration popup covers the screen in black while a session request runs, and lets
 // the screen show through once it is done.
 void Servidor_Slim::FondoPopupAltaMaquina(float alpha) {
@@ -110,25 +90,6 @@ void Servidor_Slim::FondoPopupAltaMaquina(float alpha) {
 
 void Servidor_Slim::RestrictionCountryGeolocalization() {}
 
-// A request whose form cannot be built (no device code, no session store) is a client fault before
-// anything is sent: the popup shows it instead of staying in its loading view.
-void Servidor_Slim::FalloAntesDeEnviar(PopupPeticion& popup, const PopupRestriction& mostrar, const std::exception& e) {
-    SonidoError();
-    popup.msg = MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch);
-    popup.Mostrar(mostrar);
-    WriteConsole::Write_Console(debugLogState, e);
-}
-
-// The onboarding's client faults sound like its refusals.
-void Servidor_Slim::SonidoEnFalloCliente(RequestServer& peticion) {
-    engine::Ref<Servidor_Slim> self(this);
-    peticion.onInternalClassError = [self, fallo = peticion.onInternalClassError](const std::string& error,
-                                                                                  const std::string& texto) {
-        if (self) self->SonidoError();
-        if (fallo) fallo(error, texto);
-    };
-}
-
 // --- app login -----------------------------------------------------------------------------------------
 
 void Servidor_Slim::StartLoginApp() { StartRoutine(PostLoginApp()); }
@@ -136,32 +97,23 @@ void Servidor_Slim::StartLoginApp() { StartRoutine(PostLoginApp()); }
 engine::Routine Servidor_Slim::PostLoginApp() {
     engine::Ref<Servidor_Slim> self(this);
     engine::Ref<Alta_maquina> alta = altaMaquina;
-    auto popup = std::make_shared<PopupPeticion>();
-    popup->t_btn = {"Salir del Juego", "Reintentar"};
-    popup->btn_event = {[] { engine::Application::Quit(); },
-                        [alta] {
-                            if (alta) alta->LoginApp();
-                        }};
+    auto popup = popups::Nuevo(
+        "Salir del Juego", "Reintentar", [] { engine::Application::Quit(); },
+        popups::EnPantalla(alta, &Alta_maquina::LoginApp));
     FondoPopupAltaMaquina(1);
     const PopupRestriction mostrar = PopupAltaMaquina();
 
-    engine::net::HttpForm form;
-    try {
+    auto form = Formulario(*popup, mostrar, [](engine::net::HttpForm& f) {
         Datos().idJuego = -1;
-        form.AddField("codMaquina", CodigoDispositivo());
-    } catch (const std::exception& e) {
-        FalloAntesDeEnviar(*popup, mostrar, e);
-        co_return;
-    }
-    auto peticion = CrearPeticion("loginApp", std::move(form));
+        f.AddField("codMaquina", CodigoDispositivo());
+    });
+    if (!form) co_return;
+    auto peticion = CrearPeticion("loginApp", std::move(*form));
     peticion->activeValidationTrans = false;
     peticion->isSuccessful = [self](const Json& data) {
         if (self) self->AplicarLoginApp(data);
     };
-    AsignarFallos(*peticion, popup, mostrar, [self] {
-        if (self) self->SonidoError();
-    });
-    SonidoEnFalloCliente(*peticion);
+    AsignarFallos(*peticion, popup, mostrar, SonarError());
     co_await peticion->InitPost();
 }
 
@@ -226,58 +178,50 @@ void Servidor_Slim::StartPost_login_maquina(int idJuego) { StartRoutine(PostLogi
 engine::Routine Servidor_Slim::PostLoginMaquina(int idJuego) {
     engine::Ref<Servidor_Slim> self(this);
     engine::Ref<Alta_maquina> alta = altaMaquina;
-    auto popup = std::make_shared<PopupPeticion>();
-    popup->t_btn = {"Salir del Juego", "Reintentar"};
-    popup->btn_event = {[] { engine::Application::Quit(); },
-                        [alta, idJuego] {
-                            if (alta) alta->Login_maquina(idJuego);
-                        }};
+    auto popup = popups::Nuevo(
+        "Salir del Juego", "Reintentar", [] { engine::Application::Quit(); },
+        popups::EnPantalla(alta, [idJuego](Alta_maquina& a) { a.Login_maquina(idJuego); }));
     FondoPopupAltaMaquina(1);
     const PopupRestriction mostrar = PopupAltaMaquina();
 
-    engine::net::HttpForm form;
-    try {
+    auto form = Formulario(*popup, mostrar, [idJuego](engine::net::HttpForm& f) {
         Datos().idJuego = idJuego;
-        form.AddField("codigo_maquina", CodigoDispositivo());
-        form.AddField("contrasena", Config::MachinePassword());
-        form.AddField("id_juego", static_cast<std::int64_t>(idJuego));
-        form.AddField("tokenAndroid", engine::PlayerPrefs::GetString(Config::keyTokenFcm, ""));
-    } catch (const std::exception& e) {
-        FalloAntesDeEnviar(*popup, mostrar, e);
-        co_return;
-    }
-    auto peticion = CrearPeticion("loginMaquina", std::move(form));
+        f.AddField("codigo_maquina", CodigoDispositivo());
+        f.AddField("contrasena", Config::MachinePassword());
+        f.AddField("id_juego", static_cast<std::int64_t>(idJuego));
+        f.AddField("tokenAndroid", engine::PlayerPrefs::GetString(Config::keyTokenFcm, ""));
+    });
+    if (!form) co_return;
+    auto peticion = CrearPeticion("loginMaquina", std::move(*form));
     peticion->isSuccessful = [self, popup](Json& data) {
         if (!self) return;
         self->AplicarLoginMaquina(data);
         popup->msg = "Ingresando...";
         self->IniciarSesionGuardada();
     };
-    AsignarFallos(*peticion, popup, mostrar);
-    SonidoEnFalloCliente(*peticion);
-    peticion->onErrorServer = [self, popup, mostrar](const std::string& error, const Json& data) {
-        popup->msg = engine::json::RequiredText(data, "msg");
-        if (!self) return;
-        if (error == "errorcodigo" || error == "errorRelacionJuego") {
-            // Not a machine of this game type yet: register it, no error shown.
-            if (self->config && self->config->autoAddMaquina) {
-                if (self->altaMaquina) self->altaMaquina->Maquina_virtual();
-            } else if (self->codigoQr) {
-                self->codigoQr->Iniciar_Camera([self, mostrar] {
-                    if (!self || !self->altaMaquina) return;
-                    Activar(self->altaMaquina->panelTiposJuegosGuaranies, false);
-                    Activar(self->altaMaquina->panelAltaMaquina, true);
-                    mostrar(false, "", {}, {}, {}, false);
-                    self->FondoPopupAltaMaquina(kAlfaFondoPopup);
-                });
-            } else {
-                engine::LogWarning("Servidor_Slim: no QR scanner to register the machine");
-            }
+    AsignarFallos(*peticion, popup, mostrar, SonarError());
+    peticion->onErrorServer = [self, mostrar, rechazo = peticion->onErrorServer](const std::string& error, Json& data) {
+        if (error != "errorcodigo" && error != "errorRelacionJuego") {
+            rechazo(error, data);
             return;
         }
-        if (error == "actualizar") self->PopupActualizar(*popup);
-        self->SonidoError();
-        popup->Mostrar(mostrar);
+        // Not a machine of this game type yet: register it, no error shown (still a refusal: without
+        // its text it is a fault of the reply).
+        popups::MensajeRechazo(error, data);
+        if (!self) return;
+        if (self->config && self->config->autoAddMaquina) {
+            if (self->altaMaquina) self->altaMaquina->Maquina_virtual();
+        } else if (self->codigoQr) {
+            self->codigoQr->Iniciar_Camera([self, mostrar] {
+                if (!self || !self->altaMaquina) return;
+                popups::Activar(self->altaMaquina->panelTiposJuegosGuaranies, false);
+                popups::Activar(self->altaMaquina->panelAltaMaquina, true);
+                popups::Ocultar(mostrar);
+                self->FondoPopupAltaMaquina(kAlfaFondoPopup);
+            });
+        } else {
+            engine::LogWarning("Servidor_Slim: no QR scanner to register the machine");
+        }
     };
     co_await peticion->InitPost();
 }
@@ -296,10 +240,10 @@ void Servidor_Slim::AplicarLoginMaquina(Json& data) {
     EnteroSiNoVacio(data, "id_local", config->idLocal);
     EnteroSiNoVacio(data, "id_sucursal", config->idSucursal);
     datos.idMFisica = engine::json::RequiredInt32(data, "id_mf");
-    if (login) Activar(login->canvas_login, true);
+    if (login) popups::Activar(login->canvas_login, true);
     if (altaMaquina) {
-        Activar(altaMaquina->canvas_alta_maquina, false);
-        Activar(altaMaquina->canvas_pre_registrado, false);
+        popups::Activar(altaMaquina->canvas_alta_maquina, false);
+        popups::Activar(altaMaquina->canvas_pre_registrado, false);
     }
     const std::string moneda = engine::json::RequiredText(data, "moneda");
     datos.monedaMaquina = moneda.empty() ? kMonedaPorDefecto : engine::json::NumberOf(moneda, "moneda");
@@ -319,7 +263,7 @@ void Servidor_Slim::IniciarSesionGuardada() {
     const PopupRestriction ocultar = PopupAltaMaquina();
     const std::string ciUsu = engine::PlayerPrefs::GetString(Config::keySesionInicada, "");
     if (ciUsu.empty()) {
-        ocultar(false, "", {}, {}, {}, false);
+        popups::Ocultar(ocultar);
         return;
     }
     const std::string cifrada = engine::PlayerPrefs::GetString(Config::keyUserPassword, "");
@@ -329,7 +273,7 @@ void Servidor_Slim::IniciarSesionGuardada() {
         cifrada.empty() ? std::nullopt : Encrypt::TryDecryptAes(cifrada, Config::KeyEncrypt());
     if (!password) {
         engine::LogWarning("Servidor_Slim: the kept login has no usable password; the login screen waits");
-        ocultar(false, "", {}, {}, {}, false);
+        popups::Ocultar(ocultar);
         return;
     }
     engine::Ref<Servidor_Slim> self(this);
@@ -355,17 +299,17 @@ engine::Routine Servidor_Slim::PostAltaMaquina(std::string codMaquina, std::stri
     auto leerDeNuevo = [qr] {
         if (qr) qr->estado_scaneo = false;
     };
-    auto popup = std::make_shared<PopupPeticion>();
-    popup->t_btn = {"Atras", "Reintentar"};
-    popup->btn_event = {[mostrar, leerDeNuevo] {
-                            mostrar(false, "", {}, {}, {}, false);
-                            leerDeNuevo();
-                        },
-                        // The retry registers the venue of this registration again.
-                        [alta, local, leerDeNuevo] {
-                            if (alta) alta->Maquina_generador(local);
-                            leerDeNuevo();
-                        }};
+    auto popup = popups::Nuevo(
+        "Atras", "Reintentar",
+        [mostrar, leerDeNuevo] {
+            popups::Ocultar(mostrar);
+            leerDeNuevo();
+        },
+        // The retry registers the venue of this registration again.
+        [alta, local, leerDeNuevo] {
+            if (alta) alta->Maquina_generador(local);
+            leerDeNuevo();
+        });
     if (qr) qr->estado_scaneo = true;
 
     engine::net::HttpForm form;
@@ -396,24 +340,18 @@ engine::Routine Servidor_Slim::PostAltaMaquina(std::string codMaquina, std::stri
         popup->show_panel = false;
         popup->Mostrar(mostrar);
     };
-    AsignarFallos(*peticion, popup, mostrar);
-    auto fallo = peticion->onInternalClassError;
-    peticion->onInternalClassError = [leerDeNuevo, fallo](const std::string& error, const std::string& texto) {
-        leerDeNuevo();
-        fallo(error, texto);
-    };
-    peticion->onErrorServer = [self, popup, mostrar, leerDeNuevo](const std::string& error, const Json& data) {
-        popup->msg = engine::json::RequiredText(data, "msg");
-        if (error == "actualizar" && self) {
-            self->PopupActualizar(*popup);
-            for (Accion& accion : popup->btn_event)
-                accion = [actualizar = accion, leerDeNuevo] {
-                    actualizar();
-                    leerDeNuevo();
-                };
-        }
-        popup->Mostrar(mostrar);
-    };
+    // A fault lets the scanner read again, and so does either answer to the update prompt, as the
+    // popup's own buttons do.
+    popups::Rechazo(*peticion, popup, mostrar, [self, popup, leerDeNuevo](const std::string& error, const Json&) {
+        if (error != "actualizar" || !self) return;
+        self->PopupActualizar(*popup);
+        for (Accion& accion : popup->btn_event)
+            accion = [actualizar = accion, leerDeNuevo] {
+                actualizar();
+                leerDeNuevo();
+            };
+    });
+    popups::FalloCliente(*peticion, popup, mostrar, leerDeNuevo);
     co_await peticion->InitPost();
 }
 
@@ -441,12 +379,8 @@ engine::Routine Servidor_Slim::PostDatosJuego(std::string codMaquina) {
         barra = pantallaPre->progresoBarra;
         texto = pantallaPre->txtProgresoActual;
         mostrar = PopupPreRegistro();
-        atras = [pantallaPre] {
-            if (pantallaPre) pantallaPre->Ocultar_panel_error();
-        };
-        reintentar = [pantallaPre] {
-            if (pantallaPre) pantallaPre->Jugador_ocasional();
-        };
+        atras = popups::EnPantalla(pantallaPre, &Pre_registro::Ocultar_panel_error);
+        reintentar = popups::EnPantalla(pantallaPre, &Pre_registro::Jugador_ocasional);
     } else {
         if (pantallaLogin) {
             panel = pantallaLogin->panel_msg_login;
@@ -454,12 +388,8 @@ engine::Routine Servidor_Slim::PostDatosJuego(std::string codMaquina) {
             texto = pantallaLogin->txtProgresoActual;
         }
         mostrar = PopupLogin();
-        atras = [pantallaLogin] {
-            if (pantallaLogin) pantallaLogin->Exit_p_msg();
-        };
-        reintentar = [pantallaLogin] {
-            if (pantallaLogin) pantallaLogin->Ingresar();
-        };
+        atras = popups::EnPantalla(pantallaLogin, &Login::Exit_p_msg);
+        reintentar = popups::EnPantalla(pantallaLogin, &Login::Ingresar);
     }
 
     auto popup = std::make_shared<PopupPeticion>();
@@ -501,18 +431,9 @@ engine::Routine Servidor_Slim::PostDatosJuego(std::string codMaquina) {
         popup->btn_event = {atras, reintentar};
         popup->show_button = {true, true};
     };
-    peticion->onErrorServer = [popup, mostrar, prepararFallo](const std::string&, const Json& data) {
-        popup->msg = engine::json::RequiredText(data, "msg");
-        prepararFallo();
-        popup->Mostrar(mostrar);
-    };
-    peticion->onInternalClassError = [popup, mostrar, prepararFallo](const std::string& error,
-                                                                     const std::string& texto) {
-        prepararFallo();
-        popup->msg = texto;
-        WriteConsole::Write_Console(debugLogState, error);
-        popup->Mostrar(mostrar);
-    };
+    // No update prompt here: an update refusal too shows its text with back and again.
+    popups::Rechazo(*peticion, popup, mostrar, [prepararFallo](const std::string&, const Json&) { prepararFallo(); });
+    popups::FalloCliente(*peticion, popup, mostrar, prepararFallo);
     co_await peticion->InitPost();
 }
 

@@ -5,6 +5,7 @@
 #include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
 #include "server/Servidor_Slim_Onboarding.h"
+#include "server/Servidor_Slim_Popups.h"
 
 #include "core/Config.h"
 #include "core/Dont_Destroy_datos.h"
@@ -106,82 +107,58 @@ engine::Routine Servidor_Slim::PostLoginUsu(std::string password, std::string ci
     Accion reintentar;
     PopupRestriction mostrar;
     if (desdeLogin) {
-        atras = [pantallaLogin] {
-            if (pantallaLogin) pantallaLogin->Exit_p_msg();
-        };
-        reintentar = [pantallaLogin] {
-            if (pantallaLogin) pantallaLogin->Ingresar();
-        };
+        atras = popups::EnPantalla(pantallaLogin, &Login::Exit_p_msg);
+        reintentar = popups::EnPantalla(pantallaLogin, &Login::Ingresar);
         mostrar = PopupLogin();
     } else if (ocasional) {
-        atras = [pantallaPre] {
-            if (pantallaPre) pantallaPre->Ocultar_panel_error();
-        };
-        reintentar = [pantallaPre] {
-            if (pantallaPre) pantallaPre->Jugador_ocasional();
-        };
+        atras = popups::EnPantalla(pantallaPre, &Pre_registro::Ocultar_panel_error);
+        reintentar = popups::EnPantalla(pantallaPre, &Pre_registro::Jugador_ocasional);
         mostrar = PopupPreRegistro();
     } else {
         // Any other screen word still signs in, but nothing reports a failure.
         mostrar = [](bool, const std::string&, const std::vector<std::string>&, const std::vector<Accion>&,
                      const std::vector<bool>&, bool) {};
     }
-    auto popup = std::make_shared<PopupPeticion>();
-    popup->t_btn = {"Atras", "Reintentar"};
-    popup->btn_event = {atras, reintentar};
+    auto popup = popups::Nuevo("Atras", "Reintentar", atras, reintentar);
 
-    engine::net::HttpForm form;
-    try {
+    auto form = Formulario(*popup, mostrar, [&](engine::net::HttpForm& f) {
         if (!config) throw std::runtime_error("no Config");
         const std::int64_t idMaquina = Datos().idMaquina;
-        form.AddField("ci_usu", ci_usu);
-        form.AddField("password", password);
-        form.AddField("idMaquina", idMaquina);
-        form.AddField("codigo_maquina", CodigoDispositivo());
-        form.AddField("idMaquina", idMaquina);
-        form.AddField("sucursal", static_cast<std::int64_t>(config->idSucursal));
-        form.AddField("lat", TextoCoordenada(lat));
-        form.AddField("lon", TextoCoordenada(lon));
-    } catch (const std::exception& e) {
-        FalloAntesDeEnviar(*popup, mostrar, e);
-        co_return;
-    }
-    auto peticion = CrearPeticion("loginUser", std::move(form));
+        f.AddField("ci_usu", ci_usu);
+        f.AddField("password", password);
+        f.AddField("idMaquina", idMaquina);
+        f.AddField("codigo_maquina", CodigoDispositivo());
+        f.AddField("idMaquina", idMaquina);
+        f.AddField("sucursal", static_cast<std::int64_t>(config->idSucursal));
+        f.AddField("lat", TextoCoordenada(lat));
+        f.AddField("lon", TextoCoordenada(lon));
+    });
+    if (!form) co_return;
+    auto peticion = CrearPeticion("loginUser", std::move(*form));
     peticion->isSuccessful = [self, ci_usu, password](Json& data) {
         if (self) self->AplicarLoginUsu(data, ci_usu, password);
     };
-    AsignarFallos(*peticion, popup, mostrar);
-    SonidoEnFalloCliente(*peticion);
-    peticion->onErrorServer = [self, popup, mostrar, desdeLogin, pantallaLogin, pantallaPre](const std::string& error,
-                                                                                             const Json& data) {
-        popup->msg = engine::json::RequiredText(data, "msg");
-        if (!self) return;
-        if (error == "actualizar") {
-            self->SonidoError();
-            self->PopupActualizar(*popup);
-        } else if (error == "errorcontrasena") {
-            self->SonidoError();
-            Datos().urlRecuperacionPass = engine::json::RequiredText(data, "urlRecuperacionPass");
-            popup->t_btn = {"Recuperar\nContraseña", "Reintentar"};
-            popup->show_button = {true, true};
-            if (desdeLogin) {
-                popup->btn_event = {[self] {
-                                        if (self) self->Recuperar_password("abrir_url");
-                                    },
-                                    [pantallaLogin] {
-                                        if (pantallaLogin) pantallaLogin->Exit_p_msg();
-                                    }};
-            } else {
-                popup->btn_event = {[pantallaPre] {
-                                        if (pantallaPre) pantallaPre->Ocultar_panel_error();
-                                    },
-                                    [pantallaPre] {
-                                        if (pantallaPre) pantallaPre->Jugador_ocasional();
-                                    }};
+    // Only the update and the wrong password sound; a wrong password offers the recovery page on the
+    // login screen, and keeps the first screen's own back and again.
+    popups::Rechazo(
+        *peticion, popup, mostrar,
+        [self, popup, desdeLogin, pantallaLogin](const std::string& error, const Json& data) {
+            if (!self) return;
+            if (error == "actualizar") {
+                self->SonidoError();
+                self->PopupActualizar(*popup);
+            } else if (error == "errorcontrasena") {
+                self->SonidoError();
+                Datos().urlRecuperacionPass = engine::json::RequiredText(data, "urlRecuperacionPass");
+                popup->t_btn = {"Recuperar\nContraseña", "Reintentar"};
+                popup->show_button = {true, true};
+                if (desdeLogin)
+                    popup->btn_event = {
+                        popups::EnPantalla(self, [](Servidor_Slim& s) { s.Recuperar_password("abrir_url"); }),
+                        popups::EnPantalla(pantallaLogin, &Login::Exit_p_msg)};
             }
-        }
-        popup->Mostrar(mostrar);
-    };
+        });
+    popups::FalloCliente(*peticion, popup, mostrar, SonarError());
     co_await peticion->InitPost();
 }
 
@@ -250,19 +227,13 @@ engine::Routine Servidor_Slim::PostRegistroUsu() {
     engine::Ref<Servidor_Slim> self(this);
     engine::Ref<Login> pantalla = login;
     const PopupRestriction mostrar = PopupLogin();
-    auto popup = std::make_shared<PopupPeticion>();
-    popup->t_btn = {"Atras", "Reintentar"};
-    popup->btn_event = {[pantalla] {
-                            if (pantalla) pantalla->Exit_p_msg();
-                        },
-                        [pantalla] {
-                            if (pantalla) pantalla->PanelRegistrarse("enviarFormulario");
-                        }};
+    auto popup = popups::Nuevo("Atras", "Reintentar", popups::EnPantalla(pantalla, &Login::Exit_p_msg),
+                               popups::EnPantalla(pantalla, [](Login& l) { l.PanelRegistrarse("enviarFormulario"); }));
     const auto botonesFallo = popup->btn_event;
 
     std::string email, nickname, telefono, password, codigo;
-    engine::net::HttpForm form;
-    try {
+    // Without a form there is nothing to send: the popup must not stay on "Registrando...".
+    auto form = Formulario(*popup, mostrar, [&](engine::net::HttpForm& f) {
         if (!pantalla) throw std::runtime_error("no login screen");
         auto leer = [](const engine::Ref<engine::ui::InputField>& campo) {
             return campo ? campo->text() : std::string();
@@ -282,26 +253,23 @@ engine::Routine Servidor_Slim::PostRegistroUsu() {
         if (!hallado) throw std::runtime_error(fmt::format("no country with the dialling code \"{}\"", elegido));
         telefono = NormalizarTelefono(telefono, codigo);
 
-        form.AddField("ci_usu", "");
-        form.AddField("nickname", nickname);
-        form.AddField("nombre_usu", "");
-        form.AddField("apellido_usu", "");
-        form.AddField("codPaisTelefono", codigo);
-        form.AddField("fec_nac_usu", "");
-        form.AddField("telefono_usu", telefono);
-        form.AddField("sexo_usu", "");
-        form.AddField("password", password);
-        form.AddField("email", email);
-        form.AddField("datos_verificados", "");
-        form.AddField("cod_maquina", CodigoDispositivo());
-        form.AddField("idMaquina", static_cast<std::int64_t>(Datos().idMaquina));
-    } catch (const std::exception& e) {
-        // Without a form there is nothing to send: the popup must not stay on "Registrando...".
-        FalloAntesDeEnviar(*popup, mostrar, e);
-        co_return;
-    }
+        f.AddField("ci_usu", "");
+        f.AddField("nickname", nickname);
+        f.AddField("nombre_usu", "");
+        f.AddField("apellido_usu", "");
+        f.AddField("codPaisTelefono", codigo);
+        f.AddField("fec_nac_usu", "");
+        f.AddField("telefono_usu", telefono);
+        f.AddField("sexo_usu", "");
+        f.AddField("password", password);
+        f.AddField("email", email);
+        f.AddField("datos_verificados", "");
+        f.AddField("cod_maquina", CodigoDispositivo());
+        f.AddField("idMaquina", static_cast<std::int64_t>(Datos().idMaquina));
+    });
+    if (!form) co_return;
 
-    auto peticion = CrearPeticion("addUsuario", std::move(form));
+    auto peticion = CrearPeticion("addUsuario", std::move(*form));
     peticion->isSuccessful = [self, pantalla, popup, mostrar, botonesFallo, nickname, email, telefono,
                               codigo](const Json& data) {
         if (!self) return;
@@ -329,8 +297,8 @@ engine::Routine Servidor_Slim::PostRegistroUsu() {
                     if (pantalla->textDescripcionVerifTelefono)
                         pantalla->textDescripcionVerifTelefono->text =
                             "Te enviaremos un SMS al número <color=white>+" + codigo + " " + telefono + "</color>";
-                    Activar(pantalla->panelVerifTelefono, true);
-                    Activar(pantalla->panel_camera, false);
+                    popups::Activar(pantalla->panelVerifTelefono, true);
+                    popups::Activar(pantalla->panel_camera, false);
                 }
             }
             datos.idCliente = engine::json::RequiredInt32(data, "idCliente");
@@ -343,10 +311,7 @@ engine::Routine Servidor_Slim::PostRegistroUsu() {
         }
         popup->Mostrar(mostrar);
     };
-    AsignarFallos(*peticion, popup, mostrar, [self] {
-        if (self) self->SonidoError();
-    });
-    SonidoEnFalloCliente(*peticion);
+    AsignarFallos(*peticion, popup, mostrar, SonarError());
     co_await peticion->InitPost();
 }
 
@@ -360,33 +325,25 @@ engine::Routine Servidor_Slim::PostVerificacionTelefono(std::string codigo, std:
     engine::Ref<Servidor_Slim> self(this);
     engine::Ref<Login> pantalla = login;
     const PopupRestriction mostrar = PopupLogin();
-    auto popup = std::make_shared<PopupPeticion>();
-    popup->t_btn = {"Atras", "Reintentar"};
-    popup->btn_event = {[pantalla] {
-                            if (pantalla) pantalla->Exit_p_msg();
-                        },
-                        [self, codigo, estado] {
-                            if (self) self->StartVerificacionTelefono(codigo, estado);
-                        }};
-    engine::net::HttpForm form;
-    try {
+    auto popup = popups::Nuevo(
+        "Atras", "Reintentar", popups::EnPantalla(pantalla, &Login::Exit_p_msg),
+        popups::EnPantalla(self, [codigo, estado](Servidor_Slim& s) { s.StartVerificacionTelefono(codigo, estado); }));
+    auto form = Formulario(*popup, mostrar, [&](engine::net::HttpForm& f) {
         Dont_Destroy_datos& datos = Datos();
-        form.AddField("codigo", codigo);
-        form.AddField("idCliente", static_cast<std::int64_t>(datos.idCliente));
-        form.AddField("estado", estado);
-        form.AddField("telefonoCliente", datos.User.telfUsu);
-        form.AddField("codMaquina", CodigoDispositivo());
-    } catch (const std::exception& e) {
-        FalloAntesDeEnviar(*popup, mostrar, e);
-        co_return;
-    }
-    auto peticion = CrearPeticion("validacionTelefono", std::move(form));
+        f.AddField("codigo", codigo);
+        f.AddField("idCliente", static_cast<std::int64_t>(datos.idCliente));
+        f.AddField("estado", estado);
+        f.AddField("telefonoCliente", datos.User.telfUsu);
+        f.AddField("codMaquina", CodigoDispositivo());
+    });
+    if (!form) co_return;
+    auto peticion = CrearPeticion("validacionTelefono", std::move(*form));
     // The phone is verified: back to the login panel, as after a registration that needs no check.
     peticion->isSuccessful = [pantalla, popup, mostrar](const Json&) {
         popup->show_panel = false;
         if (pantalla) {
-            Activar(pantalla->panelVerifTelefono, false);
-            Activar(pantalla->panel_login, true);
+            popups::Activar(pantalla->panelVerifTelefono, false);
+            popups::Activar(pantalla->panel_login, true);
         }
         popup->Mostrar(mostrar);
     };
@@ -399,33 +356,23 @@ void Servidor_Slim::StartValidateCountry(float lat, float lon) { StartRoutine(Po
 engine::Routine Servidor_Slim::PostValidateCountry(float lat, float lon) {
     engine::Ref<Servidor_Slim> self(this);
     const PopupRestriction mostrar = PopupAltaMaquina();
-    auto popup = std::make_shared<PopupPeticion>();
-    popup->t_btn = {"Salir del Juego", "Reintentar"};
-    popup->btn_event = {[self] {
-                            if (self) self->Salir_Juego();
-                        },
-                        [self, lat, lon] {
-                            if (self) self->StartValidateCountry(lat, lon);
-                        }};
-    engine::net::HttpForm form;
-    try {
-        form.AddField("lat", TextoCoordenada(lat));
-        form.AddField("lon", TextoCoordenada(lon));
-        form.AddField("codMaquina", CodigoDispositivo());
-    } catch (const std::exception& e) {
-        FalloAntesDeEnviar(*popup, mostrar, e);
-        co_return;
-    }
-    auto peticion = CrearPeticion("restriccionAplicacionPorPais", std::move(form));
+    auto popup =
+        popups::Nuevo("Salir del Juego", "Reintentar", popups::EnPantalla(self, &Servidor_Slim::Salir_Juego),
+                      popups::EnPantalla(self, [lat, lon](Servidor_Slim& s) { s.StartValidateCountry(lat, lon); }));
+    auto form = Formulario(*popup, mostrar, [&](engine::net::HttpForm& f) {
+        f.AddField("lat", TextoCoordenada(lat));
+        f.AddField("lon", TextoCoordenada(lon));
+        f.AddField("codMaquina", CodigoDispositivo());
+    });
+    if (!form) co_return;
+    auto peticion = CrearPeticion("restriccionAplicacionPorPais", std::move(*form));
     peticion->isSuccessful = [self, popup, mostrar](const Json& data) {
         if (engine::json::RequiredText(data, "estadoPais") == "1") return;
         const std::string url = engine::json::RequiredText(data, "urlPoliticaAzar");
         const auto msg = engine::json::MemberAsText(data, "msg");
         popup->msg = msg && !msg->empty() ? *msg : kAvisoPais;
         popup->t_btn = {"Salir Juego", "Visitar Sitio"};
-        popup->btn_event = {[self] {
-                                if (self) self->Salir_Juego();
-                            },
+        popup->btn_event = {popups::EnPantalla(self, &Servidor_Slim::Salir_Juego),
                             [url] { engine::device::WebView::Get().Open(url); }};
         popup->show_button = {true, true};
         popup->Mostrar(mostrar);

@@ -353,6 +353,10 @@ public:
     // --- later flows, called from the first frame ---------------------------------------------------
     void AutoExclusionActivada();
 
+    // The message popup in its loading view with `msg`, or hidden.
+    void MostrarCargando(const std::string& msg);
+    void OcultarMensaje();
+
 protected:
     void Awake() override;
     void Start() override;
@@ -363,8 +367,6 @@ private:
     // A message with only the right button, "Aceptar", which closes the message popup.
     void Aviso(const std::string& msg);
     void Confirmar(const std::string& msg, const std::string& izquierda, const std::string& derecha, Accion accion);
-    void MostrarCargando(const std::string& msg);
-    void OcultarMensaje();
     bool EsJugadorOcasional() const;
     double MonedaMaquina() const;
     // Sends `monto` money to the wallet (true) or into the machine (false).

@@ -151,6 +151,7 @@ protected:
         Run([&] { return LoginPopup().shown && !LoginPopup().loading; }, what);
         return LoginPopup();
     }
+    int ErrorSounds() { return static_cast<int>(ui.AudioLog("audio/sonido_error").Count("play sonido_error")); }
     void PressRight() { servidor->login->btn_right_msg->Press(); }
     void PressLeft() { servidor->login->btn_left_msg->Press(); }
 
@@ -326,6 +327,7 @@ TEST_F(ServidorSlimSessionIntegrationTest, FirstGameTypeIsChosenAtOnceEvenWhenOf
 
 TEST_F(ServidorSlimSessionIntegrationTest, EachFailureShowsItsCaptionsAndReintentarRepeatsTheRequest) {
     engine::test::ExpectErrorLog("loginMaquina: the reply is not JSON");
+    engine::test::ExpectErrorLog("loginMaquina: refusal \"bloqueada\" without \"msg\"");
     struct Case {
         const char* name;
         StandInReply reply;
@@ -366,15 +368,23 @@ TEST_F(ServidorSlimSessionIntegrationTest, EachFailureShowsItsCaptionsAndReinten
          "Salir del Juego",
          "Reintentar",
          {}},
+        {"refusal without its text",
+         StandInReply::Refuse("bloqueada", Json::object()),
+         MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch),
+         "Salir del Juego",
+         "Reintentar",
+         {}},
     };
     ReachLoginScreen();  // the demo device is unknown: registered virtually, the login screen waits
     std::size_t enviados = server.Requests("loginMaquina").size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.Script("loginMaquina", {c.reply});
+        const int sonidos = ErrorSounds();
         servidor->altaMaquina->Login_maquina(2);
         RunRequests("loginMaquina", enviados + 1);
         Popup p = WaitForLoginMessage(c.name);
+        EXPECT_EQ(ErrorSounds() - sonidos, 1) << "every failure of the machine login sounds once";
         EXPECT_EQ(p.msg, c.msg);
         EXPECT_EQ(p.left, c.left);
         EXPECT_EQ(p.right, c.right);
@@ -616,6 +626,7 @@ TEST_F(ServidorSlimSessionIntegrationTest, OccasionalPlayerWrongPasswordOnlyClos
 
 TEST_F(ServidorSlimSessionIntegrationTest, GameDataFailuresShowBackAndRetry) {
     engine::test::ExpectErrorLog("datosMaquina: \"bono_cocos\" is missing");
+    engine::test::ExpectErrorLog("datosMaquina: refusal \"otro_codigo\" without \"msg\"");
     struct Case {
         const char* name;
         StandInReply reply;
@@ -625,6 +636,8 @@ TEST_F(ServidorSlimSessionIntegrationTest, GameDataFailuresShowBackAndRetry) {
         {"refusal of any code", StandInReply::Refuse("otro_codigo", {{"msg", "Sin datos"}}), "Sin datos"},
         {"reply failing in its handler", StandInReply::Ok({{"bonus", "1"}}),
          MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch)},
+        {"refusal without its text", StandInReply::Refuse("otro_codigo", Json::object()),
+         MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch)},
     };
     ReachLoginScreen();
     std::size_t n = 0;
@@ -633,8 +646,10 @@ TEST_F(ServidorSlimSessionIntegrationTest, GameDataFailuresShowBackAndRetry) {
         server.Script("datosMaquina", {c.reply});
         TypeLogin("ana", "clave", false, false);
         servidor->login->Ingresar();
+        const int sonidos = ErrorSounds();
         RunRequests("datosMaquina", ++n);
         Popup p = WaitForLoginMessage(c.name);
+        EXPECT_EQ(ErrorSounds() - sonidos, 1) << "a failure of the game data sounds once";
         EXPECT_EQ(p.msg, c.msg);
         EXPECT_EQ(p.left, "Atras");
         EXPECT_EQ(p.right, "Reintentar");
