@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/SceneIndex.h"
 #include "server/Servidor_Slim.h"
+#include "server/Servidor_Slim_Popups.h"
 #include "wallet/Club_veralto.h"
 #include "wallet/Monedero_class.h"
 #include "wheel/ManageLuckyWheel.h"
@@ -58,22 +59,8 @@ std::int64_t EspacioCreditos(const creditoPremio& c, const multiplicador* m) {
 // Rounding to a whole credit: half to even (2.5 gives 2, 3.5 gives 4).
 double Redondeo(double v) { return std::nearbyint(v); }
 
-// A popup button that works on the scene's wallet while both are there.
-Servidor_Slim::Accion EnMonedero(engine::Ref<Servidor_Slim> self, std::function<void(Monedero_class&)> accion) {
-    return [self, accion] {
-        if (self && self->monedero) accion(*self->monedero);
-    };
-}
-
-std::shared_ptr<Servidor_Slim::PopupPeticion> PopupAtrasReintentar(Servidor_Slim::Accion atras,
-                                                                   Servidor_Slim::Accion reintentar) {
-    auto popup = std::make_shared<Servidor_Slim::PopupPeticion>();
-    popup->t_btn = {"Atras", "Reintentar"};
-    popup->btn_event = {std::move(atras), std::move(reintentar)};
-    return popup;
-}
-
-void OcultarPopup(Monedero_class& m) { m.PanelMsjMonedero(false, "", {}, {}, {}, false); }
+using popups::CerrarMonedero;
+using popups::EnMonedero;
 
 // What a transfer reports of the machine.
 struct Maquina {
@@ -100,12 +87,9 @@ engine::Routine Servidor_Slim::PostSaldo(std::string evento) {
     engine::Ref<Servidor_Slim> self(this);
     if (evento == "iniciar_juego") serviciosPendientes = true;
     // Back leaves the wallet closed, and the popup with it.
-    auto popup = PopupAtrasReintentar(EnMonedero(self,
-                                                 [](Monedero_class& m) {
-                                                     m.Panel_monedero("cerrar");
-                                                     OcultarPopup(m);
-                                                 }),
-                                      EnMonedero(self, [](Monedero_class& m) { m.Panel_monedero("abrir"); }));
+    auto popup = popups::Nuevo("Atras", "Reintentar",
+                               CerrarMonedero(self, [](Monedero_class& m) { m.Panel_monedero("cerrar"); }),
+                               EnMonedero(self, [](Monedero_class& m) { m.Panel_monedero("abrir"); }));
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     const bool promocional = creditoPremio && creditoPremio->MonedaActual == TipoMoneda::Promocional;
@@ -206,13 +190,13 @@ void Servidor_Slim::AplicarSaldo(const Json& data, const std::string& evento, Po
         }
 
         paso = 10;
-        if (clubVeralto && clubVeralto->moneda_club_veralto) clubVeralto->moneda_club_veralto->SetActive(true);
+        if (clubVeralto) popups::Activar(clubVeralto->moneda_club_veralto, true);
 
         paso = 11;
         config->telSistema = engine::json::RequiredMember(data, "teloperadoras");
 
         paso = 12;
-        OcultarPopup(*monedero);
+        monedero->OcultarMensaje();
 
         paso = 13;
         config->urlCargaPersonal = engine::json::RequiredText(data, "url_carga_personal");
@@ -228,7 +212,7 @@ void Servidor_Slim::AplicarSaldo(const Json& data, const std::string& evento, Po
         Config::urlNuestraWeb = engine::json::RequiredText(data, "urlNuestraWeb");
 
         paso = 17;
-        OcultarPopup(*monedero);
+        monedero->OcultarMensaje();
     } catch (const std::exception& e) {
         engine::LogWarning("Servidor_Slim: balance reply, step {}: {}", paso, e.what());
         popup.msg = MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch);
@@ -257,12 +241,9 @@ void Servidor_Slim::RechazoTransferencia(PopupPeticion& popup, const std::string
         PopupActualizar(popup);
     } else if (error == "excedido" || error == "en_proceso") {
         popup.t_btn = {"Volver al Menu", "Continuar"};
-        popup.btn_event = {EnMonedero(self,
-                                      [](Monedero_class& m) {
-                                          m.Panel_Transferencia("cancelar_transferencia");
-                                          OcultarPopup(m);
-                                      }),
-                           EnMonedero(self, OcultarPopup)};
+        popup.btn_event = {
+            CerrarMonedero(self, [](Monedero_class& m) { m.Panel_Transferencia("cancelar_transferencia"); }),
+            CerrarMonedero(self)};
     }
 }
 
@@ -270,7 +251,7 @@ void Servidor_Slim::RechazoTransferencia(PopupPeticion& popup, const std::string
 void Servidor_Slim::AplicarCreditosCargados(const Json& data) {
     if (!monedero || !creditoPremio) throw std::runtime_error("no wallet or counters");
     const std::int32_t n = Creditos(data, EspacioCreditos(*creditoPremio, multiplicador.Get()));
-    OcultarPopup(*monedero);
+    monedero->OcultarMensaje();
     creditoPremio->AgregarCredito(n, TipoMoneda::Virtual);
     monedero->Panel_Transferencia("cancelar_transferencia");
     monedero->Panel_actualizar_val_credi("actualizar_valores", "");
@@ -288,9 +269,9 @@ void Servidor_Slim::StartPost_Transferencia_bille_juego(double monto, const std:
 engine::Routine Servidor_Slim::PostTransferenciaBilleJuego(double monto, std::string ci_usu, std::string billetera,
                                                            std::string evento) {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup =
-        PopupAtrasReintentar(EnMonedero(self, [](Monedero_class& m) { m.Panel_Transferencia("salir_panel_error"); }),
-                             EnMonedero(self, [](Monedero_class& m) { m.Panel_Transferencia("reintentar"); }));
+    auto popup = popups::Nuevo("Atras", "Reintentar",
+                               EnMonedero(self, [](Monedero_class& m) { m.Panel_Transferencia("salir_panel_error"); }),
+                               EnMonedero(self, [](Monedero_class& m) { m.Panel_Transferencia("reintentar"); }));
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     const Maquina maquina(creditoPremio.Get(), multiplicador.Get());
@@ -319,12 +300,10 @@ engine::Routine Servidor_Slim::PostTransferenciaBilleJuego(double monto, std::st
         }
     };
     const PopupRestriction mostrar = PopupMonedero();
-    AsignarFallos(*peticion, popup, mostrar);
-    peticion->onErrorServer = [self, popup, mostrar](const std::string& error, const Json& data) {
-        popup->msg = engine::json::RequiredText(data, "msg");
+    popups::Rechazo(*peticion, popup, mostrar, [self, popup](const std::string& error, const Json&) {
         if (self) self->RechazoTransferencia(*popup, error);
-        popup->Mostrar(mostrar);
-    };
+    });
+    popups::FalloCliente(*peticion, popup, mostrar);
     co_await peticion->InitPost();
 }
 
@@ -336,12 +315,10 @@ void Servidor_Slim::StartPost_Transferencia_juego_bille(double monto, const std:
 engine::Routine Servidor_Slim::PostTransferenciaJuegoBille(double monto, std::string ci_usu, std::string billetera,
                                                            std::string evento) {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = PopupAtrasReintentar(EnMonedero(self,
-                                                 [](Monedero_class& m) {
-                                                     m.Panel_Transferencia("salir_panel_error");
-                                                     OcultarPopup(m);
-                                                 }),
-                                      EnMonedero(self, [](Monedero_class& m) { m.Panel_Transferencia("reintentar"); }));
+    auto popup =
+        popups::Nuevo("Atras", "Reintentar",
+                      CerrarMonedero(self, [](Monedero_class& m) { m.Panel_Transferencia("salir_panel_error"); }),
+                      EnMonedero(self, [](Monedero_class& m) { m.Panel_Transferencia("reintentar"); }));
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     const Maquina maquina(creditoPremio.Get(), multiplicador.Get());
@@ -379,7 +356,7 @@ engine::Routine Servidor_Slim::PostTransferenciaJuegoBille(double monto, std::st
             n = Creditos(data, std::numeric_limits<std::int32_t>::max());
         c.SaldoBilletera += moneda * n;
         c.CreditoJuego -= moneda * n;
-        OcultarPopup(*s.monedero);
+        s.monedero->OcultarMensaje();
         const std::int32_t apuesta = s.multiplicador ? s.multiplicador->apuestaJugada : 0;
         if (c.creditoVirtual < n && c.premioGanado > 0 && s.managementGame) {
             s.managementGame->CobrarParaRetirar();
@@ -412,13 +389,14 @@ void Servidor_Slim::StartCargaCreditos() { StartRoutine(PostCargaCreditos()); }
 
 engine::Routine Servidor_Slim::PostCargaCreditos() {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = PopupAtrasReintentar(
-        EnMonedero(self, [](Monedero_class& m) { m.Panel_Transferencia("salir_panel_error"); }), [self] {
-            if (!self || !self->monedero) return;
-            OcultarPopup(*self->monedero);
-            self->monedero->PanelMsjMonedero(true, "Cargando...", {}, {}, {}, true);
-            self->StartCargaCreditos();
-        });
+    auto popup =
+        popups::Nuevo("Atras", "Reintentar",
+                      EnMonedero(self, [](Monedero_class& m) { m.Panel_Transferencia("salir_panel_error"); }), [self] {
+                          if (!self || !self->monedero) return;
+                          self->monedero->OcultarMensaje();
+                          self->monedero->MostrarCargando("Cargando...");
+                          self->StartCargaCreditos();
+                      });
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     const Maquina maquina(creditoPremio.Get(), multiplicador.Get());
@@ -445,12 +423,10 @@ engine::Routine Servidor_Slim::PostCargaCreditos() {
         if (Admob* anuncios = Admob::instance.Get()) anuncios->ShowInterstitial();
     };
     const PopupRestriction mostrar = PopupMonedero();
-    AsignarFallos(*peticion, popup, mostrar);
-    peticion->onErrorServer = [self, popup, mostrar](const std::string& error, const Json& data) {
-        popup->msg = engine::json::RequiredText(data, "msg");
+    popups::Rechazo(*peticion, popup, mostrar, [self, popup](const std::string& error, const Json&) {
         if (self) self->RechazoTransferencia(*popup, error);
-        popup->Mostrar(mostrar);
-    };
+    });
+    popups::FalloCliente(*peticion, popup, mostrar);
     co_await peticion->InitPost();
 }
 
@@ -459,7 +435,7 @@ void Servidor_Slim::Premiar_transaccion() {
         engine::LogWarning("Servidor_Slim: no wallet to take the prize to");
         return;
     }
-    if (monedero->Monedero) monedero->Monedero->SetActive(false);
+    popups::Activar(monedero->Monedero, false);
     monedero->Panel_monedero("abrir");
     monedero->Panel_Transferencia("abrirMontoRetirar");
 }

@@ -7,13 +7,13 @@
 
 #include "core/Config.h"
 #include "core/Dont_Destroy_datos.h"
-#include "core/WriteConsole.h"
 #include "machine/Jackpot.h"
 #include "platform/device/WebView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Text.h"
 #include "server/Servidor_Slim.h"
+#include "server/Servidor_Slim_Popups.h"
 #include "wallet/Club_veralto.h"
 #include "wallet/Decimal.h"
 #include "wallet/Monedero_class.h"
@@ -42,20 +42,18 @@ void Servidor_Slim::StartPostClubVeralto() { StartRoutine(PostClubVeralto()); }
 
 engine::Routine Servidor_Slim::PostClubVeralto() {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = std::make_shared<PopupPeticion>();
-    popup->t_btn = {"Atras", "Reintentar"};
-    popup->btn_event = {[self] {
-                            if (self) self->OcultarPopupMonedero();
-                        },
-                        // Asking again is what a failed status needs; the club's own site would not
-                        // bring the points.
-                        [self] {
-                            if (!self) return;
-                            if (self->monedero) self->monedero->PanelMsjMonedero(true, "Cargando...", {}, {}, {}, true);
-                            self->StartPostClubVeralto();
-                        }};
-    popup->show_panel = true;
-    popup->gif = false;
+    auto popup = popups::Nuevo(
+        "Atras", "Reintentar",
+        [self] {
+            if (self) self->OcultarPopupMonedero();
+        },
+        // Asking again is what a failed status needs; the club's own site would not
+        // bring the points.
+        [self] {
+            if (!self) return;
+            if (self->monedero) self->monedero->MostrarCargando("Cargando...");
+            self->StartPostClubVeralto();
+        });
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     engine::net::HttpForm form;
@@ -69,13 +67,6 @@ engine::Routine Servidor_Slim::PostClubVeralto() {
         if (self) self->AplicarClubVeralto(data, *popup);
     };
     AsignarFallos(*peticion, popup, mostrar);
-    // A reply that fails part way has already cleared the show flag: the fault is still shown.
-    peticion->onInternalClassError = [popup, mostrar](const std::string& error, const std::string& texto) {
-        popup->msg = texto;
-        popup->show_panel = true;
-        popup->Mostrar(mostrar);
-        WriteConsole::Write_Console(debugLogState, error);
-    };
     co_await peticion->InitPost();
 }
 
@@ -87,7 +78,7 @@ void Servidor_Slim::AplicarClubVeralto(Json& data, PopupPeticion& popup) {
     config->ConfiguracionBonus(data);
     config->ConfiguracionBonoCoco(data);
     popup.show_panel = false;
-    if (club->moneda_club_veralto) club->moneda_club_veralto->SetActive(true);
+    popups::Activar(club->moneda_club_veralto, true);
 
     engine::json::RequiredList(data, "array");
     Decimal puntos = Puntos(data);
@@ -122,16 +113,11 @@ void Servidor_Slim::StartLoginClubVeraltoApp(const std::string& targetUrl) {
 
 engine::Routine Servidor_Slim::PostLoginClubVeraltoApp(std::string targetUrl) {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = std::make_shared<PopupPeticion>();
-    popup->t_btn = {"Cancelar", "Reintentar"};
-    popup->btn_event = {[self] {
-                            if (self && self->monedero) self->monedero->PanelMsjMonedero(false, "", {}, {}, {}, false);
-                        },
-                        // Whatever page was asked first, the retry signs in on the club's main page.
-                        [self] {
-                            if (self && self->clubVeralto) self->clubVeralto->OpenUrlClubVeralto();
-                        }};
-    popup->show_button = {true, true};
+    auto popup = popups::Nuevo("Cancelar", "Reintentar", popups::CerrarMonedero(self),
+                               // Whatever page was asked first, the retry signs in on the club's main page.
+                               [self] {
+                                   if (self && self->clubVeralto) self->clubVeralto->OpenUrlClubVeralto();
+                               });
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     engine::net::HttpForm form;

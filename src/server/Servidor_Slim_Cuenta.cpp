@@ -8,7 +8,6 @@
 #include "core/Config.h"
 #include "core/Dont_Destroy_datos.h"
 #include "core/Encrypt.h"
-#include "core/WriteConsole.h"
 #include "wallet/Table_Group.h"
 #include "messaging/Admob.h"
 #include "platform/engine/Log.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "server/Servidor_Slim.h"
+#include "server/Servidor_Slim_Popups.h"
 #include "wallet/Camera_Device.h"
 #include "wallet/Monedero_class.h"
 
@@ -31,23 +31,8 @@ namespace {
 
 using Json = engine::json::Json;
 using Accion = Servidor_Slim::Accion;
-using Popup = Servidor_Slim::PopupPeticion;
-
-// A popup button that works on the scene's wallet while both are there.
-Accion ConMonedero(engine::Ref<Servidor_Slim> self, std::function<void(Monedero_class&)> accion) {
-    return [self, accion] {
-        if (self && self->monedero) accion(*self->monedero);
-    };
-}
-
-void Ocultar(Monedero_class& m) { m.PanelMsjMonedero(false, "", {}, {}, {}, false); }
-
-std::shared_ptr<Popup> NuevoPopup(std::string izquierda, std::string derecha, Accion a, Accion b) {
-    auto popup = std::make_shared<Popup>();
-    popup->t_btn = {std::move(izquierda), std::move(derecha)};
-    popup->btn_event = {std::move(a), std::move(b)};
-    return popup;
-}
+using popups::CerrarMonedero;
+using popups::EnMonedero;
 
 // The value at `posicion` of a record that is an object (in its key order) or an array.
 const Json& ValorEn(const Json& registro, std::size_t posicion) {
@@ -56,25 +41,6 @@ const Json& ValorEn(const Json& registro, std::size_t posicion) {
     auto it = registro.begin();
     std::advance(it, static_cast<std::ptrdiff_t>(posicion));
     return *it;
-}
-
-// A client fault shows the client text with the request's own buttons.
-void FalloCliente(RequestServer& peticion, std::shared_ptr<Popup> popup, Servidor_Slim::PopupRestriction mostrar) {
-    peticion.onInternalClassError = [popup, mostrar](const std::string& error, const std::string& texto) {
-        WriteConsole::Write_Console(Servidor_Slim::debugLogState, error);
-        popup->msg = texto;
-        popup->show_panel = true;
-        popup->gif = false;
-        popup->Mostrar(mostrar);
-    };
-}
-
-// A refusal shows the server's text with the request's own buttons, never the update prompt.
-void RechazoSimple(RequestServer& peticion, std::shared_ptr<Popup> popup, Servidor_Slim::PopupRestriction mostrar) {
-    peticion.onErrorServer = [popup, mostrar](const std::string& /*error*/, const Json& data) {
-        popup->msg = engine::json::RequiredText(data, "msg");
-        popup->Mostrar(mostrar);
-    };
 }
 
 }  // namespace
@@ -90,23 +56,20 @@ void Servidor_Slim::StartVerificacionDatos() {
     if (!cameraDevice || cameraDevice->bytes_image.empty()) {
         engine::Ref<Servidor_Slim> self(this);
         monedero->PanelMsjMonedero(true, "Tome una foto a tu Documento de identidad", {"", "Aceptar"},
-                                   {Accion(), ConMonedero(self, Ocultar)}, {false, true}, false);
+                                   {Accion(), CerrarMonedero(self)}, {false, true}, false);
         return;
     }
-    monedero->PanelMsjMonedero(true, "Enviando...", {}, {}, {}, true);
+    monedero->MostrarCargando("Enviando...");
     StartRoutine(PostVerificacionDatos());
 }
 
 engine::Routine Servidor_Slim::PostVerificacionDatos() {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = NuevoPopup("Atras", "Reintentar",
-                            ConMonedero(self,
-                                        [](Monedero_class& m) {
-                                            if (m.panel_msg_monedero) m.panel_msg_monedero->SetActive(false);
-                                        }),
-                            [self] {
-                                if (self) self->StartVerificacionDatos();
-                            });
+    auto popup = popups::Nuevo(
+        "Atras", "Reintentar",
+        EnMonedero(self, [](Monedero_class& m) { popups::Activar(m.panel_msg_monedero, false); }), [self] {
+            if (self) self->StartVerificacionDatos();
+        });
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     engine::net::HttpForm form;
@@ -126,9 +89,9 @@ engine::Routine Servidor_Slim::PostVerificacionDatos() {
             if (*hecho || !self || !self->monedero) return;
             *hecho = true;
             Monedero_class& m = *self->monedero;
-            Ocultar(m);
-            if (m.panel_camara) m.panel_camara->SetActive(false);
-            if (m.panel_opciones) m.panel_opciones->SetActive(true);
+            m.OcultarMensaje();
+            popups::Activar(m.panel_camara, false);
+            popups::Activar(m.panel_opciones, true);
             m.Panel_monedero("abrir");
         };
         popup->msg = "Enviado Correctamente!";
@@ -156,9 +119,10 @@ void Servidor_Slim::StartPost_cam_contra(const std::string& password_viejo, cons
 engine::Routine Servidor_Slim::PostCamContra(std::string password_viejo, std::string password_nuevo) {
     engine::Ref<Servidor_Slim> self(this);
     const Accion cerrarMensaje =
-        ConMonedero(self, [](Monedero_class& m) { m.Panel_Cambiar_Contasena("cerrar_mensaje"); });
-    auto popup = NuevoPopup("Cancelar", "Reintentar", cerrarMensaje,
-                            ConMonedero(self, [](Monedero_class& m) { m.Panel_Cambiar_Contasena("aceptar_cambios"); }));
+        EnMonedero(self, [](Monedero_class& m) { m.Panel_Cambiar_Contasena("cerrar_mensaje"); });
+    auto popup =
+        popups::Nuevo("Cancelar", "Reintentar", cerrarMensaje,
+                      EnMonedero(self, [](Monedero_class& m) { m.Panel_Cambiar_Contasena("aceptar_cambios"); }));
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     const std::string ci = datos ? datos->User.ciUsu : std::string();
@@ -183,7 +147,7 @@ engine::Routine Servidor_Slim::PostCamContra(std::string password_viejo, std::st
         }
         popup->msg = "Contraseña Actualizada.";
         popup->t_btn = {"Volver al Menu", "Continuar"};
-        popup->btn_event = {ConMonedero(self, [](Monedero_class& m) { m.Panel_Cambiar_Contasena("cerrar"); }),
+        popup->btn_event = {EnMonedero(self, [](Monedero_class& m) { m.Panel_Cambiar_Contasena("cerrar"); }),
                             cerrarMensaje};
         popup->Mostrar(mostrar);
     };
@@ -201,10 +165,10 @@ void Servidor_Slim::StartPost_cambiar_datos_per(const std::string& telefono, con
 engine::Routine Servidor_Slim::PostCambiarDatosPer(std::string telefono, std::string email, std::string nickname) {
     engine::Ref<Servidor_Slim> self(this);
     const Accion cerrarMensaje =
-        ConMonedero(self, [](Monedero_class& m) { m.Panel_Datos_personales("cerrar_mensaje"); });
+        EnMonedero(self, [](Monedero_class& m) { m.Panel_Datos_personales("cerrar_mensaje"); });
     auto popup =
-        NuevoPopup("Cancelar", "Reintentar", cerrarMensaje,
-                   ConMonedero(self, [](Monedero_class& m) { m.Panel_Datos_personales("aceptar_actualizar"); }));
+        popups::Nuevo("Cancelar", "Reintentar", cerrarMensaje,
+                      EnMonedero(self, [](Monedero_class& m) { m.Panel_Datos_personales("aceptar_actualizar"); }));
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     const User antes = datos ? datos->GetUser() : User{};
@@ -226,7 +190,7 @@ engine::Routine Servidor_Slim::PostCambiarDatosPer(std::string telefono, std::st
         if (!self) return;
         popup->msg = "¡Datos Actualizados con Exito!";
         popup->t_btn = {"Volver al Menu", "Continuar"};
-        popup->btn_event = {ConMonedero(self, [](Monedero_class& m) { m.Panel_Datos_personales("cerrar"); }),
+        popup->btn_event = {EnMonedero(self, [](Monedero_class& m) { m.Panel_Datos_personales("cerrar"); }),
                             cerrarMensaje};
         if (Dont_Destroy_datos* d = Dont_Destroy_datos::instance.Get())
             d->SetUser("", nickname, "", antes.password, antes.ciUsu, "", telefono, email, "", 1);
@@ -244,13 +208,9 @@ void Servidor_Slim::StartPost_Movimientos(const std::string& mes) { StartRoutine
 
 engine::Routine Servidor_Slim::PostMovimientos(std::string mes) {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = NuevoPopup("Atras", "Reintentar",
-                            ConMonedero(self,
-                                        [](Monedero_class& m) {
-                                            m.Panel_Movimientos("cerrar");
-                                            Ocultar(m);
-                                        }),
-                            ConMonedero(self, [](Monedero_class& m) { m.Panel_Movimientos("abrir"); }));
+    auto popup = popups::Nuevo("Atras", "Reintentar",
+                               CerrarMonedero(self, [](Monedero_class& m) { m.Panel_Movimientos("cerrar"); }),
+                               EnMonedero(self, [](Monedero_class& m) { m.Panel_Movimientos("abrir"); }));
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     engine::net::HttpForm form;
@@ -263,10 +223,9 @@ engine::Routine Servidor_Slim::PostMovimientos(std::string mes) {
         if (!self) return;
         popup->show_panel = false;
         self->AplicarMovimientos(data);
-        if (self->monedero) Ocultar(*self->monedero);
+        if (self->monedero) self->monedero->OcultarMensaje();
     };
     AsignarFallos(*peticion, popup, mostrar);
-    FalloCliente(*peticion, popup, mostrar);
     co_await peticion->InitPost();
 }
 
@@ -326,8 +285,8 @@ void Servidor_Slim::StartObtenerCotizacion() { StartRoutine(PostObtenerCotizacio
 
 engine::Routine Servidor_Slim::PostObtenerCotizacion() {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = NuevoPopup("Cancelar", "Reintentar", ConMonedero(self, Ocultar),
-                            ConMonedero(self, [](Monedero_class& m) { m.PanelCambio("abrir"); }));
+    auto popup = popups::Nuevo("Cancelar", "Reintentar", CerrarMonedero(self),
+                               EnMonedero(self, [](Monedero_class& m) { m.PanelCambio("abrir"); }));
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     engine::net::HttpForm form;
     form.AddField("codMaquina", Config::CodMaquina().value_or(""));
@@ -338,15 +297,16 @@ engine::Routine Servidor_Slim::PostObtenerCotizacion() {
     peticion->isSuccessful = [self](const Json& data) {
         if (self) self->AplicarCotizacion(data);
     };
-    RechazoSimple(*peticion, popup, mostrar);
-    FalloCliente(*peticion, popup, mostrar);
+    // No update prompt here: an update refusal shows its text with these buttons.
+    popups::Rechazo(*peticion, popup, mostrar);
+    popups::FalloCliente(*peticion, popup, mostrar);
     co_await peticion->InitPost();
 }
 
 void Servidor_Slim::AplicarCotizacion(const Json& data) {
     if (!monedero) throw std::runtime_error("no wallet");
     Monedero_class& m = *monedero;
-    Ocultar(m);
+    m.OcultarMensaje();
     const int da = Config::monedaActual != Config::TipoMoneda::Guaranies ? 1 : 0;
     if (m.dpdElegirMonedaCambio) m.dpdElegirMonedaCambio->SetValueWithoutNotify(da);
     if (m.dpdCambioMoneda) m.dpdCambioMoneda->SetValueWithoutNotify(1 - da);
@@ -371,8 +331,8 @@ void Servidor_Slim::StartCambiarMoneda(double monto, int tipoOperacion) {
 
 engine::Routine Servidor_Slim::PostCambiarMoneda(double monto, int tipoOperacion) {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = NuevoPopup("Cancelar", "Reintentar", ConMonedero(self, Ocultar),
-                            ConMonedero(self, [](Monedero_class& m) { m.PanelCambio("cambiar"); }));
+    auto popup = popups::Nuevo("Cancelar", "Reintentar", CerrarMonedero(self),
+                               EnMonedero(self, [](Monedero_class& m) { m.PanelCambio("cambiar"); }));
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     engine::net::HttpForm form;
     form.AddField("idMaquina", datos ? datos->idMaquina : 0);
@@ -386,11 +346,12 @@ engine::Routine Servidor_Slim::PostCambiarMoneda(double monto, int tipoOperacion
     peticion->isSuccessful = [self](const Json&) {
         if (!self || !self->monedero) return;
         self->monedero->PanelCambio("cerrar");
-        self->monedero->PanelMsjMonedero(true, "Cargando...", {}, {}, {}, true);
+        self->monedero->MostrarCargando("Cargando...");
         self->StartPost_Saldo("");
     };
-    RechazoSimple(*peticion, popup, mostrar);
-    FalloCliente(*peticion, popup, mostrar);
+    // No update prompt here: an update refusal shows its text with these buttons.
+    popups::Rechazo(*peticion, popup, mostrar);
+    popups::FalloCliente(*peticion, popup, mostrar);
     co_await peticion->InitPost();
 }
 
@@ -402,8 +363,8 @@ void Servidor_Slim::StartEnvioSugerenciasErrores(const std::string& tema, const 
 
 engine::Routine Servidor_Slim::PostEnvioSugerenciasErrores(std::string tema, std::string descripcion) {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = NuevoPopup("Atras", "Reintentar", ConMonedero(self, Ocultar),
-                            ConMonedero(self, [](Monedero_class& m) { m.InformeUsuario("enviarMensaje"); }));
+    auto popup = popups::Nuevo("Atras", "Reintentar", CerrarMonedero(self),
+                               EnMonedero(self, [](Monedero_class& m) { m.InformeUsuario("enviarMensaje"); }));
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     engine::net::HttpForm form;
     form.AddField("id_cliente", datos ? datos->idCliente : 0);
@@ -420,12 +381,8 @@ engine::Routine Servidor_Slim::PostEnvioSugerenciasErrores(std::string tema, std
         popup->msg = tema == 3 ? "Enviado Correctamente.\nNos Comunicaremos con usted en la brevedad posible ."
                                : "Enviado Correctamente.\nGracias por su colaboración.";
         popup->t_btn = {"Volver\nMenu Principal", "Continuar"};
-        popup->btn_event = {ConMonedero(self,
-                                        [](Monedero_class& w) {
-                                            w.InformeUsuario("volverMenu");
-                                            Ocultar(w);
-                                        }),
-                            ConMonedero(self, Ocultar)};
+        popup->btn_event = {CerrarMonedero(self, [](Monedero_class& m) { m.InformeUsuario("volverMenu"); }),
+                            CerrarMonedero(self)};
         popup->show_button = {true, true};
         popup->Mostrar(mostrar);
         if (m.descripcionMensaje) m.descripcionMensaje->SetText("");
@@ -450,9 +407,9 @@ void Servidor_Slim::StartAutoExlusion(const std::string& dias) { StartRoutine(Po
 
 engine::Routine Servidor_Slim::PostAutoExlusion(std::string dias) {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = NuevoPopup("Cancelar", "Reintentar", ConMonedero(self, Ocultar), [self, dias] {
+    auto popup = popups::Nuevo("Cancelar", "Reintentar", CerrarMonedero(self), [self, dias] {
         if (!self || !self->monedero) return;
-        self->monedero->PanelMsjMonedero(true, "Cargando...", {}, {}, {}, true);
+        self->monedero->MostrarCargando("Cargando...");
         self->StartAutoExlusion(dias);
     });
     const PopupRestriction mostrar = PopupMonedero();
@@ -473,20 +430,7 @@ engine::Routine Servidor_Slim::PostAutoExlusion(std::string dias) {
     peticion->isSuccessful = [self](const Json&) {
         if (self && self->monedero) self->monedero->Panel_Cerrar_Sesion("aceptar_mensaje");
     };
-    AsignarFallos(*peticion, popup, mostrar);
-    peticion->onErrorServer = [self, popup, mostrar](const std::string& error, const Json& data) {
-        popup->msg = engine::json::RequiredText(data, "msg");
-        if (error == "actualizar" && self) {
-            popup->t_btn = {"Cancelar", "Actualizar"};
-            popup->btn_event = {[self] {
-                                    if (self) self->Panel_Actualizar("denegar");
-                                },
-                                [self] {
-                                    if (self) self->Panel_Actualizar("actualizar");
-                                }};
-        }
-        popup->Mostrar(mostrar);
-    };
+    AsignarFallos(*peticion, popup, mostrar, {}, "Actualizar");
     co_await peticion->InitPost();
 }
 

@@ -10,12 +10,12 @@
 #include "core/Dont_Destroy_datos.h"
 #include "core/Encrypt.h"
 #include "core/ISO3166.h"
-#include "core/WriteConsole.h"
 #include "platform/device/Browser.h"
 #include "platform/device/WebView.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Button.h"
 #include "server/Servidor_Slim.h"
+#include "server/Servidor_Slim_Popups.h"
 #include "wallet/Monedero_class.h"
 
 #include <fmt/format.h>
@@ -30,41 +30,14 @@ using Json = engine::json::Json;
 constexpr const char* kSolicitadaConExito = "Transferencia solicitada con exito. En breve será acreditado";
 constexpr const char* kRedireccion = "Espere un momento.\nSe le redireccionará a la página";
 
-Servidor_Slim::Accion EnMonedero(engine::Ref<Servidor_Slim> self, std::function<void(Monedero_class&)> accion) {
-    return [self, accion] {
-        if (self && self->monedero) accion(*self->monedero);
-    };
-}
+using popups::CerrarMonedero;
+using popups::EnMonedero;
+using popups::SoloAceptar;
 
-void CerrarPopup(Monedero_class& m) { m.PanelMsjMonedero(false, "", {}, {}, {}, false); }
+// The update prompt of these requests reads "Actualizar" where the shared one reads "Descargar".
+constexpr const char* kActualizar = "Actualizar";
 
 void Refrescar(Monedero_class& m) { m.Panel_actualizar_val_credi("actualizar_valores", ""); }
-
-std::shared_ptr<Servidor_Slim::PopupPeticion> PopupDos(std::string izquierda, std::string derecha,
-                                                       Servidor_Slim::Accion accionIzquierda,
-                                                       Servidor_Slim::Accion accionDerecha,
-                                                       bool mostrarIzquierda = true) {
-    auto popup = std::make_shared<Servidor_Slim::PopupPeticion>();
-    popup->t_btn = {std::move(izquierda), std::move(derecha)};
-    popup->btn_event = {std::move(accionIzquierda), std::move(accionDerecha)};
-    popup->show_button = {mostrarIzquierda, true};
-    return popup;
-}
-
-// A message with only its right button "Aceptar", which runs `aceptar`.
-void SoloAceptar(Servidor_Slim::PopupPeticion& popup, std::string msg, std::string izquierda,
-                 Servidor_Slim::Accion aceptar) {
-    popup.msg = std::move(msg);
-    popup.t_btn = {std::move(izquierda), "Aceptar"};
-    popup.btn_event = {Servidor_Slim::Accion(), std::move(aceptar)};
-    popup.show_button = {false, true};
-}
-
-// The update prompt of these requests reads "Actualizar" where the shared one reads "Descargar"; no
-// other popup of these requests has that caption.
-void CaptionActualizar(const std::shared_ptr<Servidor_Slim::PopupPeticion>& popup) {
-    if (popup->t_btn.size() > 1 && popup->t_btn[1] == "Descargar") popup->t_btn[1] = "Actualizar";
-}
 
 }  // namespace
 
@@ -110,7 +83,7 @@ void Servidor_Slim::StartBotonPago(const std::string& operadora, std::int64_t mo
 engine::Routine Servidor_Slim::CargaBotonPago(std::string operadora, std::int64_t monto, std::string telCliente,
                                               std::string email, std::int32_t idCliente) {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = PopupDos("", "Aceptar", Accion(), EnMonedero(self, CerrarPopup), false);
+    auto popup = popups::Nuevo("", "Aceptar", Accion(), CerrarMonedero(self), false);
 
     engine::net::HttpForm form;
     form.AddField("operadora", operadora);
@@ -127,7 +100,7 @@ engine::Routine Servidor_Slim::CargaBotonPago(std::string operadora, std::int64_
         self->AplicarBotonPago(data, operadora, telCliente, *popup);
         popup->Mostrar(mostrar);
     };
-    AsignarFallos(*peticion, popup, mostrar, [popup] { CaptionActualizar(popup); });
+    AsignarFallos(*peticion, popup, mostrar, {}, kActualizar);
     co_await peticion->InitPost();
 }
 
@@ -172,10 +145,9 @@ void Servidor_Slim::StartCargaBilleRef(std::int64_t monto, OperacionEmpresa oper
 
 engine::Routine Servidor_Slim::CargaBilleRef(std::int64_t monto, OperacionEmpresa operadora, std::string referencia) {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup =
-        PopupDos("Cancelar", "Reintentar", EnMonedero(self, CerrarPopup), EnMonedero(self, [](Monedero_class& m) {
-                     if (m.btnEnviarRef) m.btnEnviarRef->Press();
-                 }));
+    auto popup = popups::Nuevo("Cancelar", "Reintentar", CerrarMonedero(self), EnMonedero(self, [](Monedero_class& m) {
+                                   if (m.btnEnviarRef) m.btnEnviarRef->Press();
+                               }));
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     engine::net::HttpForm form;
@@ -198,7 +170,7 @@ engine::Routine Servidor_Slim::CargaBilleRef(std::int64_t monto, OperacionEmpres
         }));
         popup->Mostrar(mostrar);
     };
-    AsignarFallos(*peticion, popup, mostrar, [popup] { CaptionActualizar(popup); });
+    AsignarFallos(*peticion, popup, mostrar, {}, kActualizar);
     co_await peticion->InitPost();
 }
 
@@ -208,9 +180,9 @@ void Servidor_Slim::Start_Extraer_Billetera(const std::string& monto) { StartRou
 
 engine::Routine Servidor_Slim::ExtraccionTm(std::string monto) {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup =
-        PopupDos("Atras", "Reintentar", EnMonedero(self, [](Monedero_class& m) { m.Extraer_Credito("cancelar_msg"); }),
-                 EnMonedero(self, [](Monedero_class& m) { m.Extraer_Credito("confirmar_transferencia"); }));
+    auto popup = popups::Nuevo(
+        "Atras", "Reintentar", EnMonedero(self, [](Monedero_class& m) { m.Extraer_Credito("cancelar_msg"); }),
+        EnMonedero(self, [](Monedero_class& m) { m.Extraer_Credito("confirmar_transferencia"); }));
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     engine::net::HttpForm form;
@@ -231,14 +203,14 @@ engine::Routine Servidor_Slim::ExtraccionTm(std::string monto) {
                                            m.Extraer_Credito("m_principal");
                                        }),
                             EnMonedero(self, [](Monedero_class& m) {
-                                CerrarPopup(m);
+                                m.OcultarMensaje();
                                 m.Extraer_Credito("m_principal");
                                 m.Panel_monedero("cerrar");
                             })};
         popup->show_button = {true, true};
         popup->Mostrar(mostrar);
     };
-    AsignarFallos(*peticion, popup, mostrar, [popup] { CaptionActualizar(popup); });
+    AsignarFallos(*peticion, popup, mostrar, {}, kActualizar);
     co_await peticion->InitPost();
 }
 
@@ -249,7 +221,7 @@ void Servidor_Slim::StartExtraccionBillePeticion(std::int64_t monto, OperacionEm
 engine::Routine Servidor_Slim::ExtraccionBillePeticion(std::int64_t monto, OperacionEmpresa operadora) {
     engine::Ref<Servidor_Slim> self(this);
     // The player retries from the amount panel: both buttons only close the popup.
-    auto popup = PopupDos("Cancelar", "Reintentar", EnMonedero(self, CerrarPopup), EnMonedero(self, CerrarPopup));
+    auto popup = popups::Nuevo("Cancelar", "Reintentar", CerrarMonedero(self), CerrarMonedero(self));
 
     const std::string codigo = monedero ? monedero->CodigoOperadora(operadora) : std::string();
     engine::LogDebug("operadora: {}", Monedero_class::NombreOperadora(operadora));
@@ -271,7 +243,7 @@ engine::Routine Servidor_Slim::ExtraccionBillePeticion(std::int64_t monto, Opera
         }));
         popup->Mostrar(mostrar);
     };
-    AsignarFallos(*peticion, popup, mostrar, [popup] { CaptionActualizar(popup); });
+    AsignarFallos(*peticion, popup, mostrar, {}, kActualizar);
     co_await peticion->InitPost();
 }
 

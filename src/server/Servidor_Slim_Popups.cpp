@@ -47,8 +47,11 @@ Accion EnMonedero(engine::Ref<Servidor_Slim> servidor, std::function<void(Monede
     };
 }
 
-Accion CerrarMonedero(engine::Ref<Servidor_Slim> servidor) {
-    return EnMonedero(std::move(servidor), [](Monedero_class& m) { m.OcultarMensaje(); });
+Accion CerrarMonedero(engine::Ref<Servidor_Slim> servidor, std::function<void(Monedero_class&)> antes) {
+    return EnMonedero(std::move(servidor), [antes](Monedero_class& m) {
+        if (antes) antes(m);
+        m.OcultarMensaje();
+    });
 }
 
 void Activar(const engine::Ref<engine::GameObject>& objeto, bool activo) {

@@ -43,8 +43,8 @@ void Cargando(const Mostrar& mostrar, const std::string& msg);
 
 // A popup button that works on the scene's wallet while the client and the wallet are both there.
 Accion EnMonedero(engine::Ref<Servidor_Slim> servidor, std::function<void(Monedero_class&)> accion);
-// A popup button that closes the wallet's popup.
-Accion CerrarMonedero(engine::Ref<Servidor_Slim> servidor);
+// A popup button that closes the wallet's popup, after `antes` (may be empty) on the wallet.
+Accion CerrarMonedero(engine::Ref<Servidor_Slim> servidor, std::function<void(Monedero_class&)> antes = {});
 
 // An action on a screen while it is there (nothing once it is gone): a method of the screen, or a
 // callable that takes the screen.

@@ -139,7 +139,7 @@ void Camera_Device::Popup(const std::string& msg, const std::vector<std::string>
 }
 
 void Camera_Device::OcultarPopup() {
-    if (monedero) monedero->PanelMsjMonedero(false, "", {}, {}, {}, false);
+    if (monedero) monedero->OcultarMensaje();
     else if (login) login->Panel_msg_login(false, "", {}, {}, {}, false);
 }
 

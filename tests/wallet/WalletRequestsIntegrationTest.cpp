@@ -190,6 +190,7 @@ TEST_F(WalletRequests, WholeTransfersSendTheWholeAmount) {
 TEST_F(WalletRequests, EachFailureOfATransferShowsItsButtonsAndEachButtonWorks) {
     engine::test::ExpectErrorLog("tranBilleteraMaquina: key \"creditoTotalNuevo\": ");
     engine::test::ExpectErrorLog("tranBilleteraMaquina: missing key \"creditoTotalNuevo\"");
+    engine::test::ExpectErrorLog("tranBilleteraMaquina: refusal \"excedido\" without \"msg\"");
     Maquina();
     m->credito->creditoVirtual = 7;
     m->credito->SaldoBilletera = 50000;
@@ -212,6 +213,9 @@ TEST_F(WalletRequests, EachFailureOfATransferShowsItsButtonsAndEachButtonWorks) 
         {"actualizar", StandInReply::Refuse("actualizar", {{"msg", "Nueva version"}, {"urls", {kActualizar}}}),
          "Nueva version", "Cancelar", "Descargar", Efecto::Sale, Efecto::Actualiza},
         {"another code", StandInReply::Refuse("otro", {{"msg", "No se pudo"}}), "No se pudo", "Atras", "Reintentar",
+         Efecto::CierraTodo, Efecto::Reenvia},
+        // Without its text a refusal is a fault of the reply: the excess buttons do not come.
+        {"excedido without msg", StandInReply::Refuse("excedido", Json::object()), falla, "Atras", "Reintentar",
          Efecto::CierraTodo, Efecto::Reenvia},
         {"dropped connection", StandInReply::Drop(), sinServidor, "Atras", "Reintentar", Efecto::CierraTodo,
          Efecto::Reenvia},
