@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "server/Servidor_Slim.h"
+#include "server/Servidor_Slim_Popups.h"
 #include "wallet/Monedero_class.h"
 
 #include <fmt/format.h>
@@ -338,18 +339,17 @@ void Servidor_Slim::JugarApuestasGuardadas(const ApuestasJugada& apuestas, std::
 
 engine::Routine Servidor_Slim::PostAddJugada(ApuestasJugada apuestas, std::int32_t total, std::int32_t ayuda) {
     engine::Ref<Servidor_Slim> self(this);
-    auto popup = std::make_shared<PopupPeticion>();
-    popup->t_btn = {"Cancelar", "Reintentar"};
-    popup->btn_event = {[self] {
-                            if (self) self->Panel_Actualizar("actualizar");
-                        },
-                        [self, apuestas, total, ayuda] {
-                            if (!self) return;
-                            self->OcultarPopupMonedero();
-                            self->StartVerificacionJugadaPrincipal(apuestas, total, ayuda);
-                        }};
-    popup->show_button = {false, true};
-    popup->gif = false;
+    auto popup = popups::Nuevo(
+        "Cancelar", "Reintentar",
+        [self] {
+            if (self) self->Panel_Actualizar("actualizar");
+        },
+        [self, apuestas, total, ayuda] {
+            if (!self) return;
+            self->OcultarPopupMonedero();
+            self->StartVerificacionJugadaPrincipal(apuestas, total, ayuda);
+        },
+        false);
 
     // The reference is stored before the request leaves, and stays until the reply has been applied:
     // a reply lost or failing on the way is then looked up by it instead of being played again.
@@ -387,28 +387,20 @@ engine::Routine Servidor_Slim::PostAddJugada(ApuestasJugada apuestas, std::int32
         if (self) self->AplicarJugada(data);
     };
     const PopupRestriction mostrar = PopupMonedero();
-    peticion->onErrorServer = [self, popup, mostrar](const std::string& error, const Json& data) {
-        std::string falla;
-        auto msg = engine::json::MemberAsText(data, "msg", &falla);
-        if (!msg) throw std::runtime_error("refusal \"" + error + "\" without \"msg\": " + falla);
-        popup->msg = *msg;
+    const Accion comoFallo = [popup] {
+        popup->show_button = {false, true};
+        stateConnection = false;
+    };
+    // The play's update prompt: both of its buttons open the update page.
+    popups::Rechazo(*peticion, popup, mostrar, [popup, comoFallo](const std::string& error, const Json&) {
+        comoFallo();
         if (error == "actualizar") {
             popup->t_btn = {"Actualizar", "Reintentar"};
             popup->btn_event[1] = popup->btn_event[0];
             popup->show_button = {true, true};
-        } else {
-            popup->show_button = {false, true};
         }
-        stateConnection = false;
-        popup->Mostrar(mostrar);
-    };
-    peticion->onInternalClassError = [popup, mostrar](const std::string& error, const std::string& texto) {
-        WriteConsole::Write_Console(debugLogState, error);
-        popup->msg = texto;
-        popup->show_button = {false, true};
-        stateConnection = false;
-        popup->Mostrar(mostrar);
-    };
+    });
+    popups::FalloCliente(*peticion, popup, mostrar, comoFallo);
     co_await peticion->InitPost();
 }
 
@@ -548,24 +540,22 @@ engine::Routine Servidor_Slim::Verificacion(std::string endpoint, std::string re
                                             std::function<void(bool)> pausar, Accion cancelar) {
     engine::Ref<Servidor_Slim> self(this);
     const bool doblado = endpoint == "verificacionJugadaDoblado";
-    auto popup = std::make_shared<PopupPeticion>();
-    popup->t_btn = {"Cancelar", "Reintentar"};
     // "Cancelar" closes and puts the press aside: the play stays unanswered with its reference stored,
     // and the player has the controls back; the next press asks again.
-    popup->btn_event = {[self, cancelar] {
-                            if (!self) return;
-                            self->OcultarPopupMonedero();
-                            if (cancelar) cancelar();
-                        },
-                        [self, endpoint, doblado, aplicar, reenviar, pausar, cancelar] {
-                            if (!self) return;
-                            self->OcultarPopupMonedero();
-                            if (pausar) pausar(false);
-                            self->StartRoutine(self->Verificacion(endpoint, ReferenciaGuardada(doblado), aplicar,
-                                                                  reenviar, pausar, cancelar));
-                        }};
-    popup->show_button = {true, true};
-    popup->gif = false;
+    auto popup = popups::Nuevo(
+        "Cancelar", "Reintentar",
+        [self, cancelar] {
+            if (!self) return;
+            self->OcultarPopupMonedero();
+            if (cancelar) cancelar();
+        },
+        [self, endpoint, doblado, aplicar, reenviar, pausar, cancelar] {
+            if (!self) return;
+            self->OcultarPopupMonedero();
+            if (pausar) pausar(false);
+            self->StartRoutine(
+                self->Verificacion(endpoint, ReferenciaGuardada(doblado), aplicar, reenviar, pausar, cancelar));
+        });
 
     Dont_Destroy_datos* datos = Dont_Destroy_datos::instance.Get();
     engine::net::HttpForm form;
@@ -596,20 +586,12 @@ engine::Routine Servidor_Slim::Verificacion(std::string endpoint, std::string re
         reenviar();
     };
     const PopupRestriction mostrar = PopupMonedero();
-    peticion->onErrorServer = [popup, mostrar, pausar](const std::string& error, const Json& data) {
-        std::string falla;
-        auto msg = engine::json::MemberAsText(data, "msg", &falla);
-        if (!msg) throw std::runtime_error("refusal \"" + error + "\" without \"msg\": " + falla);
-        popup->msg = *msg;
+    // No update prompt here: the check's own buttons are the way on.
+    const Accion pausarLuz = [pausar] {
         if (pausar) pausar(true);
-        popup->Mostrar(mostrar);
     };
-    peticion->onInternalClassError = [popup, mostrar, pausar](const std::string& error, const std::string& texto) {
-        WriteConsole::Write_Console(debugLogState, error);
-        popup->msg = texto;
-        if (pausar) pausar(true);
-        popup->Mostrar(mostrar);
-    };
+    popups::Rechazo(*peticion, popup, mostrar, [pausarLuz](const std::string&, const Json&) { pausarLuz(); });
+    popups::FalloCliente(*peticion, popup, mostrar, pausarLuz);
     co_await peticion->InitPost();
 }
 
@@ -724,19 +706,18 @@ engine::Routine Servidor_Slim::PostAddDoblado(DobladoEnviado doblado, std::funct
     auto pausarLuz = [pausar](bool pausa) {
         if (pausar) pausar(pausa);
     };
-    auto popup = std::make_shared<PopupPeticion>();
-    popup->t_btn = {"Cancelar", "Reintentar"};
-    popup->btn_event = {[self] {
-                            if (self) self->Panel_Actualizar("denegar");
-                        },
-                        [self, pausarLuz, reintentar] {
-                            if (!self) return;
-                            self->OcultarPopupMonedero();
-                            pausarLuz(false);
-                            if (reintentar) reintentar();
-                        }};
-    popup->show_button = {false, true};
-    popup->gif = false;
+    auto popup = popups::Nuevo(
+        "Cancelar", "Reintentar",
+        [self] {
+            if (self) self->Panel_Actualizar("denegar");
+        },
+        [self, pausarLuz, reintentar] {
+            if (!self) return;
+            self->OcultarPopupMonedero();
+            pausarLuz(false);
+            if (reintentar) reintentar();
+        },
+        false);
 
     // A reference tells the second it was made in; the server keeps one double-up per reference. One
     // sent right after another (the press's own after an earlier run's double-up went again) waits for
@@ -776,32 +757,20 @@ engine::Routine Servidor_Slim::PostAddDoblado(DobladoEnviado doblado, std::funct
         if (self && aplicar) aplicar(data);
     };
     const PopupRestriction mostrar = PopupMonedero();
-    peticion->onErrorServer = [self, popup, mostrar, pausarLuz](const std::string& error, const Json& data) {
-        std::string falla;
-        auto msg = engine::json::MemberAsText(data, "msg", &falla);
-        if (!msg) throw std::runtime_error("refusal \"" + error + "\" without \"msg\": " + falla);
-        popup->msg = *msg;
-        if (error == "actualizar") {
-            popup->t_btn = {"Cancelar", "Actualizar"};
-            popup->btn_event[1] = [self] {
-                if (self) self->Panel_Actualizar("actualizar");
-            };
-            popup->show_button = {true, true};
-        } else {
-            popup->show_button = {false, true};
-        }
-        stateConnection = false;
-        pausarLuz(true);
-        popup->Mostrar(mostrar);
-    };
-    peticion->onInternalClassError = [popup, mostrar, pausarLuz](const std::string& error, const std::string& texto) {
-        WriteConsole::Write_Console(debugLogState, error);
-        popup->msg = texto;
+    // The light stays held while the popup is up; only the update prompt shows "Cancelar".
+    const Accion comoFallo = [popup, pausarLuz] {
         popup->show_button = {false, true};
         stateConnection = false;
         pausarLuz(true);
-        popup->Mostrar(mostrar);
     };
+    popups::Rechazo(*peticion, popup, mostrar, [self, popup, comoFallo](const std::string& error, const Json&) {
+        comoFallo();
+        if (error == "actualizar" && self) {
+            self->PopupActualizar(*popup, "Actualizar");
+            popup->show_button = {true, true};
+        }
+    });
+    popups::FalloCliente(*peticion, popup, mostrar, comoFallo);
     co_await peticion->InitPost();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/net/HttpForm.h"
 #include "server/Servidor_Slim.h"
+#include "server/Servidor_Slim_Popups.h"
 #include "wallet/Monedero_class.h"
 #include "wheel/Item.h"
 #include "wheel/ManageLuckyWheel.h"
@@ -22,11 +23,8 @@
 namespace karuvel {
 namespace {
 
-void OcultarPopup(const Servidor_Slim::PopupRestriction& mostrar) { mostrar(false, "", {}, {}, {}, false); }
-
-void MostrarCarga(const Servidor_Slim::PopupRestriction& mostrar, const std::string& mensaje) {
-    mostrar(true, mensaje, {"", ""}, {Servidor_Slim::Accion(), Servidor_Slim::Accion()}, {false, false}, true);
-}
+using popups::Cargando;
+using popups::Ocultar;
 
 // The origin-0 draws (sent as a wheel becomes ready; nothing waits for their answer) under way at
 // once. A player has one or two wheels become ready at a time; the rest wait their turn, so a burst of
@@ -107,21 +105,20 @@ engine::Routine Servidor_Slim::PostAddJugadaRuleta(std::int32_t idAsignacionRule
                           }
                           popupMonedero(show, msg, t_btn, btn_event, show_button, gif);
                       });
-    if (origen == 1) MostrarCarga(mostrar, "Cargando...");
-    auto popup = std::make_shared<PopupPeticion>();
-    popup->t_btn = {"Cancelar", "Reintentar"};
-    popup->btn_event = {[self, mostrar, idAsignacionRuleta, origen] {
-                            OcultarPopup(mostrar);
-                            // Giving up on the draw of an opened wheel hands the wheel back, ready.
-                            if (origen == 1 && self && self->manageLuckyWheel &&
-                                self->manageLuckyWheel->RuletaActual(idAsignacionRuleta))
-                                self->manageLuckyWheel->CancelarRuleta();
-                        },
-                        [self, mostrar, idAsignacionRuleta, origen] {
-                            OcultarPopup(mostrar);
-                            if (self) self->StartAddJugadaRuleta(idAsignacionRuleta, origen);
-                        }};
-    popup->show_button = {true, true};
+    if (origen == 1) Cargando(mostrar, "Cargando...");
+    auto popup = popups::Nuevo(
+        "Cancelar", "Reintentar",
+        [self, mostrar, idAsignacionRuleta, origen] {
+            Ocultar(mostrar);
+            // Giving up on the draw of an opened wheel hands the wheel back, ready.
+            if (origen == 1 && self && self->manageLuckyWheel &&
+                self->manageLuckyWheel->RuletaActual(idAsignacionRuleta))
+                self->manageLuckyWheel->CancelarRuleta();
+        },
+        [self, mostrar, idAsignacionRuleta, origen] {
+            Ocultar(mostrar);
+            if (self) self->StartAddJugadaRuleta(idAsignacionRuleta, origen);
+        });
 
     auto peticion = CrearPeticion("addJugadaRuleta", FormularioRuleta(idAsignacionRuleta));
     peticion->isSuccessful = [self, idAsignacionRuleta, origen](const Json& data) {
@@ -146,7 +143,7 @@ void Servidor_Slim::AplicarSorteoRuleta(const Json& data, std::int32_t idAsignac
     if (!spin || !manage->RuletaActual(idAsignacionRuleta)) {
         // The wheel was closed or handed back meanwhile: its draw has nothing to set.
         engine::LogWarning("Servidor_Slim: the draw of wheel {} came for a wheel no longer shown", idAsignacionRuleta);
-        OcultarPopup(PopupMonedero());
+        Ocultar(PopupMonedero());
         return;
     }
     const std::vector<Item>& segmentos = *spin->items;
@@ -160,7 +157,7 @@ void Servidor_Slim::AplicarSorteoRuleta(const Json& data, std::int32_t idAsignac
 
     manage->BotonGirar(true);
     spin->randomNumber = indice;
-    OcultarPopup(PopupMonedero());
+    Ocultar(PopupMonedero());
 }
 
 void Servidor_Slim::StartConfirmacion(std::int32_t idAsignacionRuleta) {
@@ -170,14 +167,12 @@ void Servidor_Slim::StartConfirmacion(std::int32_t idAsignacionRuleta) {
 engine::Routine Servidor_Slim::PostConfirmacion(std::int32_t idAsignacionRuleta) {
     engine::Ref<Servidor_Slim> self(this);
     const PopupRestriction mostrar = PopupMonedero();
-    auto popup = std::make_shared<PopupPeticion>();
-    popup->t_btn = {"Cancelar", "Reintentar"};
-    popup->btn_event = {[mostrar] { OcultarPopup(mostrar); },
-                        [self, mostrar, idAsignacionRuleta] {
-                            OcultarPopup(mostrar);
-                            if (self) self->StartConfirmacion(idAsignacionRuleta);
-                        }};
-    popup->show_button = {true, true};
+    auto popup = popups::Nuevo(
+        "Cancelar", "Reintentar", [mostrar] { Ocultar(mostrar); },
+        [self, mostrar, idAsignacionRuleta] {
+            Ocultar(mostrar);
+            if (self) self->StartConfirmacion(idAsignacionRuleta);
+        });
     auto peticion = CrearPeticion("confirmarRuleta", FormularioRuleta(idAsignacionRuleta));
     peticion->isSuccessful = [](const Json&) {};
     AsignarFallos(*peticion, popup, mostrar);
@@ -191,7 +186,7 @@ void Servidor_Slim::StartDescargarImagenElementos(std::shared_ptr<std::vector<It
 
 engine::Routine Servidor_Slim::DescargarImagenElementos(std::shared_ptr<std::vector<Item>> items,
                                                         std::function<void()> descargaFinalizada) {
-    MostrarCarga(PopupMonedero(), "Cargando Ruleta...");
+    Cargando(PopupMonedero(), "Cargando Ruleta...");
     for (std::size_t i = 0; items && i < items->size(); ++i) {
         if ((*items)[i].icon || (*items)[i].iconName.empty()) continue;
         // The name is one path segment, whatever it holds.

@@ -326,8 +326,7 @@ bool PanelLuckyWheel::AbrirRuleta(std::size_t indice) {
             auto it = std::find_if(registro.begin(), registro.end(), igual);
             if (it == registro.end()) {
                 engine::LogWarning("PanelLuckyWheel: the wheel left the registry while its images came");
-                if (self->servidor && self->servidor->monedero)
-                    self->servidor->monedero->PanelMsjMonedero(false, "", {}, {}, {}, false);
+                if (self->servidor && self->servidor->monedero) self->servidor->monedero->OcultarMensaje();
                 return;
             }
             en = static_cast<std::size_t>(it - registro.begin());
@@ -348,7 +347,7 @@ void PanelLuckyWheel::MostrarRuleta(std::size_t indice, ListaItems lista) {
     };
     const std::int32_t id = ruleta::Entero(item.jsonData, "id_asignacion_ruleta").value_or(item.idRuleta);
     if (item.tipoRuleta == TipoRuleta::Tiempo) {
-        if (servidor && servidor->monedero) servidor->monedero->PanelMsjMonedero(false, "", {}, {}, {}, false);
+        if (servidor && servidor->monedero) servidor->monedero->OcultarMensaje();
         if (spin) spin->GenerateSpinWheel(lista);
         mostrarPanel();
         --cantidadRuletasCompletadas;
