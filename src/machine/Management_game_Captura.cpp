@@ -38,9 +38,9 @@ std::string Management_game::NombreCaptura(const std::string& contador, const st
 }
 
 std::filesystem::path Management_game::PathScreenShot(const std::string& contador, const std::string& ciUsu) const {
+    // The folder is made by the worker that writes the picture: no frame waits for the file system.
     const std::filesystem::path carpeta =
         std::filesystem::path(engine::Application::persistentDataPath()) / "Jugadas" / engine::io::SafePathPart(ciUsu);
-    engine::io::EnsureFolder(carpeta);
     const std::int32_t idJugada = dontDestroy ? dontDestroy->idJugada : 0;
     return carpeta / NombreCaptura(contador, ciUsu, idJugada);
 }
@@ -67,7 +67,8 @@ engine::Routine Management_game::CapturaPantalla(std::string contador, std::stri
             std::string error;
             auto bytes = imagen->EncodeJpeg(10, &error);
             if (!bytes) engine::LogWarning("Management_game: screenshot not encoded: {}", error);
-            else if (!bytes->empty()) engine::io::WriteFileAtomic(ruta, *bytes);
+            else if (!bytes->empty() && engine::io::EnsureFolder(ruta.parent_path()))
+                engine::io::WriteFileAtomic(ruta, *bytes);
         },
         [textura, enElHeap]() mutable {
             textura.reset();  // a presenter's frame goes back to the presenter

@@ -437,7 +437,8 @@ TEST_F(MachineFixture, AUserIdNeverLeavesTheScreenshotFolder) {
     for (const auto& c : cases) {
         const auto ruta = juego->PathScreenShot("3", c.ciUsu);
         EXPECT_EQ(ruta, carpeta / c.folder / c.name) << c.ciUsu;
-        EXPECT_TRUE(std::filesystem::is_directory(carpeta / c.folder));
+        // Made by the worker that writes the picture, not on the way there.
+        EXPECT_FALSE(std::filesystem::exists(carpeta / c.folder));
     }
 }
 

@@ -87,7 +87,7 @@ protected:
     }
     void EsperarCaptura(int cuenta, int idJugada) {
         const auto ruta = Captura(cuenta, idJugada);
-        m->Esperar([&] { return std::filesystem::exists(ruta); }, "the screenshot file");
+        EXPECT_TRUE(m->Esperar([&] { return std::filesystem::exists(ruta); }, "the screenshot file")) << ruta;
     }
 
     int Estado(const char* ruta) const { return m->ui.TriggerListenerState(ruta, 0); }
