@@ -2,7 +2,8 @@
 // The popups of the game-server client's requests, and what a request does with a refusal and with a
 // client fault. Every request builds its popup and sets its two failure handlers from here; what one
 // road shows differently from another (captions, which buttons, a sound, the light of a double-up) is
-// what it passes in, never a handler of its own. The popup operations of Servidor_Slim itself
+// what it passes in; a code that shows no popup at all (the machine login's unknown machine) is taken
+// before the kit's handler, which still handles every other. The popup operations of Servidor_Slim itself
 // (AsignarFallos, PopupActualizar, the screens' popups) are in Servidor_Slim_Popups.cpp with these.
 // Included by the Servidor_Slim_*.cpp files only.
 
