@@ -16,7 +16,9 @@ namespace {
 using engine::html::Node;
 using engine::text::Regex;
 
-// White space as .NET sees it (ASCII or not), matched with the platform's Unicode regex.
+// White space as .NET sees it (ASCII or not): the platform's "\s", read code point by code point.
+// Text that is not valid UTF-8 goes through the regular expressions instead, which read each bad byte
+// as U+FFFD (a compile costs a millisecond, so valid text, all the server sends, never pays it).
 const Regex& LeadingSpace() {
     static const Regex re(R"(\A\s+)");
     return re;
@@ -40,14 +42,67 @@ std::string ReplaceAll(const Regex& re, std::string_view text, std::string_view 
     return result.text;
 }
 
-std::string TrimStart(std::string_view t) { return ReplaceAll(LeadingSpace(), t, ""); }
-std::string TrimEnd(std::string_view t) { return ReplaceAll(TrailingSpace(), t, ""); }
-std::string CollapseRuns(std::string_view t) { return ReplaceAll(SpaceRuns(), t, " "); }
+// The end of the white space that starts at byte `at`, and how many code points it holds.
+std::size_t SpaceFrom(std::string_view t, std::size_t at, std::size_t* count = nullptr) {
+    std::size_t n = 0;
+    while (at < t.size()) {
+        std::size_t next = at;
+        if (!engine::text::IsWhiteSpace(engine::text::NextCodePoint(t, next))) break;
+        at = next;
+        ++n;
+    }
+    if (count) *count = n;
+    return at;
+}
+
+// One past the last code point that is not white space.
+std::size_t EndOfText(std::string_view t) {
+    std::size_t end = 0;
+    for (std::size_t at = 0; at < t.size();)
+        if (!engine::text::IsWhiteSpace(engine::text::NextCodePoint(t, at))) end = at;
+    return end;
+}
+
+std::string TrimStart(std::string_view t) {
+    if (!engine::text::IsValidUtf8(t)) return ReplaceAll(LeadingSpace(), t, "");
+    return std::string(t.substr(SpaceFrom(t, 0)));
+}
+
+std::string TrimEnd(std::string_view t) {
+    if (!engine::text::IsValidUtf8(t)) return ReplaceAll(TrailingSpace(), t, "");
+    return std::string(t.substr(0, EndOfText(t)));
+}
+
+// Each run of two or more white-space code points becomes one plain space.
+std::string CollapseRuns(std::string_view t) {
+    if (!engine::text::IsValidUtf8(t)) return ReplaceAll(SpaceRuns(), t, " ");
+    std::string out;
+    out.reserve(t.size());
+    for (std::size_t at = 0; at < t.size();) {
+        std::size_t run = 0;
+        const std::size_t end = SpaceFrom(t, at, &run);
+        if (run >= 2) {
+            out += ' ';
+        } else if (run == 1) {
+            out.append(t.substr(at, end - at));
+        } else {
+            const std::size_t from = at;
+            engine::text::NextCodePoint(t, at);
+            out.append(t.substr(from, at - from));
+            continue;
+        }
+        at = end;
+    }
+    return out;
+}
 
 bool EndsInWhiteSpace(std::string_view t) {
-    const auto status = LastIsSpace().Search(t);
-    if (status == Regex::Status::Error) throw std::runtime_error("html to text: white-space test gave up");
-    return status == Regex::Status::Match;
+    if (!engine::text::IsValidUtf8(t)) {
+        const auto status = LastIsSpace().Search(t);
+        if (status == Regex::Status::Error) throw std::runtime_error("html to text: white-space test gave up");
+        return status == Regex::Status::Match;
+    }
+    return EndOfText(t) < t.size();
 }
 
 // A closing tag the parser kept as text ("</font>").
@@ -70,13 +125,6 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
 std::string Trim(std::string_view t) { return TrimEnd(TrimStart(t)); }
 
 }  // namespace
-
-void HtmlToText::Prepare() {
-    LeadingSpace();
-    TrailingSpace();
-    SpaceRuns();
-    LastIsSpace();
-}
 
 std::string HtmlToText::ConvertDoc(const engine::html::Document& doc) {
     std::ostringstream sw;

@@ -19,10 +19,6 @@ class HtmlToText {
 public:
     HtmlToText() = delete;
 
-    // Compiles the white-space patterns now. The first compile loads the Unicode tables (about a
-    // millisecond), work for a screen's start rather than for the frame a message arrives in.
-    static void Prepare();
-
     static std::string ConvertDoc(const engine::html::Document& doc);
     // Parse, then convert. Throw std::runtime_error when the text cannot be parsed (or the file read).
     static std::string ConvertHtml(std::string_view html);

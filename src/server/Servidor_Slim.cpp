@@ -52,7 +52,6 @@ std::string Servidor_Slim::urlServidor() {
 }
 
 void Servidor_Slim::Awake() {
-    HtmlToText::Prepare();  // server messages are read as HTML, the first one in the middle of play
     if (engine::GameObject* persistente = engine::Find("dontDestroy")) config = persistente->GetComponent<Config>();
     if (!config) engine::LogWarning("Servidor_Slim: no Config on \"dontDestroy\"");
     if (EnEscenaMaquina() && panel_test_internet) {

@@ -49,6 +49,26 @@ TEST(HtmlToText, Fragments) {
         {"text last in the body", "uno<br>dos", "uno\r\ndos \r\n"},
         {"nested blocks", "<div><p>x</p></div>", "x\r\n\r\n\r\n"},
         {"empty", "", "\r\n"},
+        // White space beyond ASCII, as the server's texts may hold it raw: a no-break space, an em space,
+        // an ideographic space, a next-line control and a vertical tab.
+        {"a run of spaces beyond ASCII",
+         "<p>a\xC2\xA0\xE2\x80\x83"
+         "b</p>",
+         "a b\r\n\r\n"},
+        {"one space beyond ASCII is kept",
+         "<p>a\xE2\x80\x83"
+         "b</p>",
+         "a\xE2\x80\x83"
+         "b\r\n\r\n"},
+        {"spaces beyond ASCII around a text",
+         "<p>\xE3\x80\x80"
+         "x\xE3\x80\x80</p><p>\xC2\x85\x0B"
+         "y</p>",
+         "x \r\n\r\ny\r\n\r\n"},
+        {"text after an element that ends in such a space",
+         "<p><b>a\xE2\x80\x83</b>\xE2\x80\x83"
+         "b</p>",
+         "a b\r\n\r\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(FromFragment(c.fragment), c.text) << c.what;
 }

@@ -1,7 +1,6 @@
 #include "platform/present/FontCache.h"
 
 #include "platform/engine/Log.h"
-#include "platform/io/Files.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -31,15 +30,6 @@ bool FontCache::Open() {
         }
         m_ttfStarted = true;
     }
-    // Each size is opened from the files read here once: opening one mid-play reads no disk.
-    for (auto [path, data] : {std::pair{kRegularPath, &m_regularFile}, std::pair{kBoldPath, &m_boldFile}}) {
-        auto bytes = io::ReadFile(path);
-        if (!bytes || bytes->empty()) {
-            LogError("present: font {} cannot be read", path);
-            return false;
-        }
-        *data = std::move(*bytes);
-    }
     m_open = true;
     if (!Font(14, false) || !Font(14, true)) {
         m_open = false;
@@ -53,9 +43,7 @@ TTF_Font* FontCache::Font(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     const int key = pixelSize * 2 + (bold ? 1 : 0);
     if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
-    const std::vector<std::uint8_t>& file = bold ? m_boldFile : m_regularFile;
-    SDL_RWops* in = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    TTF_Font* font = in ? TTF_OpenFontRW(in, 1, pixelSize) : nullptr;
+    TTF_Font* font = TTF_OpenFont(bold ? kBoldPath : kRegularPath, pixelSize);
     if (!font) {
         LogError("present: font {} at {} px: {}", bold ? kBoldPath : kRegularPath, pixelSize, TTF_GetError());
         return nullptr;

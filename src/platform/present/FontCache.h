@@ -115,8 +115,6 @@ private:
 
     bool m_open{false};
     bool m_ttfStarted{false};
-    std::vector<std::uint8_t> m_regularFile;  // read by the fonts of every size while they are open
-    std::vector<std::uint8_t> m_boldFile;
     std::unordered_map<int, TTF_Font*> m_fonts;
     std::map<Key, Entry> m_runs;
     std::size_t m_runBytes{0};

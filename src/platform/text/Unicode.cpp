@@ -1,6 +1,7 @@
 #include "platform/text/Unicode.h"
 
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
@@ -22,6 +23,17 @@ std::size_t OffsetOfCodePoint(std::string_view text, std::size_t index) {
 }
 
 }  // namespace
+
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    auto offset = static_cast<int32_t>(at);
+    UChar32 c;
+    U8_NEXT(s, offset, static_cast<int32_t>(text.size()), c);
+    at = static_cast<std::size_t>(offset);
+    return static_cast<char32_t>(c);
+}
+
+bool IsWhiteSpace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
 
 bool IsValidUtf8(std::string_view text) {
     const auto* s = reinterpret_cast<const uint8_t*>(text.data());

@@ -16,6 +16,14 @@ inline constexpr std::size_t kWholeText = static_cast<std::size_t>(-1);
 
 bool IsValidUtf8(std::string_view text);
 
+// The code point that starts at byte `at` of valid UTF-8 text, with `at` moved past it.
+char32_t NextCodePoint(std::string_view text, std::size_t& at);
+
+// Whether the code point is white space as the platform's regular expressions read "\s", without
+// compiling one: the first compile builds the regular expressions' Unicode sets, a millisecond
+// and more than a megabyte.
+bool IsWhiteSpace(char32_t c);
+
 // Empty optional when the input is not valid UTF-8 (bad sequence, surrogate, overlong form).
 std::optional<std::vector<std::uint8_t>> Utf8ToUtf16Le(std::string_view text);
 // Empty optional on an odd byte count or an unpaired surrogate.

@@ -93,3 +93,47 @@ TEST(Regex, BadPatternIsAnError) {
 
 }  // namespace
 }  // namespace engine::text
+
+namespace {
+
+// White space is what the regular expressions' "\s" finds, over every code point there is.
+TEST(Unicode, WhiteSpaceIsWhatTheRegularExpressionsSpaceFinds) {
+    std::string all;
+    std::vector<char32_t> points;
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const std::size_t at = all.size();
+        if (c < 0x80) {
+            all += static_cast<char>(c);
+        } else if (c < 0x800) {
+            all += static_cast<char>(0xC0 | (c >> 6));
+            all += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            all += static_cast<char>(0xE0 | (c >> 12));
+            all += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            all += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            all += static_cast<char>(0xF0 | (c >> 18));
+            all += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            all += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            all += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        std::size_t next = at;
+        ASSERT_EQ(engine::text::NextCodePoint(all, next), c);
+        ASSERT_EQ(next, all.size());
+        if (engine::text::IsWhiteSpace(c)) points.push_back(c);
+    }
+    engine::text::Regex::Options unlimited;
+    unlimited.timeLimit = 0;
+    const auto found = engine::text::Regex(R"(\s)", unlimited).FindAll(all);
+    ASSERT_EQ(found.status, engine::text::Regex::Status::Match);
+    std::vector<char32_t> matched;
+    for (const auto& m : found.matches) {
+        std::size_t at = 0;
+        matched.push_back(engine::text::NextCodePoint(m.text, at));
+    }
+    EXPECT_EQ(matched, points);
+    EXPECT_GE(points.size(), 25u);  // tab to carriage return, space, no-break space, the wide spaces...
+}
+
+}  // namespace
