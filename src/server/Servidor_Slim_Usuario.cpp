@@ -275,6 +275,10 @@ engine::Routine Servidor_Slim::PostRegistroUsu() {
         if (!self) return;
         if (self->cameraDevice) self->cameraDevice->Stop_Camera({});
         try {
+            // Read first: a reply without its values changes nothing and shows the fault, rather than
+            // taking the player on with the popup hidden.
+            const std::string validacion = engine::json::RequiredText(data, "codigo_validacion");
+            const std::int32_t idCliente = engine::json::RequiredInt32(data, "idCliente");
             Dont_Destroy_datos& datos = Datos();
             datos.SetUser("", nickname, "", {}, nickname, "", codigo + telefono, email, "", 0);
             // A new player has accepted the current terms on the consent panel.
@@ -284,7 +288,6 @@ engine::Routine Servidor_Slim::PostRegistroUsu() {
                 engine::PlayerPrefs::SetString(Config::keyPlayerPrefsVersionPolPri + nickname,
                                                self->config->versionPoliticaPrivacidad);
             }
-            const std::string validacion = engine::json::RequiredText(data, "codigo_validacion");
             if (validacion == "0") {
                 popup->show_panel = false;
                 if (pantalla) {
@@ -301,7 +304,7 @@ engine::Routine Servidor_Slim::PostRegistroUsu() {
                     popups::Activar(pantalla->panel_camera, false);
                 }
             }
-            datos.idCliente = engine::json::RequiredInt32(data, "idCliente");
+            datos.idCliente = idCliente;
         } catch (const std::exception& e) {
             WriteConsole::Write_Console(debugLogState, e);
             popup->msg = MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch);

@@ -735,6 +735,33 @@ TEST_F(RegistrationTest, RegistrationSendsItsFormAndReturnsByItsValidationCode) 
     }
 }
 
+// A registration reply without the new player's id is a fault of the reply, whatever its validation code:
+// the fault shows with back and again, the screen stays, and nothing of the reply is kept.
+TEST_F(RegistrationTest, AReplyWithoutTheClientIdShowsTheFaultAndKeepsNothing) {
+    ReachLoginScreen();
+    Login& l = *servidor->login;
+    std::size_t n = 0;
+    for (const char* codigo : {"0", "1"}) {
+        SCOPED_TRACE(codigo);
+        l.panelVerifTelefono->SetActive(false);
+        server.Script("addUsuario", {StandInReply::Ok({{"codigo_validacion", codigo}})});
+        FillRegistration("+5950981123456");
+        servidor->StartPost_Registro_usu();
+        RunRequests("addUsuario", ++n);
+        Popup p = WaitForLoginMessage("the fault");
+        EXPECT_EQ(p.msg, MessagesDisplay::StaticMessage(TypeMessage::ExceptionCatch));
+        EXPECT_EQ(p.left, "Atras");
+        EXPECT_EQ(p.right, "Reintentar");
+        EXPECT_TRUE(p.leftShown && p.rightShown);
+        EXPECT_FALSE(l.panelVerifTelefono->activeSelf());
+        EXPECT_NE(Datos().User.ciUsu, "nuevo");
+        EXPECT_EQ(engine::PlayerPrefs::GetString("versionTerminosCondicionesnuevo"), "");
+        PressLeft();
+        Settle();
+        EXPECT_FALSE(LoginPopup().shown);
+    }
+}
+
 TEST_F(RegistrationTest, DiallingCodeOfNoCountryShowsTheClientFault) {
     ReachLoginScreen();
     FillRegistration("0981123456");
