@@ -487,7 +487,8 @@ unsigned Semilla() {
 }
 
 TEST_F(HostileReplies, EveryRoadKeepsTheMoneyAndAWayOn) {
-    engine::test::ExpectErrorLog("RequestServer: ");  // each hostile reply is refused, and logged as refused
+    engine::test::ExpectErrorLog("RequestServer: ");   // each hostile reply is refused, and logged as refused
+    engine::test::AllowErrorLog("Url no disponible");  // an empty payment page is also named as it is refused
     const unsigned semilla = Semilla();
     long probadas = 0, indice = 0;
     unsigned camino = 0;

@@ -327,6 +327,7 @@ TEST_F(ClubIntegration, TheOccasionalPlayerGetsNoClubStatus) {
     // A registered player's status is on the wire within these frames; the occasional player's never.
     m->ui.Step(30);
     m->datos->User.ciUsu = kCiUsuario;
+    server.Script("fidelidad", {StandInReply::Ok(Estado())});  // whether it lands before the end or not
     PedirEstado();
     EXPECT_EQ(Pedidos("fidelidad"), 1u);
     EXPECT_EQ(server.Requests("fidelidad").at(0).Field("ci_usu"), kCiUsuario);
